@@ -1,0 +1,78 @@
+// Save file costs on the main thread: SaveDataTo (synchronous atomic replace), the record's
+// encoding alone, and LoadDataFrom. The save benchmarks report the 99th percentile of single
+// calls as "p99_us", since a save runs on every money change.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/save/character_data.h"
+#include "game/save/save_load.h"
+
+namespace {
+
+std::string BenchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "wendlow-save-bench-XXXXXX").string();
+  return ::mkdtemp(pattern.data());
+}
+
+CharacterData Sample() {
+  CharacterData d = CharacterData::NewGame();
+  d.characterName = "Driver";
+  d.myMoney = 5'000'000'000;
+  return d;
+}
+
+void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+  if (micros.empty()) return;
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  state.counters["max_us"] = micros.back();
+}
+
+void BM_SaveDataSync(benchmark::State& state) {
+  const std::string folder = BenchFolder();
+  const std::string path = folder + "/VantorWendlow.customsave";
+  CharacterData data = Sample();
+  std::vector<double> micros;
+  for (auto _ : state) {
+    ++data.myMoney;
+    auto start = std::chrono::steady_clock::now();
+    std::string error = SaveLoad::SaveDataTo(path, data);
+    auto end = std::chrono::steady_clock::now();
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+  ReportPercentiles(state, micros);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveDataSync)->Unit(benchmark::kMicrosecond);
+
+void BM_Serialize(benchmark::State& state) {
+  CharacterData data = Sample();
+  for (auto _ : state) benchmark::DoNotOptimize(data.Serialize());
+}
+BENCHMARK(BM_Serialize);
+
+void BM_LoadData(benchmark::State& state) {
+  const std::string folder = BenchFolder();
+  const std::string path = folder + "/VantorWendlow.customsave";
+  SaveLoad::SaveDataTo(path, Sample());
+  for (auto _ : state) {
+    auto loaded = SaveLoad::LoadDataFrom(path);
+    if (!loaded.record) state.SkipWithError("no record");
+    benchmark::DoNotOptimize(loaded);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadData)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
