@@ -1,46 +1,62 @@
+// SaveLoad's engine-facing half: the persistent data folder, the engine log, and the
+// background writer that keeps file writes off the main thread.
+
 #include "game/save/save_load.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/static_reset.h"
+#include "engine/core/subsystem.h"
 #include "game/save/save_file.h"
+#include "game/save/save_file_writer.h"
 
-std::string SaveLoad::SaveDataTo(const std::string& path, const CharacterData& data) {
-  std::string error = SaveFile::Replace(path, data.Serialize());
-  if (error.empty()) return {};
-  return "Error: Save file could not be written to " + path + ": " + error;
+namespace {
+
+// A synchronous atomic replace (write, fsync, rename, folder fsync) costs about a millisecond;
+// saves happen on every money change, so the main thread only hands the bytes over. Its
+// destructor writes what is pending at process exit.
+SaveFileWriter& Writer() {
+  static SaveFileWriter writer;
+  return writer;
 }
 
-SaveLoad::Loaded SaveLoad::LoadDataFrom(const std::string& path) {
-  Loaded loaded;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
-    loaded.errorLine = "Error: Save file not found in " + path;
-    return loaded;
+void LogWriteErrors() {
+  for (const auto& error : Writer().TakeErrors()) {
+    engine::Debug::LogError("Error: Save file could not be written to " + error);
   }
-  std::string error;
-  auto bytes = SaveFile::Read(path, error);
-  if (!bytes) {
-    loaded.errorLine = "Error: Save file could not be read from " + path + ": " + error;
-    return loaded;
-  }
-  auto result = CharacterData::Deserialize(*bytes);
-  switch (result.status) {
-    case CharacterData::ReadStatus::Record:
-      loaded.record = std::move(result.record);
-      break;
-    case CharacterData::ReadStatus::OtherObject:
-      break;
-    case CharacterData::ReadStatus::Undecodable:
-      // The new game that follows would write over it: keep the player's file for recovery.
-      if (auto aside = SaveFile::KeepAside(path, error)) {
-        loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
-      } else {
-        loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;
-      }
-      break;
-  }
-  return loaded;
+}
+
+// One run's pending save must land before the next run (or test) looks at its folder.
+engine::StaticReset flushOnNewRuntime([] { Writer().Flush(); });
+
+// Lives as long as the runtime, so that ending the runtime (quitting) writes pending saves.
+class FlushWhenRuntimeEnds : public engine::Subsystem {
+ public:
+  ~FlushWhenRuntimeEnds() override { Writer().Flush(); }
+};
+
+}  // namespace
+
+std::string SaveLoad::SavePath() { return engine::Application::persistentDataPath() + kFileName; }
+
+void SaveLoad::SaveData(const CharacterData& data) {
+  LogWriteErrors();
+  if (auto* runtime = engine::Runtime::CurrentOrNull()) runtime->GetSubsystem<FlushWhenRuntimeEnds>();
+  Writer().Submit(SavePath(), data.Serialize());
+}
+
+std::optional<CharacterData> SaveLoad::LoadData() {
+  Flush();
+  const std::string path = SavePath();
+  // Nothing of ours is being written now, so any temporary file is from an interrupted run.
+  SaveFile::RemoveStaleTemporaries(path);
+  Loaded loaded = LoadDataFrom(path);
+  if (!loaded.errorLine.empty()) engine::Debug::LogError(loaded.errorLine);
+  return std::move(loaded.record);
+}
+
+void SaveLoad::Flush() {
+  Writer().Flush();
+  LogWriteErrors();
 }

@@ -14,6 +14,25 @@ class SaveLoad {
 
   static constexpr const char* kFileName = "/VantorWendlow.customsave";
 
+  // The save file: the engine's persistent data folder followed by kFileName.
+  static std::string SavePath();
+
+  // Saves the progress of `character` (a progress holder; see CharacterData::From).
+  template <typename Character>
+  static void SaveData(const Character& character) {
+    SaveData(CharacterData::From(character));
+  }
+  // Saves `data` to SavePath(). Main thread; returns after handing the bytes to the background
+  // writer, which replaces the file atomically moments later. A write error is logged at the
+  // next SaveData, LoadData or Flush.
+  static void SaveData(const CharacterData& data);
+  // The saved record, or none for a new game (see LoadDataFrom; its error line goes to the
+  // engine log). Writes pending saves first, so it always reads the latest one.
+  static std::optional<CharacterData> LoadData();
+  // Blocks until every save handed over so far is on disk; logs write errors. Runs by itself
+  // when the runtime ends, when a new one starts, and at process exit.
+  static void Flush();
+
   // Writes `data` to `path` now, replacing the old file atomically (see SaveFile::Replace).
   // Returns the error line to log, empty on success; on failure the old file is untouched.
   static std::string SaveDataTo(const std::string& path, const CharacterData& data);
