@@ -1,6 +1,9 @@
-// Save file costs on the main thread: SaveDataTo (synchronous atomic replace), the record's
-// encoding alone, and LoadDataFrom. The save benchmarks report the 99th percentile of single
-// calls as "p99_us", since a save runs on every money change.
+// Save file costs on the main thread. A save runs on every money change, so the save
+// benchmarks report the 99th percentile of single calls as "p99_us":
+//   BM_SaveDataSync        the synchronous atomic replace (write, fsync, rename, folder fsync);
+//   BM_SaveDataBackground  what SaveData costs the main thread: encoding plus the hand-over to
+//                          the background writer (which keeps only the latest content);
+//   BM_Serialize           the encoding alone;  BM_LoadData  reading and decoding the file.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "game/save/character_data.h"
+#include "game/save/save_file_writer.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -53,6 +57,28 @@ void BM_SaveDataSync(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveDataSync)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveDataBackground(benchmark::State& state) {
+  const std::string folder = BenchFolder();
+  const std::string path = folder + "/VantorWendlow.customsave";
+  CharacterData data = Sample();
+  std::vector<double> micros;
+  {
+    SaveFileWriter writer;
+    for (auto _ : state) {
+      ++data.myMoney;
+      auto start = std::chrono::steady_clock::now();
+      writer.Submit(path, data.Serialize());
+      auto end = std::chrono::steady_clock::now();
+      micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    writer.Flush();
+    if (!writer.TakeErrors().empty()) state.SkipWithError("write failed");
+  }
+  ReportPercentiles(state, micros);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveDataBackground)->Unit(benchmark::kMicrosecond);
 
 void BM_Serialize(benchmark::State& state) {
   CharacterData data = Sample();
