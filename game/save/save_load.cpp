@@ -3,6 +3,8 @@
 
 #include "game/save/save_load.h"
 
+#include <cstdlib>
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -14,11 +16,16 @@
 namespace {
 
 // A synchronous atomic replace (write, fsync, rename, folder fsync) costs about a millisecond;
-// saves happen on every money change, so the main thread only hands the bytes over. Its
-// destructor writes what is pending at process exit.
+// saves happen on every money change, so the main thread only hands the bytes over.
+// The writer is never destroyed: a runtime that outlives it (a static one) may still flush it
+// when it ends. Pending saves are written at exit by the handler registered here instead.
 SaveFileWriter& Writer() {
-  static SaveFileWriter writer;
-  return writer;
+  static SaveFileWriter* writer = [] {
+    auto* made = new SaveFileWriter;
+    std::atexit([] { Writer().Flush(); });
+    return made;
+  }();
+  return *writer;
 }
 
 void LogWriteErrors() {
