@@ -1,8 +1,9 @@
 // Save file costs on the main thread. A save runs on every money change, so the save
 // benchmarks report the 99th percentile of single calls as "p99_us":
 //   BM_SaveDataSync        the synchronous atomic replace (write, fsync, rename, folder fsync);
-//   BM_SaveDataBackground  what SaveData costs the main thread: encoding plus the hand-over to
-//                          the background writer (which keeps only the latest content);
+//   BM_SaveData            SaveLoad::SaveData in a runtime: what a save costs the main thread
+//                          (data folder, encoding, hand-over to the background writer);
+//   BM_SaveDataBackground  the writer's hand-over alone (encoding plus Submit);
 //   BM_Serialize           the encoding alone;  BM_LoadData  reading and decoding the file.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "game/save/character_data.h"
 #include "game/save/save_file_writer.h"
 #include "game/save/save_load.h"
@@ -58,6 +60,30 @@ void BM_SaveDataSync(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDataSync)->Unit(benchmark::kMicrosecond);
 
+void BM_SaveData(benchmark::State& state) {
+  const std::string folder = BenchFolder();
+  engine::RuntimeOptions options;
+  options.dataDir = folder;
+  options.logToConsole = false;
+  options.logToFile = false;
+  std::vector<double> micros;
+  {
+    engine::Runtime runtime(options);
+    CharacterData data = Sample();
+    for (auto _ : state) {
+      ++data.myMoney;
+      auto start = std::chrono::steady_clock::now();
+      SaveLoad::SaveData(data);
+      auto end = std::chrono::steady_clock::now();
+      micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    SaveLoad::Flush();
+  }
+  ReportPercentiles(state, micros);
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
+
 void BM_SaveDataBackground(benchmark::State& state) {
   const std::string folder = BenchFolder();
   const std::string path = folder + "/VantorWendlow.customsave";
@@ -86,6 +112,7 @@ void BM_Serialize(benchmark::State& state) {
 }
 BENCHMARK(BM_Serialize);
 
+// LoadDataFrom: read and decode (the engine-facing LoadData adds a flush and a folder scan).
 void BM_LoadData(benchmark::State& state) {
   const std::string folder = BenchFolder();
   const std::string path = folder + "/VantorWendlow.customsave";
