@@ -1,0 +1,46 @@
+// wendlow: the game and its tools. See README.md for the sub-commands.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "app/commands/play_command.h"
+#include "app/commands/save_command.h"
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Wendlow: a city-bus game, its publisher's SDK and framework, on a desktop"};
+  cli.require_subcommand(1);
+
+  app::PlayOptions play;
+  auto* playCmd = cli.add_subcommand("play", "Open the game window (without a display: run the simulation)");
+  playCmd->add_option("--scene", play.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
+  playCmd->add_option("--data-dir", play.dataDir, "persistent data folder");
+  playCmd->add_flag("--autoplay", play.autoplay, "let the autoplay driver play");
+  playCmd->add_option("--seed", play.seed, "random seed");
+
+  app::SimOptions sim;
+  auto* simCmd = cli.add_subcommand("sim", "Run the game headless at full speed with the autoplay driver");
+  simCmd->add_option("--minutes", sim.minutes, "simulated minutes")->required()->check(CLI::PositiveNumber);
+  simCmd->add_option("--seed", sim.seed, "random seed");
+  simCmd->add_option("--data-dir", sim.dataDir, "persistent data folder");
+  simCmd->add_option("--report", sim.report, "write an HTML report to this file");
+  simCmd->add_flag("--json", sim.json, "print the summary as JSON");
+
+  std::string saveFile;
+  auto* saveCmd = cli.add_subcommand("save", "Inspect or create save files");
+  saveCmd->require_subcommand(1);
+  auto* saveShow = saveCmd->add_subcommand("show", "Print a save file's fields as JSON");
+  saveShow->add_option("FILE", saveFile, "save file")->required();
+  auto* saveNew = saveCmd->add_subcommand("new", "Write a new-game save file");
+  saveNew->add_option("FILE", saveFile, "save file")->required();
+
+  CLI11_PARSE(cli, argc, argv);
+
+  if (*saveShow) return app::RunSaveShow(saveFile);
+  if (*saveNew) return app::RunSaveNew(saveFile);
+
+  if (*playCmd) return app::RunPlay(play);
+  if (*simCmd) return app::RunSim(sim);
+  return 1;
+}
