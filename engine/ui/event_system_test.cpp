@@ -285,6 +285,21 @@ TEST_F(UiTest, ButtonTintFollowsItsStateAndKeepsTheImageColour) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, MouseHoverHighlightsUntilItLeaves) {
+  int clicks = 0;
+  Button& b = MakeButton("Buy", {540, 960}, {400, 400}, &clicks);
+  Frame();
+  EXPECT_EQ(b.state(), Selectable::State::Normal);
+  Input::SetMousePosition({270, 480});
+  Frame(2);
+  EXPECT_EQ(b.state(), Selectable::State::Highlighted);
+  EXPECT_EQ(b.image()->tint(), b.colors.highlightedColor);
+  Input::SetMousePosition({5, 5});
+  Frame();
+  EXPECT_EQ(b.state(), Selectable::State::Normal);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(UiTest, SliderTakesItsValueFromThePointer) {
   GameObject& s = Element("Volume", {540, 960}, {800, 100});
   auto& slider = s.AddComponent<Slider>();
