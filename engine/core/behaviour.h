@@ -104,8 +104,10 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyedCalled_ = false;
+  bool startQueued_ = false;
   unsigned callbacks_ = 0;
   std::int32_t listIndex_[3] = {-1, -1, -1};
+  std::int32_t allIndex_ = -1;
   std::vector<detail::RoutineState*> routines_;
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };

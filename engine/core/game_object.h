@@ -9,6 +9,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 namespace engine {
 
 namespace detail {
+class Lifecycle;
 // Shared by an object and every Ref to it; cleared when the object is destroyed.
 struct Anchor {
   void* target = nullptr;
@@ -33,6 +34,7 @@ class Object {
 
  private:
   friend class Runtime;
+  friend class detail::Lifecycle;
   std::shared_ptr<detail::Anchor> anchor_;
   std::uint64_t id_;
 };

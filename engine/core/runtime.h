@@ -18,6 +18,7 @@ class Input;
 namespace detail {
 class Lifecycle;
 class Scheduler;
+class TagIndex;
 }  // namespace detail
 
 struct RuntimeOptions {
@@ -67,6 +68,7 @@ class Runtime {
   Dispatcher& dispatcher() { return *dispatcher_; }
   detail::Lifecycle& lifecycle() { return *lifecycle_; }
   detail::Scheduler& scheduler() { return *scheduler_; }
+  detail::TagIndex& tags() { return *tags_; }
 
   std::int64_t frames() const { return frames_; }
   std::int64_t physicsSteps() const { return physicsSteps_; }
@@ -96,6 +98,7 @@ class Runtime {
   Runtime* previous_ = nullptr;
   std::unique_ptr<detail::Lifecycle> lifecycle_;
   std::unique_ptr<detail::Scheduler> scheduler_;
+  std::unique_ptr<detail::TagIndex> tags_;
   std::unique_ptr<Dispatcher> dispatcher_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
   std::vector<Subsystem*> ordered_;

@@ -51,6 +51,8 @@ class Scene {
   friend class GameObject;
   friend class Runtime;
   friend class detail::Lifecycle;
+  friend class Transform;
+  friend class SceneManager;
   static std::vector<Scene*> LoadedScenes();
   void Adopt(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> Release(GameObject& object);
@@ -67,7 +69,7 @@ template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive
   std::vector<T*> out;
   for (Scene* scene : LoadedScenes())
     for (auto& obj : scene->objects_) {
-      if (!obj || obj->IsDestroyRequested()) continue;
+      if (!obj) continue;
       if (!includeInactive && !obj->activeInHierarchy()) continue;
       for (auto& c : obj->components())
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "engine/math/vector3.h"
 
 namespace engine {
+
+namespace detail {
+class Lifecycle;
+}
 
 // Position, rotation and scale of a game object, relative to its parent. Every object has one.
 // World values are computed from the parent chain on demand.
@@ -67,6 +72,7 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
+  friend class detail::Lifecycle;
   void Touch() { ++localChanges_; }
   Vector3 localPosition_{};
   Quaternion localRotation_{};

@@ -40,7 +40,7 @@ class LogCapture {
 // A fresh headless runtime with an empty scene and a temporary data folder per test, stepped
 // exactly: frames of 1/60 s, single physics steps, seconds of game time.
 class EngineTest : public ::testing::Test {
- protected:
+ public:
   EngineTest();
   ~EngineTest() override;
 
