@@ -135,8 +135,10 @@ bool BuildTile(rcContext& ctx, const TileJob& job, int tx, int ty, const float* 
     *error = "rasterising the walkable surfaces failed";
     return false;
   }
+  // No ledge filter: it would drop one more cell along every edge of a surface (its border is a
+  // drop), so agents would keep more than agentRadius from the edges. Erosion already treats an
+  // unconnected neighbour (a drop or the surface's end) as a boundary.
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
   std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
