@@ -56,6 +56,7 @@ void VideoPlayer::Play() {
   if (playing_) return;
   Prepare();
   if (!prepared_) return;
+  if (time_ >= length_) time_ = 0;  // played to the end before: start over
   playing_ = true;
   playFrame_ = Time::frameCount;
   started.Raise(*this);

@@ -22,7 +22,8 @@ class VideoPlayer : public Behaviour {
 
   // Checks the source and finds its duration; raises prepareCompleted, or errorReceived (logged).
   void Prepare();
-  // Prepares if needed and plays from the current time. The first frame after this one counts.
+  // Prepares if needed and plays on from the current time (from the start after the end). The
+  // first frame after this one counts.
   void Play();
   void Pause();
   // Stops and rewinds; the next Play prepares again.
