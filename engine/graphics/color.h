@@ -4,7 +4,7 @@ namespace engine {
 
 // A colour with red, green, blue and alpha in [0, 1] (not clamped; tints may exceed 1).
 struct Color {
-  float r = 0, g = 0, b = 0, a = 1;
+  float r = 1, g = 1, b = 1, a = 1;
 
   constexpr Color() = default;
   constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
