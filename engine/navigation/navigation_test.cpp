@@ -245,8 +245,16 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsLoggedAndTheNearestPointUsed) {
   EXPECT_EQ(log().Count("destination (5.00, 0.00, 30.00) is off the navigation mesh"), 1);
   EXPECT_NEAR(agent.destination().x, 5, 0.1f);
   EXPECT_NEAR(agent.destination().z, 1.5f, 0.15f);
-  RunUntilArrived(agent, 10);
+  // Asked again every frame, as game code does: one line per target, and the agent still arrives.
+  for (int i = 0; i < 60 * 10; ++i) {
+    agent.SetDestination({5, 0, 30});
+    Frame();
+  }
+  EXPECT_EQ(log().Count("is off the navigation mesh; using the nearest point"), 1);
+  EXPECT_NEAR(agent.transform().position().x, 5, 0.05f);
   EXPECT_NEAR(agent.transform().position().z, agent.destination().z, 0.05f);
+  agent.SetDestination({-5, 0, -30});
+  EXPECT_EQ(log().Count("is off the navigation mesh; using the nearest point"), 2);
 }
 
 TEST_F(NavigationTest, AgentPlacedOffTheMeshSnapsToItLoggingOnce) {
