@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 
