@@ -9,6 +9,10 @@
 #include "engine/testing/engine_test.h"
 #include "render/testing/xvfb_display.h"
 
+// These tests draw through Mesa's software OpenGL, whose drivers keep allocations until the
+// process exits: leak checking is off here (AddressSanitizer's other checks stay on).
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace render {
 namespace {
 
