@@ -1,0 +1,60 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/detail/lifecycle.h"
+#include "engine/core/detail/tag_index.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+  auto t = std::unique_ptr<Transform>(new Transform());
+  transform_ = t.get();
+  Attach(std::move(t), 0);
+}
+
+GameObject::~GameObject() {
+  // Components go in reverse order of creation; the Transform last.
+  while (!components_.empty()) components_.pop_back();
+}
+
+void GameObject::SetTag(const std::string& tag) {
+  if (tag == tag_) return;
+  auto& tags = scene_->runtime().tags();
+  tags.Remove(*this);
+  tag_ = tag;
+  tags.Add(*this);
+}
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  scene_->runtime().lifecycle().RefreshHierarchy(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned callbacks) {
+  Component* c = component.get();
+  c->gameObject_ = this;
+  components_.push_back(std::move(component));
+  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    b->callbacks_ = callbacks;
+    scene_->runtime().lifecycle().Attached(*b);
+  }
+}
+
+bool GameObject::SendMessage(const std::string& method, const std::string& argument) {
+  bool any = false;
+  std::vector<Ref<Behaviour>> targets;
+  for (auto& c : components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->FindMessage(method)) targets.emplace_back(b);
+  for (auto& r : targets)
+    if (Behaviour* b = r.get())
+      if (auto* h = b->FindMessage(method)) {
+        any = true;
+        auto handler = *h;
+        detail::SafeCall(*b, method.c_str(), [&] { handler(argument); });
+      }
+  return any;
+}
+
+}  // namespace engine

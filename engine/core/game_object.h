@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A named thing in a scene: a tag, a layer, an active flag, a Transform and components.
+// Created by Scene::CreateGameObject or Instantiate; owned by its scene.
+class GameObject : public Object {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  // Changes the tag; the tag index follows at once.
+  void SetTag(const std::string& tag);
+  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Activates or deactivates this object and so its children; runs Awake/OnEnable/OnDisable.
+  void SetActive(bool value);
+
+  Transform& transform() { return *transform_; }
+  const Transform& transform() const { return *transform_; }
+  Scene& scene() const { return *scene_; }
+
+  // Adds a component. Awake and OnEnable run at once on an active object (or, while a scene or
+  // a prefab is being built, after the build).
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
+    T& ref = *owned;
+    unsigned callbacks = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+      if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) callbacks |= Behaviour::kUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
+        callbacks |= Behaviour::kLateUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
+        callbacks |= Behaviour::kFixedUpdate;
+    }
+    Attach(std::move(owned), callbacks);
+    return ref;
+  }
+
+  template <class T> T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects are skipped unless includeInactive.
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+      if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  // This object first, then up the parent chain.
+  template <class T> T* GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+      if (auto* c = t->gameObject().template GetComponent<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Calls the message handler registered under method on each behaviour; false if none had one.
+  bool SendMessage(const std::string& method, const std::string& argument = "");
+
+ private:
+  friend class Scene;
+  friend class detail::Lifecycle;
+  friend class Runtime;
+  GameObject(Scene& scene, std::string name);
+  void Attach(std::unique_ptr<Component> component, unsigned callbacks);
+  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* child : transform_->children())
+      child->gameObject().template CollectInChildren<T>(out, includeInactive);
+  }
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::size_t sceneIndex_ = 0;
+};
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+}  // namespace engine
