@@ -4,6 +4,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "engine/core/static_reset.h"
 #include "framework/core/change_event.h"
 #include "framework/core/property_tree.h"
 #include "framework/core/type_name.h"
@@ -37,6 +38,11 @@ bool IsTrue(std::string_view text) {
     return std::equal(text.begin(), text.end(), "true",
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
+
+engine::StaticReset gResetExceptions([] {
+    Exceptions::Deinitialize();
+    State().wouldThrow.Clear();
+});
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "framework/logger/engine_log_output.h"
 
-#include <cstdio>
-#include <string>
+#include "engine/core/log.h"
 
 namespace Quorvex::Logging {
 
@@ -11,11 +10,12 @@ void EngineLogOutput::Log(std::string_view message, unsigned, Severity severity,
 }
 
 void WriteEngineLog(Severity severity, std::string_view message, LogContext) {
-    // TODO(engine): route to engine::Debug once the engine log lands.
-    std::string line(message);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    (void)severity;
+    // The engine log has no per-line context object; the line text is what it keeps.
+    switch (severity) {
+        case Severity::Error: engine::Debug::LogError(message); break;
+        case Severity::Warning: engine::Debug::LogWarning(message); break;
+        default: engine::Debug::Log(message); break;
+    }
 }
 
 }  // namespace Quorvex::Logging

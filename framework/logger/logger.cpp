@@ -4,6 +4,7 @@
 #include <climits>
 #include <unordered_map>
 
+#include "engine/core/static_reset.h"
 #include "framework/core/type_name.h"
 #include "framework/logger/console_output.h"
 #include "framework/logger/engine_log_output.h"
@@ -32,6 +33,9 @@ std::vector<LoaderRegistration>& Loaders() {
     return loaders;
 }
 int gLastLoaderId = 0;
+
+// Each run (and each test) starts with a fresh logger built from the registered loaders.
+engine::StaticReset gResetLogger([] { Logger::Reset(); });
 
 std::size_t PartCount(const std::string& category) {
     return static_cast<std::size_t>(std::count(category.begin(), category.end(), '.')) + 1;
