@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 
+#include "framework/json/json_record.h"
+
 namespace Quorvex::Logging {
 
 // One category entry of an output's filter: a dotted prefix (namespace, namespace.Class or
@@ -17,6 +19,11 @@ struct CategoryConfig {
     static int EvaluateSeverityFilter(bool logInfo, bool logWarning, bool logError) {
         return (logInfo ? 1 : 0) | (logWarning ? 2 : 0) | (logError ? 4 : 0);
     }
+
+    QUORVEX_JSON_RECORD(CategoryConfig, Field("category", &CategoryConfig::category),
+                        Field("logTypeFilter", &CategoryConfig::logTypeFilter),
+                        Field("minimumPriority", &CategoryConfig::minimumPriority),
+                        Field("readOnlyCategory", &CategoryConfig::readOnlyCategory))
 };
 
 }  // namespace Quorvex::Logging
