@@ -2,7 +2,7 @@
 // Log: the one logging facade of the framework, the SDK and the services.
 //
 // Every call takes its category from the calling function (namespace.Class.method), captured
-// through a defaulted std::source_location. Lines rejected by every output cost one filter pass:
+// through a defaulted source location (Logging::SourceSite). Lines rejected by every output cost one filter pass:
 // message builders and "{0}" formatting run only after some output accepts the line.
 //
 //   Log::Info("[CP] queue empty");
@@ -12,7 +12,7 @@
 
 #include <concepts>
 #include <functional>
-#include <source_location>
+#include "framework/logger/source_site.h"
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,9 +27,9 @@ namespace Quorvex {
 struct LogFormat {
     template <class S>
         requires std::convertible_to<const S&, std::string_view>
-    LogFormat(const S& text, std::source_location site = std::source_location::current()) : text(text), site(site) {}
+    LogFormat(const S& text, Logging::SourceSite site = Logging::SourceSite::current()) : text(text), site(site) {}
     std::string_view text;
-    std::source_location site;
+    Logging::SourceSite site;
 };
 
 template <class F>
@@ -41,7 +41,7 @@ public:
     using Severity = Logging::Severity;
     using LogContext = Logging::LogContext;
     using LogArg = Logging::LogArg;
-    using Site = std::source_location;
+    using Site = Logging::SourceSite;
 
     static bool IsCreated() { return Logging::Logger::IsCreated(); }
 

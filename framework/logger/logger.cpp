@@ -157,7 +157,7 @@ void Logger::ProcessConfig(std::shared_ptr<ILoggerOutputConfig> config) {
     for (auto& oc : current->configs) {
         if (oc->config == config) {
             lock.unlock();
-            Write(Severity::Warning, 0, {}, std::source_location::current(),
+            Write(Severity::Warning, 0, {}, SourceSite::current(),
                   MessageSource{"You are trying to load already loaded config."});
             return;
         }
@@ -193,7 +193,8 @@ void Logger::ProcessConfig(std::shared_ptr<ILoggerOutputConfig> config) {
         }
         if (!duplicates.empty()) {
             duplicatesWarning = "Output config '";
-            duplicatesWarning += DottedTypeName(typeid(*config));
+            const ILoggerOutputConfig& configRef = *config;
+            duplicatesWarning += DottedTypeName(typeid(configRef));
             duplicatesWarning += "' contains duplicate categories:\n";
             for (auto& d : duplicates) duplicatesWarning += d + "\n";
             duplicatesWarning +=
@@ -216,7 +217,7 @@ void Logger::ProcessConfig(std::shared_ptr<ILoggerOutputConfig> config) {
     Publish(next);
     lock.unlock();
     if (!duplicatesWarning.empty())
-        Write(Severity::Warning, 0, {}, std::source_location::current(), MessageSource{duplicatesWarning});
+        Write(Severity::Warning, 0, {}, SourceSite::current(), MessageSource{duplicatesWarning});
 }
 
 void Logger::RemoveConfig(const std::shared_ptr<ILoggerOutputConfig>& config) {
@@ -319,7 +320,7 @@ std::string Logger::QualifiedName(std::string_view sig) {
     return out;
 }
 
-std::shared_ptr<const std::vector<std::string>> Logger::CategoriesOf(const std::source_location& site) {
+std::shared_ptr<const std::vector<std::string>> Logger::CategoriesOf(const SourceSite& site) {
     static std::mutex cacheMutex;
     static std::unordered_map<const char*, std::shared_ptr<const std::vector<std::string>>> cache;
     const char* key = site.function_name();
@@ -340,7 +341,7 @@ std::shared_ptr<const std::vector<std::string>> Logger::CategoriesOf(const std::
 }
 
 bool Logger::Passes(const OutputConfiguration* oc, Severity severity, unsigned priority,
-                    std::shared_ptr<const std::vector<std::string>>& lineCategories, const std::source_location& site,
+                    std::shared_ptr<const std::vector<std::string>>& lineCategories, const SourceSite& site,
                     bool autogenerate) {
     if (!oc) return true;
     if ((severity & oc->config->TypeFilter()) == 0) return false;
@@ -357,7 +358,7 @@ bool Logger::Passes(const OutputConfiguration* oc, Severity severity, unsigned p
     return true;
 }
 
-void Logger::Write(Severity severity, unsigned priority, LogContext context, const std::source_location& site,
+void Logger::Write(Severity severity, unsigned priority, LogContext context, const SourceSite& site,
                    const MessageSource& message) {
     auto state = Snapshot();
     std::shared_ptr<const std::vector<std::string>> categories;
@@ -378,7 +379,7 @@ void Logger::Write(Severity severity, unsigned priority, LogContext context, con
 }
 
 bool Logger::CanDisplayLog(const ILoggerOutputConfig* config, unsigned priority, Severity severity,
-                           const std::source_location& site) {
+                           const SourceSite& site) {
     auto state = Snapshot();
     std::shared_ptr<const OutputConfiguration> oc;
     for (auto& e : state->configs)
@@ -387,7 +388,7 @@ bool Logger::CanDisplayLog(const ILoggerOutputConfig* config, unsigned priority,
     return Passes(oc.get(), severity, priority, categories, site, state->autogenerateCategories);
 }
 
-bool Logger::CanDisplayLog(unsigned priority, Severity severity, const std::source_location& site) {
+bool Logger::CanDisplayLog(unsigned priority, Severity severity, const SourceSite& site) {
     return CanDisplayLog(DefaultOutputConfiguration().get(), priority, severity, site);
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <source_location>
+#include "framework/logger/source_site.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,12 +53,12 @@ public:
     }
 
     // Sends a line to every configuration whose filter accepts it; the text is built once.
-    void Write(Severity severity, unsigned priority, LogContext context, const std::source_location& site,
+    void Write(Severity severity, unsigned priority, LogContext context, const SourceSite& site,
                const MessageSource& message);
     // Whether the configuration holding `config` (the default one when null) accepts the line.
     bool CanDisplayLog(const ILoggerOutputConfig* config, unsigned priority, Severity severity,
-                       const std::source_location& site);
-    bool CanDisplayLog(unsigned priority, Severity severity, const std::source_location& site);
+                       const SourceSite& site);
+    bool CanDisplayLog(unsigned priority, Severity severity, const SourceSite& site);
 
     void AddConfig(std::shared_ptr<ILoggerOutputConfig> config);
     void RemoveConfig(const std::shared_ptr<ILoggerOutputConfig>& config);
@@ -74,7 +74,7 @@ public:
     std::shared_ptr<const OutputConfiguration> Find(const ILoggerOutputConfig* config) const;
 
     // The categories of a call site: every dotted prefix of "namespace.Class.method" (cached).
-    static std::shared_ptr<const std::vector<std::string>> CategoriesOf(const std::source_location& site);
+    static std::shared_ptr<const std::vector<std::string>> CategoriesOf(const SourceSite& site);
     // "namespace.Class.method" of a compiler function signature.
     static std::string QualifiedName(std::string_view functionSignature);
 
@@ -96,7 +96,7 @@ private:
     void Publish(std::shared_ptr<const State> state);
     static bool Passes(const OutputConfiguration* oc, Severity severity, unsigned priority,
                        std::shared_ptr<const std::vector<std::string>>& lineCategories,
-                       const std::source_location& site, bool autogenerate);
+                       const SourceSite& site, bool autogenerate);
 
     static inline std::atomic<int> acceptMask_{INT_MAX};
 
