@@ -66,12 +66,12 @@ void Exceptions::Initialize(PropertyTree* diagnosticsConfig) {
     state.bound = diagnosticsConfig->GetProperty("throwExceptions", "true");
     if (!state.bound) return;
     state.throwing = IsTrue(state.bound->Value());
-    state.subscription = state.bound->ValueChanged.Subscribe([](const std::string& v) { State().throwing = IsTrue(v); });
+    state.subscription = state.bound->ValueChanged().Subscribe([](const std::string& v) { State().throwing = IsTrue(v); });
 }
 
 void Exceptions::Deinitialize() {
     auto& state = State();
-    if (state.bound) state.bound->ValueChanged.Unsubscribe(state.subscription);
+    if (state.bound) state.bound->ValueChanged().Unsubscribe(state.subscription);
     state.bound.reset();
     state.subscription = 0;
     state.throwing = true;

@@ -215,6 +215,9 @@ bool PropertyTree::RemovePropertyTree(std::string_view key) {
 }
 
 void PropertyTree::AppendPropertyUnchecked(std::string key, PropertyPtr value) {
+    // Long arrays grow by four rather than two: fewer moves of the entries already read.
+    if (properties_.size() == properties_.capacity() && properties_.size() >= 4096)
+        properties_.reserve(properties_.size() * 4);
     properties_.emplace_back(std::move(key), std::move(value));
     IndexAdd(static_cast<std::uint32_t>((properties_.size() - 1) << 1));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A change-notifying string value held by a PropertyTree, with the JSON kind it was read as.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ public:
     // A JSON scalar: quoted on writing only when `objectType` is String.
     PropertyValue(std::string value, JsonObjectType objectType)
         : value_(std::move(value)), objectType_(objectType), enquoteValue_(objectType == JsonObjectType::String) {}
-    virtual ~PropertyValue() = default;
+    ~PropertyValue() = default;
     PropertyValue(const PropertyValue&) = delete;
     PropertyValue& operator=(const PropertyValue&) = delete;
 
@@ -27,7 +28,7 @@ public:
     void SetValue(std::string value) {
         if (value == value_) return;
         value_ = std::move(value);
-        ValueChanged.Raise(value_);
+        if (valueChanged_) valueChanged_->Raise(value_);
     }
     JsonObjectType ObjectType() const { return objectType_; }
     bool EnquoteValue() const { return enquoteValue_; }
@@ -38,9 +39,15 @@ public:
         SetValue(other.value_);
     }
 
-    ChangeEvent<const std::string&> ValueChanged;
+    // Raised with the new text after SetValue changed it.
+    ChangeEvent<const std::string&>& ValueChanged() {
+        if (!valueChanged_) valueChanged_ = std::make_unique<ChangeEvent<const std::string&>>();
+        return *valueChanged_;
+    }
 
 private:
+    // Made on first subscription: most values (every parsed scalar) never get a handler.
+    std::unique_ptr<ChangeEvent<const std::string&>> valueChanged_;
     std::string value_;
     JsonObjectType objectType_ = JsonObjectType::String;
     bool enquoteValue_ = true;

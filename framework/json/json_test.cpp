@@ -326,3 +326,23 @@ TEST(JsonScalars, ConversionTable) {
 
 }  // namespace
 }  // namespace Quorvex::Serialization
+
+#include "framework/json/json_http_content.h"
+
+namespace Quorvex::Serialization {
+namespace {
+
+struct Body {
+    std::string name = "q";
+    int count = 2;
+    QUORVEX_JSON_RECORD(Body, Field("name", &Body::name), Field("count", &Body::count))
+};
+
+TEST(JsonHttpContent, CompactUtf8JsonBody) {
+    auto content = JsonHttpContent::From(Body{});
+    EXPECT_EQ(content.body, R"({"name":"q","count":2})");
+    EXPECT_EQ(content.ContentTypeHeader(), "application/json; charset=utf-8");
+}
+
+}  // namespace
+}  // namespace Quorvex::Serialization
