@@ -25,6 +25,7 @@ function(wendlow_library folder)
 
   if(WENDLOW_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    list(FILTER tests EXCLUDE REGEX "/testing/")
     if(tests)
       add_executable(${folder}_tests ${tests})
       target_link_libraries(${folder}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
