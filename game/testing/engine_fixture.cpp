@@ -1,5 +1,4 @@
-// The engine's test fixture (engine::testing::EngineTest) for the game's tests.
-// engine/testing/engine_test.cpp is built into the engine's own test program, not into a testing
-// library the game's tests could link; until it is one, it is compiled in here. Remove this file
-// once the engine has that library.
-#include "engine/testing/engine_test.cpp"
+// The engine's test fixture (engine::testing::EngineTest) for the game's tests. It lives in the
+// library wendlow_engine_testing, which the game's test program does not link yet; until it
+// does (TEST_DEPS in game/CMakeLists.txt), the fixture is compiled in here. Remove this file then.
+#include "engine/testing/engine_test_fixture.cpp"
