@@ -39,9 +39,8 @@ class OverlayTest : public engine::testing::EngineTest {
   // Whether a press at the centre of the panel lands on the panel (or something in it).
   static bool TakesTouches(const engine::Ref<engine::CanvasGroup>& panel) {
     auto centre = panel->gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
-    for (auto* hit = engine::EventSystem::current().Raycast(centre); hit; hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
-      if (hit == &panel->gameObject()) return true;
-    return false;
+    engine::GameObject* hit = engine::EventSystem::current().Raycast(centre);
+    return hit && hit->GetComponentInParent<engine::CanvasGroup>() == panel.get();
   }
 
   CanvasManager* cm = nullptr;
@@ -59,6 +58,7 @@ TEST_F(OverlayTest, NewGameShowsStartingProgress) {
   EXPECT_FLOAT_EQ(cm->dBar->fillAmount, 1.0f / 100.0f);
   for (auto* panel : {&cm->upgradePanel, &cm->passengerPanel, &cm->settingsPanel}) EXPECT_EQ((*panel)->alpha, 0);
   EXPECT_FALSE(TakesTouches(cm->upgradePanel));
+  EXPECT_FALSE(Shown(cm->watchAds));  // the bonus timer shows it later
 
   // The level and price labels live in the upgrade panel and are filled when it opens.
   cm->openUpgrade->Click();

@@ -129,6 +129,8 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   canvas.referenceResolution = {1080, 1920};
   canvas.matchWidthOrHeight = 0.5f;
   const UiObjects ui = BuildUi(canvasObject, kOverlay);
+  // The bonus button appears when the bonus timer has run, not at start.
+  ui["WatchAdsButton"].SetActive(false);
 
   auto& cm = canvasObject.AddComponent<CanvasManager>();
   cm.cName = ui.Get<engine::Text>("NameText");
