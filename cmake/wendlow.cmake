@@ -3,7 +3,7 @@
 # executable per folder whose cases are registered with CTest as "<folder>.<Suite>.<Case>".
 
 function(wendlow_library folder)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_ENV;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/testing/")
@@ -37,7 +37,7 @@ function(wendlow_library folder)
         target_link_libraries(${folder}_tests PRIVATE wendlow_engine_testing)
       endif()
       gtest_discover_tests(${folder}_tests TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "WENDLOW_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
+        PROPERTIES ENVIRONMENT "WENDLOW_RESOURCES=${CMAKE_SOURCE_DIR}/resources;${ARG_TEST_ENV}")
     endif()
   endif()
 endfunction()
