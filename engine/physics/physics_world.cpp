@@ -722,6 +722,8 @@ void PhysicsWorldImpl::BuildJoint(JointRec& j) {
       c->setLimit(axis, -l, l);
     }
   }
+  // Firmer than Bullet's default error correction, so a locked anchor does not visibly drift.
+  for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
   world_->addConstraint(c.get(), !joint.enableCollision_);
   j.constraint = std::move(c);
 }
@@ -941,10 +943,15 @@ void PhysicsWorldImpl::RunWheel(BodyRec& b, ColliderRec& c, float dt) {
       float drive = w.motorTorque_ / r;
       float brake = std::max(0.0f, w.brakeTorque_) / r;
       longitudinal = drive;
-      if (share > 0) {
-        float after = rollSpeed + drive / share * dt;
-        longitudinal += Mathf::Clamp(-after * share / dt, -brake, brake);
-        lateral = -slide * share / dt;
+      if (dynamic) {
+        // How much a push at the contact point changes the point's speed, shared by the wheels
+        // that push at the same time, so that together they never overshoot.
+        float wheels = static_cast<float>(std::max(1, wheelCount));
+        float massAlong = 1 / (body->computeImpulseDenominator(point, Bt(fwd)) * wheels);
+        float massSide = 1 / (body->computeImpulseDenominator(point, Bt(side)) * wheels);
+        float after = rollSpeed + drive / massAlong * dt;
+        longitudinal += Mathf::Clamp(-after * massAlong / dt, -brake, brake);
+        lateral = -slide * massSide / dt;
       }
       float total = std::sqrt(longitudinal * longitudinal + lateral * lateral);
       if (total > force) {
