@@ -25,11 +25,16 @@ function(wendlow_library folder)
 
   if(WENDLOW_TESTS)
     file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    list(FILTER tests EXCLUDE REGEX "/testing/")
     if(tests)
       add_executable(${folder}_tests ${tests})
       target_link_libraries(${folder}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
       if(TARGET ${target}_testing)
         target_link_libraries(${folder}_tests PRIVATE ${target}_testing)
+      endif()
+      # Every layer's tests may use the engine's fixture.
+      if(TARGET wendlow_engine_testing AND NOT folder STREQUAL "engine")
+        target_link_libraries(${folder}_tests PRIVATE wendlow_engine_testing)
       endif()
       gtest_discover_tests(${folder}_tests TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "WENDLOW_RESOURCES=${CMAKE_SOURCE_DIR}/resources")

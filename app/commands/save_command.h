@@ -1,0 +1,21 @@
+#pragma once
+
+// `wendlow save show FILE` and `wendlow save new FILE`.
+
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+// Prints the save file's twenty fields as one JSON object (keys are the record's field names,
+// in file order) on stdout; returns 0. A missing, unreadable or non-save file gives an error on
+// stderr and 1. Never changes the file.
+int RunSaveShow(const std::string& file);
+int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err);
+
+// Writes a new-game save file at FILE (replacing it atomically); returns 0, or 1 with an error
+// on stderr.
+int RunSaveNew(const std::string& file);
+int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "app/commands/save_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/save/character_data.h"
+#include "game/save/save_load.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::RunSaveNew;
+using app::RunSaveShow;
+
+class SaveCommand : public ::testing::Test {
+ protected:
+  SaveCommand() {
+    std::string pattern = (fs::temp_directory_path() / "wendlow-save-command-XXXXXX").string();
+    folder_ = ::mkdtemp(pattern.data());
+  }
+  ~SaveCommand() override { fs::remove_all(folder_); }
+  std::string folder_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(SaveCommand, NewThenShowPrintsTheNewGameValues) {
+  const std::string file = folder_ + "/x";
+  ASSERT_EQ(RunSaveNew(file, out_, err_), 0) << err_.str();
+  out_.str("");
+  ASSERT_EQ(RunSaveShow(file, out_, err_), 0) << err_.str();
+  EXPECT_EQ(out_.str(),
+            "{\n"
+            "  \"characterName\": \"\",\n  \"busLevel\": 1,\n  \"driverSkill\": 1,\n  \"experince\": 1,\n"
+            "  \"experienceToNextLevel\": 100,\n  \"stationCount\": 2,\n  \"helperBus1\": 0,\n"
+            "  \"helperBus2\": 0,\n  \"helperBus3\": 0,\n  \"tileCount\": 1,\n  \"yellowCity\": 200,\n"
+            "  \"orangeCity\": 500,\n  \"pinkCity\": 300,\n  \"ticketPriceUpgrade\": 1,\n  \"City1\": 1,\n"
+            "  \"City2\": 1,\n  \"City3\": 0,\n  \"City4\": 0,\n  \"City5\": 0,\n  \"myMoney\": 0\n"
+            "}\n");
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(SaveCommand, ShowEscapesTheNameAndPrintsLargeMoneyAsAnInteger) {
+  CharacterData data = CharacterData::NewGame();
+  data.characterName = std::string("a\"b\\c\n\x01 \xC3\xA9 \xFF", 12);
+  data.myMoney = -5'000'000'000;
+  const std::string file = folder_ + "/y";
+  ASSERT_EQ(SaveLoad::SaveDataTo(file, data), "");
+  ASSERT_EQ(RunSaveShow(file, out_, err_), 0);
+  EXPECT_NE(out_.str().find(R"("characterName": "a\"b\\c\n\u0001 é \ufffd",)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\"myMoney\": -5000000000\n"), std::string::npos);
+}
+
+TEST_F(SaveCommand, ShowRejectsWhatIsNotASaveFile) {
+  const std::string garbage = folder_ + "/garbage";
+  std::ofstream(garbage) << "not a save";
+  const std::pair<std::string, std::string> cases[] = {
+      {folder_ + "/missing", "cannot read " + folder_ + "/missing: No such file or directory"},
+      {garbage, garbage + " is not a save file"},
+      {folder_, "cannot read " + folder_},
+  };
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSaveShow(file, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+  }
+  // The file is left as it was: no damaged copy is made by looking at it.
+  EXPECT_TRUE(fs::exists(garbage));
+  EXPECT_FALSE(fs::exists(garbage + ".damaged-1"));
+}
+
+TEST_F(SaveCommand, NewReportsAFolderThatCannotBeWritten) {
+  EXPECT_EQ(RunSaveNew(folder_ + "/no/such/folder/x", out_, err_), 1);
+  EXPECT_NE(err_.str().find("could not be written"), std::string::npos) << err_.str();
+}
+
+}  // namespace

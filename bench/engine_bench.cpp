@@ -1,0 +1,89 @@
+// The engine's hot paths: the frame with many behaviours, routine resumption, tag lookups and
+// event raising. Figures are per item (per component, per routine, per raise).
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/event/event.h"
+
+namespace {
+
+engine::RuntimeOptions Options() {
+  engine::RuntimeOptions o;
+  o.dataDir = "/tmp/wendlow-bench";
+  o.logToConsole = false;
+  o.logToFile = false;
+  return o;
+}
+
+class Mover : public engine::Behaviour {
+ public:
+  float x = 0, v = 1;
+  void Update() override { x += v * engine::Time::deltaTime; }
+  void FixedUpdate() override { v *= 0.999f; }
+};
+
+// One frame with exactly one physics step: every behaviour gets FixedUpdate and Update.
+void BM_FrameUpdateAndFixedUpdate(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) rt.activeScene().CreateGameObject("o").AddComponent<Mover>();
+  rt.Frame(0.02);
+  for (auto _ : state) rt.Frame(0.02);
+  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["ns_per_component"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameUpdateAndFixedUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+class Waiter : public engine::Behaviour {
+ public:
+  long resumed = 0;
+  engine::Routine Loop() {
+    while (true) {
+      co_await engine::NextFrame{};
+      ++resumed;
+    }
+  }
+};
+
+void BM_RoutinesWaitingAFrame(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  const int n = static_cast<int>(state.range(0));
+  auto& host = rt.activeScene().CreateGameObject("host");
+  for (int i = 0; i < n; ++i) {
+    auto& w = host.AddComponent<Waiter>();
+    w.StartCoroutine(w.Loop());
+  }
+  rt.Frame(0.0);
+  for (auto _ : state) rt.Frame(0.0);
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutinesWaitingAFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// 20 tagged objects among an increasing number of untagged ones: the cost must stay flat.
+void BM_FindGameObjectsWithTag(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  const int untagged = static_cast<int>(state.range(0));
+  for (int i = 0; i < untagged; ++i) rt.activeScene().CreateGameObject("plain");
+  for (int i = 0; i < 20; ++i) rt.activeScene().CreateGameObject("station").SetTag("Station");
+  for (auto _ : state) benchmark::DoNotOptimize(engine::Scene::FindGameObjectsWithTag("Station"));
+}
+BENCHMARK(BM_FindGameObjectsWithTag)->Arg(100)->Arg(10000);
+
+void BM_EventRaiseTenHandlers(benchmark::State& state) {
+  engine::Event<int> e;
+  int sum = 0;
+  for (int i = 0; i < 10; ++i) e.Subscribe([&sum](int v) { sum += v; });
+  for (auto _ : state) e.Raise(1);
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_EventRaiseTenHandlers);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// SaveLoad's folder-level half: no engine state, so tools and tests can use it on any path.
+
+#include "game/save/save_load.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "game/save/save_file.h"
+
+std::string SaveLoad::SaveDataTo(const std::string& path, const CharacterData& data) {
+  std::string error = SaveFile::Replace(path, data.Serialize());
+  if (error.empty()) return {};
+  return "Error: Save file could not be written to " + path + ": " + error;
+}
+
+SaveLoad::Loaded SaveLoad::LoadDataFrom(const std::string& path) {
+  Loaded loaded;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    loaded.errorLine = "Error: Save file not found in " + path;
+    return loaded;
+  }
+  std::string error;
+  auto bytes = SaveFile::Read(path, error);
+  if (!bytes) {
+    loaded.errorLine = "Error: Save file could not be read from " + path + ": " + error;
+    return loaded;
+  }
+  auto result = CharacterData::Deserialize(*bytes);
+  switch (result.status) {
+    case CharacterData::ReadStatus::Record:
+      loaded.record = std::move(result.record);
+      break;
+    case CharacterData::ReadStatus::OtherObject:
+      break;
+    case CharacterData::ReadStatus::Undecodable:
+      // The new game that follows would write over it: keep the player's file for recovery.
+      if (auto aside = SaveFile::KeepAside(path, error)) {
+        loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
+      } else {
+        loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;
+      }
+      break;
+  }
+  return loaded;
+}
