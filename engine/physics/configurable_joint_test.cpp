@@ -100,6 +100,39 @@ TEST_F(ConfigurableJointTest, ALockedAnchorHoldsAPendulum) {
   EXPECT_GT(lowest, 3.95f);
 }
 
+TEST_F(ConfigurableJointTest, BodiesInsideOtherBodiesKeepTheirOwnPoses) {
+  // A ragdoll-like chain: the child body joins the world before its parent does.
+  GameObject& floor = Create("Floor");
+  floor.transform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+  GameObject& hips = Create("Hips");
+  hips.transform().SetPosition({0, 3, 0});
+  GameObject& thigh = Create("Thigh", &hips.transform());
+  thigh.transform().SetLocalPosition({0, -1, 0});
+  thigh.AddComponent<BoxCollider>().SetSize({0.3f, 0.8f, 0.3f});
+  thigh.AddComponent<Rigidbody>();
+  hips.AddComponent<BoxCollider>().SetSize({0.6f, 0.4f, 0.4f});
+  auto& hipsBody = hips.AddComponent<Rigidbody>();
+  auto& joint = thigh.AddComponent<ConfigurableJoint>();
+  joint.SetConnectedBody(&hipsBody);
+  joint.SetAnchor({0, 0.5f, 0});
+  LockPosition(joint);
+  joint.SetAngularXMotion(ConfigurableJointMotion::Locked);
+  joint.SetAngularYMotion(ConfigurableJointMotion::Locked);
+  joint.SetAngularZMotion(ConfigurableJointMotion::Locked);
+  hipsBody.SetVelocity({1, 0, 0});
+  for (int i = 0; i < 25; ++i) {
+    StepPhysics(1);
+    // Flying and turning as one piece: the child keeps its place in the parent's frame, it is
+    // not shifted a second time by the parent's move.
+    Vector3 local = hips.transform().InverseTransformPoint(thigh.transform().position());
+    ASSERT_NEAR(Vector3::Distance(local, {0, -1, 0}), 0, 0.01f) << "step " << i;
+  }
+  // The pair's centre of mass carries half the hips' momentum.
+  Vector3 centre = (hips.transform().position() + thigh.transform().position()) * 0.5f;
+  EXPECT_NEAR(centre.x, 0.5f * 0.5f, 0.02f);
+}
+
 TEST_F(ConfigurableJointTest, AJointWithoutARigidbodyIsLogged) {
   GameObject& lone = Create("Lone");
   lone.AddComponent<ConfigurableJoint>();

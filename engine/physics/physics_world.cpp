@@ -1035,7 +1035,17 @@ void PhysicsWorldImpl::RunDrives(float dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
+  // Parents before children: writing a parent's pose moves its children's transforms, so a
+  // body below another body is written after it and keeps the pose Bullet gave it.
+  std::vector<std::pair<int, BodyRec*>> order;
+  order.reserve(bodies_.size());
   for (auto& bp : bodies_) {
+    int depth = 0;
+    for (const Transform* t = bp->rb->transform().parent(); t; t = t->parent()) ++depth;
+    order.emplace_back(depth, bp.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, bp] : order) {
     BodyRec& b = *bp;
     Rigidbody& rb = *b.rb;
     btRigidBody* body = b.body.get();
