@@ -1,0 +1,63 @@
+#include "game/seats/passenger_panel.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/math/vector2.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/overlay/canvas_manager.h"
+#include "game/seats/seat_status.h"
+
+namespace {
+
+constexpr float kFadeSeconds = 0.2f;
+constexpr float kRowsWidth = 300;
+
+}  // namespace
+
+void UpdatePassengerPanel(const PassengerPanelView& view, const std::array<std::int32_t, 5>& counts) {
+  bool anyOnBoard = false;
+  for (int i = 0; i < 5; ++i) {
+    if (view.countLabels[i]) view.countLabels[i]->text = "x   " + std::to_string(counts[i]);
+    if (counts[i] > 0) anyOnBoard = true;
+  }
+
+  engine::CanvasGroup* panel = view.passengerPanel.get();
+  if (!panel) return;
+  // The seat state refreshes the panel on every physics step in a zone: a panel already at
+  // its opacity with no fade running needs no new fade.
+  float target = anyOnBoard ? 1.0f : 0.0f;
+  if (panel->alpha != target || engine::Tween::IsTweening(panel->gameObject()))
+    engine::Tween::Alpha(*panel, target, kFadeSeconds);
+
+  engine::Transform& root = panel->transform();
+  if (root.childCount() == 0) return;
+  engine::Transform& rows = root.GetChild(0);
+  std::int32_t unused = 0;
+  std::int32_t& active = view.activeSeatType ? *view.activeSeatType : unused;
+  for (int i = 0; i < 5 && i < rows.childCount(); ++i) {
+    engine::GameObject& row = rows.GetChild(i).gameObject();
+    if (counts[i] <= 0 && row.activeSelf()) {
+      row.SetActive(false);
+      if (active > 0) --active;
+    } else if (counts[i] > 0 && !row.activeSelf()) {
+      row.SetActive(true);
+      if (active < 5) ++active;
+    }
+  }
+  if (active >= 1 && active <= 5)
+    engine::RectTransform::Of(rows.gameObject()).SetSizeDelta({kRowsWidth, kPassengerPanelHeights[active - 1]});
+}
+
+void UpdatePassengerPanel(CanvasManager& canvas, const SeatStatus& status) {
+  PassengerPanelView view;
+  view.passengerPanel = canvas.passengerPanel;
+  view.countLabels = {canvas.redPersonCount, canvas.bluePersonCount, canvas.greenPersonCount, canvas.pinkPersonCount,
+                      canvas.orangePersonCount};
+  view.activeSeatType = &canvas.activeSeatType;
+  UpdatePassengerPanel(view, status.ColourCounts());
+}
