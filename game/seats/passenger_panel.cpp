@@ -17,6 +17,23 @@ namespace {
 constexpr float kFadeSeconds = 0.2f;
 constexpr float kRowsWidth = 300;
 
+// The fade the panel is running. The seat state refreshes the panel on every physics step in a
+// zone; restarting the same 0.2 s fade each time would keep the panel from ever arriving.
+class PanelFade : public engine::Component {
+ public:
+  float target = -1;
+  engine::TweenHandle tween;
+};
+
+void FadePanel(engine::CanvasGroup& panel, float target) {
+  auto* fade = panel.GetComponent<PanelFade>();
+  if (!fade) fade = &panel.gameObject().AddComponent<PanelFade>();
+  bool running = fade->tween.IsAlive();
+  if (running ? fade->target == target : panel.alpha == target) return;
+  fade->target = target;
+  fade->tween = engine::Tween::Alpha(panel, target, kFadeSeconds);
+}
+
 }  // namespace
 
 void UpdatePassengerPanel(const PassengerPanelView& view, const std::array<std::int32_t, 5>& counts) {
@@ -28,11 +45,7 @@ void UpdatePassengerPanel(const PassengerPanelView& view, const std::array<std::
 
   engine::CanvasGroup* panel = view.passengerPanel.get();
   if (!panel) return;
-  // The seat state refreshes the panel on every physics step in a zone: a panel already at
-  // its opacity with no fade running needs no new fade.
-  float target = anyOnBoard ? 1.0f : 0.0f;
-  if (panel->alpha != target || engine::Tween::IsTweening(panel->gameObject()))
-    engine::Tween::Alpha(*panel, target, kFadeSeconds);
+  FadePanel(*panel, anyOnBoard ? 1.0f : 0.0f);
 
   engine::Transform& root = panel->transform();
   if (root.childCount() == 0) return;
