@@ -21,8 +21,10 @@ class Transform;
 
 class Passenger : public engine::Behaviour {
  public:
+  // The announcement of a passenger starting to walk; no arguments.
+  using PassengerEvent = engine::Event<>;
   // Raised when any passenger starts to go to a bus (the overlay above the bus plays a +1).
-  static inline engine::Event<> TakePassenger;
+  static inline PassengerEvent TakePassenger;
 
   // Set in the template.
   float minModifier = 5;   // range of the per-frame smoothing factor (times the frame's duration)
