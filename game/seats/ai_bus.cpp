@@ -40,7 +40,9 @@ void AIBus::LateUpdate() {
   }
 }
 
-void AIBus::OnTriggerStay(engine::Collider& other) { StayInZone(other.gameObject()); }
+void AIBus::OnTriggerStay(engine::Collider& other) {
+  if (stays_.First(other.gameObject())) StayInZone(other.gameObject());
+}
 
 void AIBus::OnTriggerExit(engine::Collider& other) { LeaveZone(other.gameObject()); }
 

@@ -105,7 +105,9 @@ void SeatStatus::SeatStatusUpdate() {
   if (Character::Instance && Character::Instance->busLevel > 1) ++seatCount;
 }
 
-void SeatStatus::OnTriggerStay(engine::Collider& other) { StayInZone(other.gameObject()); }
+void SeatStatus::OnTriggerStay(engine::Collider& other) {
+  if (stays_.First(other.gameObject())) StayInZone(other.gameObject());
+}
 
 void SeatStatus::OnTriggerExit(engine::Collider& other) { LeaveZone(other.gameObject()); }
 

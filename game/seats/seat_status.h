@@ -13,6 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/seats/bus_status.h"
+#include "game/seats/detail/zone_stay_filter.h"
 
 namespace engine {
 class Collider;
@@ -61,7 +62,8 @@ class SeatStatus : public engine::Behaviour {
   void OnTriggerStay(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 
-  // One physics step inside the zone (what OnTriggerStay does with the zone's object).
+  // One physics step inside the zone (what OnTriggerStay does with the zone's object, once per
+  // step however many of the bus's colliders overlap it).
   void StayInZone(engine::GameObject& zone);
   // Leaving the zone (what OnTriggerExit does with the zone's object).
   void LeaveZone(engine::GameObject& zone);
@@ -69,4 +71,5 @@ class SeatStatus : public engine::Behaviour {
  private:
   std::int32_t* CountOf(std::int32_t passengerType);
   void RefreshPassengerPanel();
+  ZoneStayFilter stays_;
 };

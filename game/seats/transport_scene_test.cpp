@@ -4,14 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/box_collider.h"
 #include "engine/random/random.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
+#include "game/seats/ai_bus.h"
 #include "game/seats/happiness_bar.h"
+#include "game/seats/helper_bus_ui.h"
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/seat_builders.h"
 #include "game/stations/testing/transport_scene.h"
@@ -95,6 +101,66 @@ TEST_F(TransportSceneTest, ABusBoardsAtAStationAndDeliversInTheZonesOfTheColours
   EXPECT_FLOAT_EQ(parts.overlay->happinessBarPanel->alpha, 0);
   EXPECT_FLOAT_EQ(parts.happiness->happiness, 100);
   EXPECT_EQ(canvas.activeSeatType, 0);
+}
+
+TEST_F(TransportSceneTest, TwoStaysOfOneZoneInAStepCountAsOneStep) {
+  // A bus with two colliders in a zone receives a stay for each pair in every physics step.
+  MakeCharacter();
+  SeatStatus& bus = MakeBus();
+  StationStatus& station = MakeStation(CityEnumSelect::cityOne, std::vector<P>(3, P::BluePassenger));
+  engine::Collider& zone = *station.GetComponent<engine::BoxCollider>();
+  Frame(1);
+  std::vector<int> boardedAt;
+  for (int step = 1; step <= 45; ++step) {
+    int before = bus.fullSeatCount;
+    bus.OnTriggerStay(zone);
+    bus.OnTriggerStay(zone);
+    StepPhysics(1);
+    if (bus.fullSeatCount != before) boardedAt.push_back(step);
+  }
+  EXPECT_EQ(boardedAt, (std::vector<int>{20, 40}));
+}
+
+TEST_F(TransportSceneTest, AHelperBusDrivesItsRouteBoardsAtItsStationAndEarnsTheFareAtTheDropOff) {
+  engine::Random::InitState(21);
+  Character& character = MakeCharacter(2);  // fare 7
+  character.helperBus1 = 1;
+  auto& ground = Create("Ground");
+  auto& surface = ground.AddComponent<engine::NavMeshSurface>();
+  surface.size = {200, 0, 200};
+  SeatStatus& player = MakeBus({0, 0, 90}, /*body=*/true);
+  StationStatus& station =
+      MakeStation(CityEnumSelect::cityOne, std::vector<P>(3, P::BluePassenger), {30, 0, 0}, "Station");
+  engine::GameObject& dropOff = BuildDropOffZone(scene(), "DropOff", {-30, 0, 0});
+  HelperBusPadSpec spec;
+  spec.position = {0, 0, -20};
+  spec.busOffset = {0, 0, 8};
+  spec.passengerStation = &station.transform();
+  spec.targetStation = &dropOff.transform();
+  engine::GameObject& pad = BuildHelperBusPad(scene(), spec);
+  AIBus& helper = *pad.transform().GetChild(0).gameObject().GetComponent<AIBus>();
+  ASSERT_TRUE(engine::NavMesh::Build());
+  Frame(1);
+  Frame(1);
+  EXPECT_EQ(pad.GetComponent<HelperBusUI>(), nullptr);  // bought before: the pad removed itself
+  EXPECT_TRUE(helper.gameObject().activeSelf());
+
+  // To the station: three passengers board, one per step, and fly to the helper bus.
+  float start = engine::Time::time;
+  while (helper.fullSeatCount < 3 && engine::Time::time - start < 30) Frame(1);
+  ASSERT_EQ(helper.fullSeatCount, 3);
+  EXPECT_LT(engine::Vector3::Distance(helper.transform().position(), station.transform().position()), 8);
+
+  // To the drop-off: 7 for each passenger, nothing for the player's experience.
+  while (character.myMoney < 21 && engine::Time::time - start < 60) Frame(1);
+  EXPECT_EQ(character.myMoney, 21);
+  EXPECT_EQ(character.experience, 1);
+  EXPECT_EQ(helper.fullSeatCount, 0);
+  EXPECT_LT(engine::Vector3::Distance(helper.transform().position(), dropOff.transform().position()), 8);
+  // The passengers flew to the helper bus (only refills are left at the station) and counted
+  // nothing on the empty player's bus.
+  EXPECT_EQ(station.passengerContainer->childCount(), static_cast<int>(station.waitingPassengers.size()));
+  EXPECT_EQ(player.bluePassCount, 0);
 }
 
 }  // namespace
