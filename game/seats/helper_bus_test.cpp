@@ -46,7 +46,9 @@ TEST_F(HelperBusTest, FourPassengersInTheDropOffZoneTheFirstAfter41StepsThenOneP
     int before = bus.fullSeatCount;
     bus.StayInZone(dropOff);
     if (bus.fullSeatCount != before) deliveredAt.push_back(step);
-    if (step == 41) EXPECT_EQ(bus.busStatus, BusStatus::Taking);
+    if (step == 41) {
+      EXPECT_EQ(bus.busStatus, BusStatus::Taking);
+    }
   }
   EXPECT_EQ(deliveredAt, (std::vector<int>{41, 42, 43, 44}));
   EXPECT_EQ(character.myMoney, 4 * 5);  // the plain fare, no multiplier
