@@ -49,6 +49,7 @@ engine::Prefab PassengerPrefab(PassengerType type) {
                           body.SetUseGravity(false);
                           auto& collider = root.AddComponent<engine::SphereCollider>();
                           collider.SetRadius(0.4f);
+                          collider.SetCenter({0, 0.8f, 0});  // clear of the ground the passenger stands on
                           collider.SetEnabled(false);
                           auto& shape = root.AddComponent<engine::Renderer>();
                           shape.shape = engine::RendererShape::Cylinder;
