@@ -6,7 +6,7 @@
 
 #include "framework/json/json.h"
 
-namespace wendlow::app {
+namespace app {
 
 int RunJsonParse(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,4 +31,4 @@ int RunJsonParse(const std::string& path) {
     }
 }
 
-}  // namespace wendlow::app
+}  // namespace app
