@@ -17,17 +17,23 @@ namespace {
 constexpr float kFadeSeconds = 0.2f;
 constexpr float kRowsWidth = 300;
 
-// The fade the panel is running. The seat state refreshes the panel on every physics step in a
-// zone; restarting the same 0.2 s fade each time would keep the panel from ever arriving.
-class PanelFade : public engine::Component {
+// What the panel keeps between refreshes. The seat state refreshes the panel on every physics
+// step in a zone; restarting the same 0.2 s fade each time would keep the panel from ever
+// arriving, so the running fade is remembered.
+class PanelState : public engine::Component {
  public:
   float target = -1;
   engine::TweenHandle tween;
+  std::int32_t activeRows = 0;  // for an overlay without its own row count
 };
 
+PanelState& StateOf(engine::CanvasGroup& panel) {
+  auto* state = panel.GetComponent<PanelState>();
+  return state ? *state : panel.gameObject().AddComponent<PanelState>();
+}
+
 void FadePanel(engine::CanvasGroup& panel, float target) {
-  auto* fade = panel.GetComponent<PanelFade>();
-  if (!fade) fade = &panel.gameObject().AddComponent<PanelFade>();
+  PanelState* fade = &StateOf(panel);
   bool running = fade->tween.IsAlive();
   if (running ? fade->target == target : panel.alpha == target) return;
   fade->target = target;
@@ -66,11 +72,25 @@ void UpdatePassengerPanel(const PassengerPanelView& view, const std::array<std::
     engine::RectTransform::Of(rows.gameObject()).SetSizeDelta({kRowsWidth, kPassengerPanelHeights[active - 1]});
 }
 
+namespace {
+
+// The overlay's row count (activeSeatType); an overlay built without that field keeps the
+// count with its panel instead.
+template <class Overlay> std::int32_t* RowCountOf(Overlay& canvas) {
+  if constexpr (requires { canvas.activeSeatType; }) {
+    return &canvas.activeSeatType;
+  } else {
+    return canvas.passengerPanel ? &StateOf(*canvas.passengerPanel).activeRows : nullptr;
+  }
+}
+
+}  // namespace
+
 void UpdatePassengerPanel(CanvasManager& canvas, const SeatStatus& status) {
   PassengerPanelView view;
   view.passengerPanel = canvas.passengerPanel;
   view.countLabels = {canvas.redPersonCount, canvas.bluePersonCount, canvas.greenPersonCount, canvas.pinkPersonCount,
                       canvas.orangePersonCount};
-  view.activeSeatType = &canvas.activeSeatType;
+  view.activeSeatType = RowCountOf(canvas);
   UpdatePassengerPanel(view, status.ColourCounts());
 }

@@ -29,6 +29,13 @@ using P = PassengerType;
 
 class TransportSceneTest : public TransportTest {
  public:
+  // Colour rows shown in the passenger panel.
+  static int RowsShown(const PassengerPanelView& panel) {
+    engine::Transform& rows = panel.passengerPanel->transform().GetChild(0);
+    int n = 0;
+    for (int i = 0; i < rows.childCount(); ++i) n += rows.GetChild(i).gameObject().activeSelf() ? 1 : 0;
+    return n;
+  }
   // Steps physics until done() or n steps have passed; returns the steps taken.
   template <class F> int StepUntil(F done, int n) {
     for (int i = 1; i <= n; ++i) {
@@ -72,7 +79,7 @@ TEST_F(TransportSceneTest, ABusBoardsAtAStationAndDeliversInTheZonesOfTheColours
   EXPECT_EQ(bus.bluePassCount, 2);
   EXPECT_EQ(bus.greenPassCount, 1);
   EXPECT_EQ(red.passengerContainer->childCount(), 0);  // every passenger reached the bus
-  EXPECT_EQ(canvas.activeSeatType, 2);
+  EXPECT_EQ(RowsShown(panel), 2);
   EXPECT_EQ(panel.countLabels[1]->text, "x   2");
   EXPECT_FLOAT_EQ(panel.passengerPanel->alpha, 1);
   EXPECT_FLOAT_EQ(parts.overlay->happinessBarPanel->alpha, 1);
@@ -100,7 +107,7 @@ TEST_F(TransportSceneTest, ABusBoardsAtAStationAndDeliversInTheZonesOfTheColours
   EXPECT_FLOAT_EQ(panel.passengerPanel->alpha, 0);
   EXPECT_FLOAT_EQ(parts.overlay->happinessBarPanel->alpha, 0);
   EXPECT_FLOAT_EQ(parts.happiness->happiness, 100);
-  EXPECT_EQ(canvas.activeSeatType, 0);
+  EXPECT_EQ(RowsShown(panel), 0);
 }
 
 TEST_F(TransportSceneTest, TwoStaysOfOneZoneInAStepCountAsOneStep) {
