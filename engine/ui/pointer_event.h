@@ -15,7 +15,10 @@ struct PointerEventData {
   Vector2 pressPosition;
   GameObject* pointerPress = nullptr;  // the object that received the press
   GameObject* pointerDrag = nullptr;   // the object being dragged
+  GameObject* pointerEnter = nullptr;  // the object the pointer is over (its enter handler)
   bool dragging = false;
+  // False once a drag began on another object than the press: the release will not click.
+  bool eligibleForClick = false;
 };
 
 // Interfaces a component implements to receive pointer events from the interface event system.
@@ -42,6 +45,14 @@ struct IDragHandler {
 struct IEndDragHandler {
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IPointerEnterHandler {
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+struct IPointerExitHandler {
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
 };
 struct IDropHandler {
   virtual ~IDropHandler() = default;

@@ -1,0 +1,85 @@
+// Path queries over a city of 500 m x 500 m laid out as a grid of roads (8 m wide, one every
+// 25 m in both directions, 21 x 21 roads), as the autoplay driver asks them, plus the build.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/nav_mesh_system.h"
+
+namespace {
+
+constexpr float kCity = 500.0f;
+constexpr float kSpacing = 25.0f;
+constexpr float kRoadWidth = 8.0f;
+
+std::unique_ptr<engine::Runtime> MakeCity() {
+  engine::RuntimeOptions options;
+  options.dataDir = (std::filesystem::temp_directory_path() / "wendlow-bench-navigation").string();
+  options.logToConsole = false;
+  options.logToFile = false;
+  auto rt = std::make_unique<engine::Runtime>(options);
+  engine::Scene& scene = rt->activeScene();
+  const int roads = static_cast<int>(kCity / kSpacing) + 1;
+  for (int i = 0; i < roads; ++i) {
+    const float at = -kCity / 2 + static_cast<float>(i) * kSpacing;
+    auto& ns = scene.CreateGameObject("RoadNS");
+    ns.transform().SetPosition({at, 0, 0});
+    ns.AddComponent<engine::NavMeshSurface>().size = {kRoadWidth, 0, kCity + kRoadWidth};
+    auto& ew = scene.CreateGameObject("RoadEW");
+    ew.transform().SetPosition({0, 0, at});
+    ew.AddComponent<engine::NavMeshSurface>().size = {kCity + kRoadWidth, 0, kRoadWidth};
+  }
+  return rt;
+}
+
+void BM_BuildCityGrid(benchmark::State& state) {
+  auto rt = MakeCity();
+  for (auto _ : state) benchmark::DoNotOptimize(engine::NavMesh::Build());
+}
+BENCHMARK(BM_BuildCityGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Corner to opposite corner: the longest query the city has.
+void BM_PathAcrossCityGrid(benchmark::State& state) {
+  auto rt = MakeCity();
+  engine::NavMesh::Build();
+  engine::NavMeshPath path;
+  const engine::Vector3 from{-kCity / 2, 0, -kCity / 2}, to{kCity / 2, 0, kCity / 2};
+  for (auto _ : state) {
+    engine::NavMesh::CalculatePath(from, to, path);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  if (path.status != engine::NavMeshPathStatus::PathComplete) state.SkipWithError("path across the city is not complete");
+  state.counters["corners"] = static_cast<double>(path.corners.size());
+  state.counters["metres"] = path.length();
+}
+BENCHMARK(BM_PathAcrossCityGrid)->Unit(benchmark::kMicrosecond);
+
+// Random pairs of intersections (fixed seed), the typical driver request.
+void BM_PathBetweenRandomIntersections(benchmark::State& state) {
+  auto rt = MakeCity();
+  engine::NavMesh::Build();
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(kCity / kSpacing));
+  auto point = [&] {
+    return engine::Vector3{-kCity / 2 + static_cast<float>(pick(rng)) * kSpacing, 0,
+                           -kCity / 2 + static_cast<float>(pick(rng)) * kSpacing};
+  };
+  engine::NavMeshPath path;
+  for (auto _ : state) {
+    engine::NavMesh::CalculatePath(point(), point(), path);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+}
+BENCHMARK(BM_PathBetweenRandomIntersections)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

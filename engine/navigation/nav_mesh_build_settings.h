@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+
+// How the navigation mesh is made from the walkable surfaces. One agent size per mesh: the
+// walkable area is shrunk by agentRadius, so an agent's centre on the mesh keeps its body off
+// the edges and obstacles.
+struct NavMeshBuildSettings {
+  float agentRadius = 0.5f;    // metres between an agent's centre and an edge or obstacle
+  float agentHeight = 2.0f;    // metres of head room an agent needs
+  float agentClimb = 0.4f;     // largest step between surfaces, metres
+  float agentSlope = 45.0f;    // steepest walkable slope, degrees
+  float cellSize = 0.25f;      // horizontal voxel size, metres (smaller: finer edges, slower build)
+  float cellHeight = 0.1f;     // vertical voxel size, metres
+  int tileSize = 128;          // voxels along a tile's side (grown automatically for very large worlds)
+  float minRegionArea = 2.0f;  // square metres: walkable islands smaller than this are dropped
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/subsystem.h"
+#include "engine/navigation/nav_mesh_build_settings.h"
+
+namespace engine {
+
+class NavMeshAgent;
+namespace detail {
+class NavMeshData;
+}
+
+// The navigation subsystem of a runtime (Runtime::GetSubsystem<NavMeshSystem>()): owns the
+// mesh, builds it when a scene has loaded, rebuilds it when surfaces or obstacles were enabled
+// or disabled since, and steps the agents once per frame after Update. NavMesh is its static face.
+class NavMeshSystem : public Subsystem {
+ public:
+  NavMeshSystem();
+  ~NavMeshSystem() override;
+
+  // Runs before other frame subsystems, so animators and tweens see the agents' new poses.
+  int priority() const override { return -10; }
+  void OnSceneLoaded(Scene&) override;
+  void OnUpdate(float dt) override;
+
+  // Builds the mesh now from every enabled surface and obstacle of the loaded scenes.
+  bool Build();
+  // Builds if surfaces or obstacles changed since the last build (or none was made yet).
+  void EnsureBuilt();
+  // Marks the mesh out of date; the next query or frame rebuilds it.
+  void MarkDirty() { dirty_ = true; }
+
+  NavMeshBuildSettings settings;
+
+  // The current mesh (null when nothing walkable was found). Rebuilt meshes replace it.
+  detail::NavMeshData* data() { return data_.get(); }
+  // Incremented by every build, so agents know to find their place again.
+  std::uint64_t generation() const { return generation_; }
+  // Seconds the last build took (real time).
+  double lastBuildSeconds() const { return lastBuildSeconds_; }
+
+  void RegisterAgent(NavMeshAgent& agent);
+
+ private:
+  std::unique_ptr<detail::NavMeshData> data_;
+  std::vector<Ref<NavMeshAgent>> agents_;
+  std::uint64_t generation_ = 0;
+  bool dirty_ = true;
+  double lastBuildSeconds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+#include <cmath>
+
+#include "engine/core/prefab.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/math/quaternion.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/engine_test.h"
+
+namespace engine {
+namespace {
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+class NavigationTest : public testing::EngineTest {
+ protected:
+  // A flat walkable box footprint centred at (x, y, z), sx by sz metres.
+  GameObject& Road(const std::string& name, Vector3 at, float sx, float sz, float yawDegrees = 0) {
+    GameObject& go = Create(name);
+    go.transform().SetPosition(at);
+    go.transform().SetEulerAngles({0, yawDegrees, 0});
+    auto& s = go.AddComponent<NavMeshSurface>();
+    s.size = {sx, 0, sz};
+    return go;
+  }
+  GameObject& Obstacle(Vector3 at, Vector3 size) {
+    GameObject& go = Create("Obstacle");
+    go.transform().SetPosition(at);
+    go.AddComponent<NavMeshObstacle>().size = size;
+    return go;
+  }
+  NavMeshAgent& Agent(Vector3 at) {
+    GameObject& go = Create("Agent");
+    go.transform().SetPosition(at);
+    return go.AddComponent<NavMeshAgent>();
+  }
+  // Runs frames until the agent has no path (arrived) or seconds pass; returns seconds taken.
+  double RunUntilArrived(NavMeshAgent& agent, double seconds) {
+    const double start = Time::timeAsDouble;
+    while (agent.hasPath() && Time::timeAsDouble - start < seconds) Frame();
+    return Time::timeAsDouble - start;
+  }
+};
+
+TEST_F(NavigationTest, SamplePositionFindsTheSurfaceAndRespectsTheDistance) {
+  Road("Square", {0, 1, 0}, 20, 20);
+  ASSERT_TRUE(NavMesh::Build());
+
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({2, 1.5f, 3}, hit, 1.0f));
+  EXPECT_NEAR(hit.position.x, 2, 0.05f);
+  EXPECT_NEAR(hit.position.y, 1, 0.15f);
+  EXPECT_NEAR(hit.position.z, 3, 0.05f);
+
+  // 5 m beyond the edge (which is eroded by the agent radius): none within 2 m, found within 10 m.
+  EXPECT_FALSE(NavMesh::SamplePosition({15, 1, 0}, hit, 2.0f));
+  ASSERT_TRUE(NavMesh::SamplePosition({15, 1, 0}, hit, 10.0f));
+  EXPECT_NEAR(hit.position.x, 10 - NavMesh::settings().agentRadius, 0.3f);
+
+  ASSERT_TRUE(NavMesh::FindClosestPoint({300, 40, -200}, hit));
+  EXPECT_LE(hit.position.x, 10.0f);
+  EXPECT_GE(hit.position.z, -10.0f);
+}
+
+TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromTheScenesSurfaces) {
+  runtime().scenes().AddToBuild("city", [this](Scene&) { Road("Road", {0, 0, 0}, 30, 6); });
+  runtime().scenes().LoadSceneNow("city");
+  auto* sys = runtime().FindSubsystem<NavMeshSystem>();
+  ASSERT_NE(sys, nullptr);
+  EXPECT_GE(sys->generation(), 1u);
+  EXPECT_NE(sys->data(), nullptr);
+}
+
+TEST_F(NavigationTest, CalculatePathTurnsTheCornerOfAnLShapedRoad) {
+  Road("East", {10, 0, 0}, 24, 4);    // x -2..22, z -2..2
+  Road("North", {20, 0, 10}, 4, 24);  // x 18..22, z -2..22
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {20, 0, 20}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+  ASSERT_GE(path.corners.size(), 3u);
+  EXPECT_NEAR(path.corners.front().x, 0, 0.05f);
+  EXPECT_NEAR(path.corners.back().z, 20, 0.05f);
+  // Round the inner corner of the elbow (18, 2), kept clear by the agent radius; the straight
+  // line (28 m) would leave the roads.
+  const Vector3 elbow = path.corners[1];
+  EXPECT_NEAR(elbow.x, 18 + 0.5f, 0.4f);
+  EXPECT_NEAR(elbow.z, 2 - 0.5f, 0.4f);
+  EXPECT_GT(path.length(), 36.5f);
+}
+
+TEST_F(NavigationTest, UnreachableTargetGivesAPartialPathToTheClosestReachablePoint) {
+  Road("Main", {0, 0, 0}, 20, 4);
+  Road("Island", {0, 0, 30}, 6, 6);
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {0, 0, 30}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+  EXPECT_LT(path.corners.back().z, 2.0f);
+}
+
+TEST_F(NavigationTest, EnablingASurfaceRebuildsTheMeshBeforeTheNextQuery) {
+  Road("Main", {0, 0, 0}, 20, 4);
+  GameObject& bridge = Road("Bridge", {0, 0, 8}, 4, 14);  // joins Main to the island
+  Road("Island", {0, 0, 20}, 10, 10);
+  bridge.SetActive(false);
+  NavMeshPath path;
+  ASSERT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {0, 0, 20}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
+
+  bridge.SetActive(true);
+  ASSERT_TRUE(NavMesh::CalculatePath({-8, 0, 0}, {0, 0, 20}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(NavigationTest, MoveIntoAWallSlidesAlongItAndStaysOnTheMesh) {
+  Road("Road", {0, 0, 0}, 40, 4);  // walkable z within +-1.5 after the 0.5 m radius
+  NavMeshAgent& agent = Agent({0, 0, 0});
+  Frame();
+
+  agent.Move({1, 0, 5});  // mostly into the +z edge
+  Vector3 p = agent.transform().position();
+  EXPECT_NEAR(p.z, 1.5f, 0.15f);
+  EXPECT_NEAR(p.x, 1.0f, 0.1f);  // the along-wall part is kept
+
+  for (int i = 0; i < 120; ++i) {
+    agent.Move(Vector3{0.5f, 0, 1.0f} * (1.0f / 60.0f) * 6.0f);
+    Frame();
+    p = agent.transform().position();
+    ASSERT_LE(p.z, 1.5f + 0.15f) << "frame " << i;
+    ASSERT_NEAR(p.y, 0, 0.15f);
+  }
+  EXPECT_GT(p.x, 1.0f + 5.0f);  // it kept sliding along +x
+
+  // A push off the far end stops at the end of the road.
+  agent.Move({100, 0, 0});
+  EXPECT_NEAR(agent.transform().position().x, 20 - 0.5f, 0.2f);
+  NavMeshHit hit;
+  EXPECT_TRUE(NavMesh::SamplePosition(agent.transform().position(), hit, 0.05f));
+}
+
+TEST_F(NavigationTest, AgentSentAroundAnObstacleArrivesWithoutCrossingIt) {
+  Road("Square", {0, 0, 0}, 30, 30);
+  Obstacle({0, 0, 0}, {16, 2, 1});  // a wall across the straight line
+  NavMeshAgent& agent = Agent({0, 0, -6});
+  ASSERT_TRUE(agent.SetDestination({0, 0, 6}));
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathComplete);
+  EXPECT_GT(agent.remainingDistance(), 16.0f);  // around the wall, not 12 m straight through
+
+  double taken = RunUntilArrived(agent, 30);
+  EXPECT_LT(taken, 30);
+  const Vector3 p = agent.transform().position();
+  EXPECT_NEAR(p.x, 0, 0.05f);
+  EXPECT_NEAR(p.z, 6, 0.05f);
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_FLOAT_EQ(agent.remainingDistance(), 0);
+  EXPECT_EQ(agent.velocity(), Vector3::zero());
+}
+
+TEST_F(NavigationTest, AgentNeverEntersTheObstacleOnTheWay) {
+  Road("Square", {0, 0, 0}, 30, 30);
+  Obstacle({0, 0, 0}, {16, 2, 1});
+  NavMeshAgent& agent = Agent({3, 0, -6});
+  agent.SetDestination({-3, 0, 6});
+  for (int i = 0; i < 60 * 20 && agent.hasPath(); ++i) {
+    Frame();
+    const Vector3 p = agent.transform().position();
+    const bool inside = std::fabs(p.x) < 8 + 0.4f && std::fabs(p.z) < 0.5f + 0.4f;
+    ASSERT_FALSE(inside) << "at " << p.x << ", " << p.z;
+  }
+  EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(NavigationTest, TurningIsLimitedByAngularSpeed) {
+  struct Case {
+    float angularSpeed;
+  };
+  for (Case c : {Case{90}, Case{360}}) {
+    SCOPED_TRACE(c.angularSpeed);
+    Road("Square", {0, 0, 0}, 40, 40);
+    NavMeshAgent& agent = Agent({0, 0, 0});
+    agent.angularSpeed = c.angularSpeed;
+    agent.acceleration = 0;  // full speed at once, so the heading wants to flip at once
+    agent.transform().SetRotation(Quaternion::identity());  // facing +z
+    ASSERT_TRUE(agent.SetDestination({0, 0, -15}));           // behind it
+    Quaternion before = agent.transform().rotation();
+    float turned = 0;
+    for (int i = 0; i < 30; ++i) {
+      Frame();
+      const Quaternion now = agent.transform().rotation();
+      const float step = Quaternion::Angle(before, now);
+      ASSERT_LE(step, c.angularSpeed / 60.0f + 0.05f) << "frame " << i;
+      turned += step;
+      before = now;
+    }
+    // Half a second of turning, capped by the 180 degrees it needs.
+    EXPECT_NEAR(turned, std::min(180.0f, c.angularSpeed * 0.5f), 1.0f);
+    Destroy(&agent.gameObject());
+    Frame();
+  }
+}
+
+TEST_F(NavigationTest, StoppingDistanceStopsShortAndKeepsThePath) {
+  Road("Road", {0, 0, 0}, 40, 4);
+  NavMeshAgent& agent = Agent({-15, 0, 0});
+  agent.stoppingDistance = 3;
+  agent.SetDestination({15, 0, 0});
+  AdvanceSeconds(15);
+  EXPECT_NEAR(agent.transform().position().x, 12, 0.1f);
+  EXPECT_NEAR(agent.remainingDistance(), 3, 0.1f);
+  EXPECT_EQ(agent.velocity(), Vector3::zero());
+  EXPECT_TRUE(agent.hasPath());
+}
+
+TEST_F(NavigationTest, DestinationOffTheMeshIsLoggedAndTheNearestPointUsed) {
+  Road("Road", {0, 0, 0}, 20, 4);
+  NavMeshAgent& agent = Agent({-5, 0, 0});
+  ASSERT_TRUE(agent.SetDestination({5, 0, 30}));
+  EXPECT_EQ(log().Count("destination (5.00, 0.00, 30.00) is off the navigation mesh"), 1);
+  EXPECT_NEAR(agent.destination().x, 5, 0.1f);
+  EXPECT_NEAR(agent.destination().z, 1.5f, 0.15f);
+  RunUntilArrived(agent, 10);
+  EXPECT_NEAR(agent.transform().position().z, agent.destination().z, 0.05f);
+}
+
+TEST_F(NavigationTest, AgentPlacedOffTheMeshSnapsToItLoggingOnce) {
+  Road("Road", {0, 0, 0}, 20, 4);
+  NavMeshAgent& agent = Agent({3, 0, 12});
+  Frame(3);
+  const Vector3 p = agent.transform().position();
+  EXPECT_NEAR(p.x, 3, 0.1f);
+  EXPECT_NEAR(p.z, 1.5f, 0.15f);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_EQ(log().Count("is off the navigation mesh; moved to the nearest point"), 1);
+
+  // Moved off again from outside: snapped back, not logged again.
+  agent.transform().SetPosition({-3, 0, -9});
+  Frame();
+  EXPECT_NEAR(agent.transform().position().z, -1.5f, 0.15f);
+  EXPECT_EQ(log().Count("is off the navigation mesh"), 1);
+}
+
+TEST_F(NavigationTest, WithoutAMeshRequestsWaitAndNothingBreaks) {
+  NavMeshAgent& agent = Agent({1, 2, 3});
+  EXPECT_FALSE(agent.SetDestination({10, 0, 0}));
+  EXPECT_TRUE(agent.pathPending());
+  agent.Move({1, 0, 0});
+  Frame(2);
+  EXPECT_EQ(agent.transform().position(), (Vector3{1, 2, 3}));
+  EXPECT_EQ(log().Count("there is no navigation mesh"), 1);
+  NavMeshPath path;
+  EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {1, 0, 0}, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+
+  // A road appears: the waiting destination is planned at the next frame.
+  Road("Road", {5, 0, 0}, 20, 6);
+  Frame();
+  EXPECT_FALSE(agent.pathPending());
+  EXPECT_TRUE(agent.hasPath());
+}
+
+TEST_F(NavigationTest, NonFiniteInputIsRejectedAndTransformsStayFinite) {
+  Road("Road", {0, 0, 0}, 20, 4);
+  NavMeshAgent& agent = Agent({0, 0, 0});
+  const float nan = std::nanf("");
+  agent.Move({nan, 0, 0});
+  EXPECT_FALSE(agent.SetDestination({0, nan, 0}));
+  EXPECT_FALSE(agent.Warp({nan, nan, nan}));
+  NavMeshPath path;
+  EXPECT_FALSE(NavMesh::CalculatePath({nan, 0, 0}, {1, 0, 0}, path));
+  Frame(5);
+  EXPECT_TRUE(Finite(agent.transform().position()));
+  EXPECT_EQ(log().Errors().size(), 3u);
+}
+
+TEST_F(NavigationTest, MoveKeepsTheCurrentPathAndTheAgentStillArrives) {
+  Road("Square", {0, 0, 0}, 30, 30);
+  NavMeshAgent& agent = Agent({-10, 0, 0});
+  agent.SetDestination({10, 0, 0});
+  Frame(10);
+  agent.Move({0, 0, 4});  // pushed aside
+  EXPECT_TRUE(agent.hasPath());
+  RunUntilArrived(agent, 15);
+  EXPECT_NEAR(agent.transform().position().x, 10, 0.05f);
+  EXPECT_NEAR(agent.transform().position().z, 0, 0.05f);
+}
+
+TEST_F(NavigationTest, WarpAndResetPath) {
+  Road("Square", {0, 0, 0}, 30, 30);
+  NavMeshAgent& agent = Agent({0, 0, 0});
+  agent.SetDestination({10, 0, 10});
+  ASSERT_TRUE(agent.Warp({-5, 0, -5}));
+  EXPECT_FALSE(agent.hasPath());
+  EXPECT_EQ(agent.transform().position().x, agent.nextPosition().x);
+  EXPECT_NEAR(agent.nextPosition().x, -5, 0.05f);
+  agent.SetDestination({10, 0, 10});
+  agent.ResetPath();
+  Frame(30);
+  EXPECT_NEAR(agent.transform().position().x, -5, 0.05f);
+}
+
+TEST_F(NavigationTest, IsStoppedHoldsTheAgentOnItsPath) {
+  Road("Road", {0, 0, 0}, 40, 4);
+  NavMeshAgent& agent = Agent({-10, 0, 0});
+  agent.SetDestination({10, 0, 0});
+  agent.isStopped = true;
+  Frame(30);
+  EXPECT_NEAR(agent.transform().position().x, -10, 0.01f);
+  EXPECT_TRUE(agent.hasPath());
+  agent.isStopped = false;
+  Frame(30);
+  EXPECT_GT(agent.transform().position().x, -10 + 0.5f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/ui/canvas_group.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& object) {
+  State s = parent;
+  for (auto& c : object.components())
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && g->ignoreParentGroups) s = State{};
+  for (auto& c : object.components()) {
+    auto* g = dynamic_cast<CanvasGroup*>(c.get());
+    if (!g || !g->enabled()) continue;
+    s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    s.interactable = s.interactable && g->interactable;
+    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+  }
+  return s;
+}
+
+CanvasGroup::State CanvasGroup::Effective(const GameObject& object) {
+  // Collect the chain root first, then fold downwards so ignoreParentGroups resets correctly.
+  std::vector<const GameObject*> chain;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
+  State s;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Combine(s, **it);
+  return s;
+}
+
+}  // namespace engine

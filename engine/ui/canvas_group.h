@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace engine {
+
+class GameObject;
+
+// Opacity and touch handling for an object and everything under it. The effective values of an
+// element combine every enabled group on it and its parents (alphas multiply; interactable and
+// blocksRaycasts hold only when every group allows), up to and including the first group that
+// ignores its parents' groups.
+class CanvasGroup : public Behaviour {
+ public:
+  float alpha = 1;            // in [0, 1]; multiplies the opacity of everything under the group
+  bool interactable = true;   // false: buttons, sliders and toggles under it ignore input
+  bool blocksRaycasts = true; // false: nothing under it is hit by pointers (what is behind is)
+  bool ignoreParentGroups = false;
+
+  struct State {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+  };
+  // The combined state of the groups on object and its parents.
+  static State Effective(const GameObject& object);
+  // A child's state given its parent's combined state and the groups on the child's object.
+  static State Combine(const State& parent, const GameObject& object);
+};
+
+}  // namespace engine

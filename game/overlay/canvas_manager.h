@@ -1,0 +1,105 @@
+#pragma once
+
+// The game's screen overlay, on the object tagged "GameController": money, ticket price, driver
+// level and experience bar; the upgrade panel (a bus or a ticket level for money, or for a
+// video) and the settings panel (sound on/off, terms of service, privacy policy).
+
+#include <memory>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioListener;
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace Vantor {
+class Vantor_GameEvent;
+}
+
+class Character;
+
+class CanvasManager : public engine::Behaviour {
+ public:
+  // Seconds each panel fade takes.
+  static constexpr float kFadeSeconds = 0.2f;
+
+  // Labels and bar, set by the scene.
+  engine::Ref<engine::Text> cName, moneyText, ticketPrice;
+  engine::Ref<engine::Image> dBar;  // experience bar: fill = experience / experienceToNextLevel
+  engine::Ref<engine::Text> dSkillText;
+
+  // Buttons, set by the scene.
+  engine::Ref<engine::Button> watchAds;  // the bonus video
+  engine::Ref<engine::Button> openUpgrade, closeUpgrade;
+  engine::Ref<engine::Button> settingsButton, settingsButtonClose;
+  engine::Ref<engine::Button> busUpgrade, ticketUpgrade;  // for money
+  engine::Ref<engine::Button> busRV, ticketRV;            // for a video
+
+  // Panels, set by the scene.
+  engine::Ref<engine::CanvasGroup> upgradePanel, passengerPanel, settingsPanel;
+
+  // Upgrade panel labels, set by the scene.
+  engine::Ref<engine::Text> busUpgradePrice, ticketPricePrice;  // on the money buttons
+  engine::Ref<engine::Text> busUpgradePriceRV, ticketUpgradePriceRV;  // on the video buttons
+  engine::Ref<engine::Text> busUpgradeLevel, ticketPriceLevel;
+
+  // Passengers on board by colour (the passenger panel), set by the scene.
+  engine::Ref<engine::Text> redPersonCount, bluePersonCount, greenPersonCount, pinkPersonCount, orangePersonCount;
+
+  // Switched off to mute all sound. Set by the scene.
+  engine::Ref<engine::AudioListener> myListener;
+
+  // Raised after a bus upgrade and after a ticket upgrade. Set by the scene.
+  std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade, moneyUpgrade;
+
+  // The progress holder, taken from Character::Instance at start.
+  engine::Ref<Character> myCharacter;
+
+  // The start step: finds the progress holder, binds the buttons, hides the panels, fills the
+  // labels.
+  void Start() override;
+  // The experience bar, after every frame.
+  void LateUpdate() override;
+
+  // Refreshes both upgrade rows (money button state and colour, video button shown or hidden),
+  // the ticket price label and the driver level label.
+  void UpdateUI();
+  // Refreshes the price and level labels, then UpdateUI().
+  void UpdatePrice();
+  // Money label = the money; then UpdateUI().
+  void UpdateMoneyUI();
+
+  // Shows the upgrade panel: fades it in over 0.2 s and lets it take touches at once.
+  void OpenUpgradePanel();
+  // Fades the upgrade panel out over 0.2 s; it stops taking touches at once.
+  void CloseUpgradePanel();
+  // Buys a bus level for money (the bus upgrade price), raises seatUpgrade. Does nothing at the
+  // top level or when the money does not cover the price.
+  void UpgradeSeat();
+  // Buys a ticket level for money (the ticket upgrade price), raises moneyUpgrade. Does nothing
+  // at the top level or when the money does not cover the price.
+  void UpgradeTicket();
+  // Adds 1000 money (a test entry point), raises moneyUpgrade.
+  void HackMoney();
+
+  // Hides the settings button and fades the settings panel in over 0.2 s; it takes touches.
+  void SettingPanel();
+  // Shows the settings button and fades the settings panel out over 0.2 s; no touches.
+  void CloseSettingPanel();
+  // Mutes all sound (the audio listener off) or restores it.
+  void MusicToggle();
+  // Opens the studio's terms of service in the system browser.
+  void ToS();
+  // Opens the studio's privacy policy in the system browser.
+  void PP();
+
+ private:
+  void BindButtons();
+  void UpdateUpgradeRow(int level, int price, engine::Button* moneyButton, engine::Button* videoButton);
+  void Fade(engine::CanvasGroup* panel, bool show);
+};
