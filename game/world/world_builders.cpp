@@ -35,9 +35,9 @@ void Label(engine::GameObject& parent, const std::string& text, engine::Vector2 
 
 }  // namespace
 
-engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec) {
-  auto& root = scene.CreateGameObject(spec.name);
-  root.transform().SetPosition(spec.position);
+engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec, engine::Transform* parent) {
+  auto& root = scene.CreateGameObject(spec.name, parent);
+  root.transform().SetLocalPosition(spec.position);
   auto& board = root.AddComponent<engine::Renderer>();
   board.shape = engine::RendererShape::Quad;
   board.size = {spec.size.x, spec.size.y, 0};
@@ -47,8 +47,8 @@ engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& sp
   if (spec.poleHeight > 0) {
     // The pole stands upright beside the board's object, not under it, so it does not turn
     // with the board.
-    auto& pole = scene.CreateGameObject(spec.name + "Pole");
-    pole.transform().SetPosition(spec.position - engine::Vector3{0, spec.poleHeight * 0.5f, 0});
+    auto& pole = scene.CreateGameObject(spec.name + "Pole", parent);
+    pole.transform().SetLocalPosition(spec.position - engine::Vector3{0, spec.poleHeight * 0.5f, 0});
     auto& r = pole.AddComponent<engine::Renderer>();
     r.shape = engine::RendererShape::Cylinder;
     r.size = {0.2f, spec.poleHeight, 0.2f};

@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Scene;
+class Transform;
 }  // namespace engine
 
 namespace Vantor {
@@ -48,7 +49,7 @@ struct TrainCrossing {
 // A billboard: a quad that always faces the camera, optionally on a pole.
 struct BillboardSpec {
   std::string name = "Billboard";
-  engine::Vector3 position{0, 3, 0};  // world centre of the board
+  engine::Vector3 position{0, 3, 0};  // centre of the board (in the parent's space when built under one)
   engine::Vector2 size{4, 2};         // metres
   engine::Color color{0.95f, 0.85f, 0.3f, 1};
   std::string sprite;                 // optional picture on the board
@@ -79,8 +80,10 @@ struct DragDropCorner {
 // Builds a track zone (a static trigger box with a TrainTrigger, drawn as rails) and a train that
 // rests off the road and, on the trigger "Train", drives across the crossing to the far rest point.
 TrainCrossing BuildTrainCrossing(engine::Scene& scene, const TrainCrossingSpec& spec = {});
-// Builds a billboard object (a quad renderer with FaceToCam) and its pole, if any.
-engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec = {});
+// Builds a billboard object (a quad renderer with FaceToCam) and its pole, if any, under parent
+// when given (a chunk template) or at the top of the scene.
+engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec = {},
+                                   engine::Transform* parent = nullptr);
 // Builds the drag-and-drop corner under canvas: a panel with the two slots, the two items and
 // their home markers, all wired (items know the canvas and their homes; slots know the homes).
 DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& spec = {});
