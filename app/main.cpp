@@ -6,7 +6,12 @@
 #include <string>
 
 #include "app/commands/play_command.h"
+#include "app/commands/json_command.h"
 #include "app/commands/save_command.h"
+
+// In sanitizer builds: the window draws through Mesa's software OpenGL, whose drivers keep
+// allocations until the process exits, so leak checking is off for the program.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv) {
   CLI::App cli{"Wendlow: a city-bus game, its publisher's SDK and framework, on a desktop"};
@@ -27,6 +32,15 @@ int main(int argc, char** argv) {
   simCmd->add_option("--report", sim.report, "write an HTML report to this file");
   simCmd->add_flag("--json", sim.json, "print the summary as JSON");
 
+  app::ScreenshotOptions shot;
+  auto* shotCmd = cli.add_subcommand("screenshot", "Run the game in a window for a while and save a PNG");
+  shotCmd->add_option("--after", shot.afterSeconds, "seconds of game time")->required()->check(CLI::NonNegativeNumber);
+  shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+  shotCmd->add_option("--scene", shot.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
+  shotCmd->add_flag("--autoplay", shot.autoplay, "let the autoplay driver play");
+  shotCmd->add_option("--data-dir", shot.dataDir, "persistent data folder");
+  shotCmd->add_option("--seed", shot.seed, "random seed");
+
   std::string saveFile;
   auto* saveCmd = cli.add_subcommand("save", "Inspect or create save files");
   saveCmd->require_subcommand(1);
@@ -35,12 +49,21 @@ int main(int argc, char** argv) {
   auto* saveNew = saveCmd->add_subcommand("new", "Write a new-game save file");
   saveNew->add_option("FILE", saveFile, "save file")->required();
 
+  std::string jsonFile;
+  auto* jsonCmd = cli.add_subcommand("json", "The framework's JSON layer");
+  jsonCmd->require_subcommand(1);
+  auto* jsonParse = jsonCmd->add_subcommand("parse", "Parse a file and print the compact text of its tree");
+  jsonParse->add_option("FILE", jsonFile, "JSON file")->required();
+
   CLI11_PARSE(cli, argc, argv);
+
+  if (*jsonParse) return app::RunJsonParse(jsonFile);
 
   if (*saveShow) return app::RunSaveShow(saveFile);
   if (*saveNew) return app::RunSaveNew(saveFile);
 
   if (*playCmd) return app::RunPlay(play);
+  if (*shotCmd) return app::RunScreenshot(shot);
   if (*simCmd) return app::RunSim(sim);
   return 1;
 }
