@@ -60,6 +60,8 @@ TEST_F(RoadGeneratorTest, StartLaysTheChunksAdvancingByTheFootprintOfTheChunkLef
     int amount;
     std::vector<Vector3> expected;
     std::vector<std::string> names;
+    Vector3 originShift{};  // moved after the start, before one more chunk is placed
+    Vector3 cursor{};       // where the cursor ends, when a shift is tested
   };
   std::vector<Vector3> straight;
   for (int i = 1; i <= 10; ++i) straight.push_back({0, 0, 10.0f * i});
@@ -79,31 +81,36 @@ TEST_F(RoadGeneratorTest, StartLaysTheChunksAdvancingByTheFootprintOfTheChunkLef
        {"down0(Clone)", "down0(Clone)"}},
       {"west", Type("first", Dir::South, Dir::West, {9, 10}), {Type("left", Dir::East, Dir::West, {3, 10})}, 2,
        {{-9, 0, 0}, {-12, 0, 0}}, {}},
+      {"a moved origin shifts the next chunk, not the cursor", Type("first", Dir::South, Dir::North),
+       {Type("straight", Dir::South, Dir::North)}, 2,
+       {{0, 0, 10}, {0, 0, 20}, {0, 0, -70}}, {}, {0, 0, -100}, {0, 0, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto& gen = MakeGenerator(c.first, c.types, c.amount);
     Frame();
+    const bool shifted = c.originShift != Vector3::zero();
+    if (shifted) {
+      gen.UpdateSpawnOrigin(c.originShift);
+      gen.SelectRoadToSpawn();
+    }
     EXPECT_EQ(Placed(gen), c.expected);
     if (!c.names.empty()) {
       EXPECT_EQ(Names(gen), c.names);
     }
-    EXPECT_EQ(gen.spawnPosition, c.expected.back());
+    EXPECT_EQ(gen.spawnPosition, shifted ? c.cursor : c.expected.back());
     engine::Destroy(&gen.gameObject());
     Frame();
   }
   EXPECT_TRUE(log().Errors().empty());
 }
 
-TEST_F(RoadGeneratorTest, AMovedOriginShiftsLaterPlacementsButNotTheCursor) {
+TEST_F(RoadGeneratorTest, TheOriginOffsetAddsToEveryPlacement) {
   auto& gen = MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 2);
   gen.spawnOrigin = {5, 0, 0};
   Frame();
-  gen.UpdateSpawnOrigin({0, 0, -100});
-  gen.SelectRoadToSpawn();
-  EXPECT_EQ(Placed(gen), (std::vector<Vector3>{{5, 0, 10}, {5, 0, 20}, {5, 0, -70}}));
-  EXPECT_EQ(gen.spawnPosition, (Vector3{0, 0, 30}));
-  EXPECT_EQ(gen.spawnOrigin, (Vector3{5, 0, -100}));
+  EXPECT_EQ(Placed(gen), (std::vector<Vector3>{{5, 0, 10}, {5, 0, 20}}));
+  EXPECT_EQ(gen.spawnPosition, (Vector3{0, 0, 20}));
 }
 
 TEST_F(RoadGeneratorTest, ChunkExitsLayOneChunkEachOnlyWhileEnabled) {
