@@ -92,8 +92,14 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
   const RoadLayout& L = kLayout;
   engine::Scene& scene = root.scene();
 
-  // The grass is only drawn; the car is meant to stay on the road.
-  AddBox(root, "Grass", {0, -0.55f, 0}, {L.groundWidth, 0.1f, L.chunkLength}, L.grass);
+  // The grass is solid too, so a car that leaves the asphalt drives on (its ground probes then
+  // report the wheels off the road) instead of falling out of the world. Not tagged "Road".
+  auto& grass = scene.CreateGameObject("Grass", &root.transform());
+  grass.transform().SetLocalPosition({0, -0.55f, 0});
+  grass.AddComponent<engine::BoxCollider>().SetSize({L.groundWidth, 1, L.chunkLength});
+  auto& turf = grass.AddComponent<engine::Renderer>();
+  turf.size = {L.groundWidth, 1, L.chunkLength};
+  turf.color = L.grass;
 
   // The asphalt is what the wheels stand on and what their ground probes look for.
   auto& road = scene.CreateGameObject("Road", &root.transform());
@@ -109,7 +115,8 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
   exit.transform().SetLocalPosition({0, L.exitHeight * 0.5f, L.chunkLength * 0.5f - L.exitDepth * 0.5f});
   auto& zone = exit.AddComponent<engine::BoxCollider>();
   zone.SetIsTrigger(true);
-  zone.SetSize({L.roadWidth, L.exitHeight, L.exitDepth});
+  // Across the whole chunk: a car that has strayed onto the grass still leaves the chunk.
+  zone.SetSize({L.groundWidth, L.exitHeight, L.exitDepth});
   exit.AddComponent<Vantor::ExitAction>();
 
   const float side = L.roadWidth * 0.5f + 4;
