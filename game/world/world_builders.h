@@ -2,7 +2,7 @@
 
 // Builders of the world props for the scenes' layout tables: a train crossing, billboards and
 // a drag-and-drop corner of the interface. Each makes a fresh object tree with its components
-// wired; the numbers in the specs are the defaults the game uses.
+// wired; the defaults of the *Spec structs are the numbers the game uses.
 
 #include <string>
 
@@ -77,15 +77,12 @@ struct DragDropCorner {
   Vantor::ItemYeri* cSlot = nullptr;
 };
 
-// Builds a track zone (a static trigger box with a TrainTrigger, drawn as rails) and a train that
-// rests off the road and, on the trigger "Train", drives across the crossing to the far rest point.
+// Builds the track zone (static trigger box, TrainTrigger) and a train whose clip "Train" drives it across.
 TrainCrossing BuildTrainCrossing(engine::Scene& scene, const TrainCrossingSpec& spec = {});
-// Builds a billboard object (a quad renderer with FaceToCam) and its pole, if any, under parent
-// when given (a chunk template) or at the top of the scene.
+// Builds a camera-facing quad (Renderer + FaceToCam) and its upright pole, under parent when given.
 engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec = {},
                                    engine::Transform* parent = nullptr);
-// Builds the drag-and-drop corner under canvas: a panel with the two slots, the two items and
-// their home markers, all wired (items know the canvas and their homes; slots know the homes).
+// Builds the wired drag-and-drop corner under canvas: a panel, "P"/"C" slots, items and their homes.
 DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& spec = {});
 
 }  // namespace game
