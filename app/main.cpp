@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/play_command.h"
+#include "app/commands/save_command.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Wendlow: a city-bus game, its publisher's SDK and framework, on a desktop"};
@@ -26,7 +27,18 @@ int main(int argc, char** argv) {
   simCmd->add_option("--report", sim.report, "write an HTML report to this file");
   simCmd->add_flag("--json", sim.json, "print the summary as JSON");
 
+  std::string saveFile;
+  auto* saveCmd = cli.add_subcommand("save", "Inspect or create save files");
+  saveCmd->require_subcommand(1);
+  auto* saveShow = saveCmd->add_subcommand("show", "Print a save file's fields as JSON");
+  saveShow->add_option("FILE", saveFile, "save file")->required();
+  auto* saveNew = saveCmd->add_subcommand("new", "Write a new-game save file");
+  saveNew->add_option("FILE", saveFile, "save file")->required();
+
   CLI11_PARSE(cli, argc, argv);
+
+  if (*saveShow) return app::RunSaveShow(saveFile);
+  if (*saveNew) return app::RunSaveNew(saveFile);
 
   if (*playCmd) return app::RunPlay(play);
   if (*simCmd) return app::RunSim(sim);

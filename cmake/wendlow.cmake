@@ -32,6 +32,10 @@ function(wendlow_library folder)
       if(TARGET ${target}_testing)
         target_link_libraries(${folder}_tests PRIVATE ${target}_testing)
       endif()
+      # Every layer's tests may use the engine's fixture.
+      if(TARGET wendlow_engine_testing AND NOT folder STREQUAL "engine")
+        target_link_libraries(${folder}_tests PRIVATE wendlow_engine_testing)
+      endif()
       gtest_discover_tests(${folder}_tests TEST_PREFIX "${folder}." DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "WENDLOW_RESOURCES=${CMAKE_SOURCE_DIR}/resources")
     endif()

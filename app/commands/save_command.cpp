@@ -93,6 +93,8 @@ std::string ToJson(const CharacterData& d) {
 
 }  // namespace
 
+namespace app {
+
 int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err) {
   std::string error;
   auto bytes = SaveFile::Read(file, error);
@@ -128,3 +130,5 @@ int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 int RunSaveNew(const std::string& file) { return RunSaveNew(file, std::cout, std::cerr); }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 #include <iosfwd>
 #include <string>
 
+namespace app {
+
 // Prints the save file's twenty fields as one JSON object (keys are the record's field names,
 // in file order) on stdout; returns 0. A missing, unreadable or non-save file gives an error on
 // stderr and 1. Never changes the file.
@@ -15,3 +17,5 @@ int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err);
 // on stderr.
 int RunSaveNew(const std::string& file);
 int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err);
+
+}  // namespace app

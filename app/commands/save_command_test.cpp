@@ -13,6 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app::RunSaveNew;
+using app::RunSaveShow;
 
 class SaveCommand : public ::testing::Test {
  protected:

@@ -1,6 +1,10 @@
 #include "engine/input/joystick.h"
 
+#include <algorithm>
+
+#include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
@@ -15,9 +19,17 @@ void Joystick::ClearScriptedDirection() {
 }
 
 Vector2 Joystick::FromScreen(Vector2 p) const {
-  float r = radiusPixels * handleRange;
+  // On the interface, the stick's own rect gives its centre and reach.
+  Vector2 centre = centre_;
+  float radius = radiusPixels;
+  if (auto* rt = GetComponent<RectTransform>()) {
+    Rect rect = rt->screenRect();
+    centre = rect.center();
+    radius = std::min(rect.width, rect.height) / 2;
+  }
+  float r = radius * handleRange;
   if (r <= 0) return {};
-  Vector2 d = (p - centre_) / r;
+  Vector2 d = (p - centre) / r;
   return Vector2::ClampMagnitude(d, 1);
 }
 

@@ -124,7 +124,11 @@ bool NavMeshAgent::Plan(Vector3 target, bool logIfOff) {
   dtPolyRef endRef = 0;
   Vector3 end;
   if (!data || !data->FindNearestAnywhere(target, &endRef, &end)) return false;
-  if (logIfOff && OffMesh(target, end, data->settings().agentHeight)) {
+  // Logged once per target: game code often asks for the same destination every frame.
+  const bool sameAsLogged = s.loggedTarget && (s.offTarget - target).sqrMagnitude() < 1e-6f;
+  if (logIfOff && !sameAsLogged && OffMesh(target, end, data->settings().agentHeight)) {
+    s.loggedTarget = true;
+    s.offTarget = target;
     Debug::LogWarning("NavMeshAgent '" + name() + "': destination " + Text(target) +
                       " is off the navigation mesh; using the nearest point " + Text(end));
   }
@@ -167,6 +171,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     Debug::LogError("NavMeshAgent '" + name() + "': SetDestination needs a finite point; got " + Text(target));
     return false;
   }
+  // The same target again (game code often asks every frame): the current path stands.
+  const bool same = s.hasPath && !s.pending && (s.requested - target).sqrMagnitude() < 1e-6f;
   s.requested = target;
   if (!EnsureLocated()) {
     // Without a mesh the request waits: it is planned as soon as one exists.
@@ -174,6 +180,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     s.hasPath = false;
     return false;
   }
+  if (same && s.hasPath) return true;
   return Plan(target, true);
 }
 

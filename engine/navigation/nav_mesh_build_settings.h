@@ -14,6 +14,7 @@ struct NavMeshBuildSettings {
   float cellHeight = 0.1f;     // vertical voxel size, metres
   int tileSize = 128;          // voxels along a tile's side (grown automatically for very large worlds)
   float minRegionArea = 2.0f;  // square metres: walkable islands smaller than this are dropped
+  int buildThreads = 4;        // threads building tiles at once (1: only the calling thread)
 };
 
 }  // namespace engine

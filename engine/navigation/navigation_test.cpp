@@ -76,6 +76,28 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromTheScenesSurfaces) {
   EXPECT_NE(sys->data(), nullptr);
 }
 
+TEST_F(NavigationTest, ManyTilesBuiltOnWorkerThreadsGiveTheSameMeshAsOneThread) {
+  // 160 m x 160 m of roads every 20 m: 25 tiles of 32 m.
+  for (int i = 0; i <= 8; ++i) {
+    const float at = -80 + 20.0f * static_cast<float>(i);
+    Road("NS", {at, 0, 0}, 6, 166);
+    Road("EW", {0, 0, at}, 166, 6);
+  }
+  auto pathWith = [&](int threads) {
+    NavMesh::settings().buildThreads = threads;
+    EXPECT_TRUE(NavMesh::Build());
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath({-80, 0, -80}, {80, 0, 75}, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    return path.corners;
+  };
+  const auto single = pathWith(1);
+  const auto threaded = pathWith(4);
+  ASSERT_EQ(single.size(), threaded.size());
+  for (std::size_t i = 0; i < single.size(); ++i) EXPECT_EQ(single[i], threaded[i]) << "corner " << i;
+  EXPECT_GT(single.size(), 2u);
+}
+
 TEST_F(NavigationTest, CalculatePathTurnsTheCornerOfAnLShapedRoad) {
   Road("East", {10, 0, 0}, 24, 4);    // x -2..22, z -2..2
   Road("North", {20, 0, 10}, 4, 24);  // x 18..22, z -2..22
@@ -223,8 +245,16 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsLoggedAndTheNearestPointUsed) {
   EXPECT_EQ(log().Count("destination (5.00, 0.00, 30.00) is off the navigation mesh"), 1);
   EXPECT_NEAR(agent.destination().x, 5, 0.1f);
   EXPECT_NEAR(agent.destination().z, 1.5f, 0.15f);
-  RunUntilArrived(agent, 10);
+  // Asked again every frame, as game code does: one line per target, and the agent still arrives.
+  for (int i = 0; i < 60 * 10; ++i) {
+    agent.SetDestination({5, 0, 30});
+    Frame();
+  }
+  EXPECT_EQ(log().Count("is off the navigation mesh; using the nearest point"), 1);
+  EXPECT_NEAR(agent.transform().position().x, 5, 0.05f);
   EXPECT_NEAR(agent.transform().position().z, agent.destination().z, 0.05f);
+  agent.SetDestination({-5, 0, -30});
+  EXPECT_EQ(log().Count("is off the navigation mesh; using the nearest point"), 2);
 }
 
 TEST_F(NavigationTest, AgentPlacedOffTheMeshSnapsToItLoggingOnce) {

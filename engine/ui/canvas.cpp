@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/static_reset.h"
+#include "engine/ui/detail/ui_structure.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_space.h"
@@ -22,9 +23,13 @@ std::vector<Canvas*>& Registry() {
 StaticReset resetRegistry([] { Registry().clear(); });
 }  // namespace
 
-Canvas::Canvas() { Registry().push_back(this); }
+Canvas::Canvas() {
+  Registry().push_back(this);
+  detail::BumpUiStructure();
+}
 
 Canvas::~Canvas() {
+  detail::BumpUiStructure();
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
 
 namespace engine {
@@ -12,6 +14,9 @@ class GameObject;
 // ignores its parents' groups.
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup();
+  ~CanvasGroup() override;
+
   float alpha = 1;            // in [0, 1]; multiplies the opacity of everything under the group
   bool interactable = true;   // false: buttons, sliders and toggles under it ignore input
   bool blocksRaycasts = true; // false: nothing under it is hit by pointers (what is behind is)
@@ -26,6 +31,8 @@ class CanvasGroup : public Behaviour {
   static State Effective(const GameObject& object);
   // A child's state given its parent's combined state and the groups on the child's object.
   static State Combine(const State& parent, const GameObject& object);
+  // The same with the groups of the child's object already found.
+  static State Combine(const State& parent, const std::vector<CanvasGroup*>& groups);
 };
 
 }  // namespace engine

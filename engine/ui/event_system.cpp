@@ -147,8 +147,13 @@ void EventSystem::OnInterface() {
       p.seen = true;
     }
     if (touches == 0) {
-      Pointer& p = Get(Source::Mouse, kMousePointerId, Input::mousePosition());
-      Process(p, Input::mousePosition(), Input::GetMouseButton(0));
+      Vector2 at = Input::mousePosition();
+      bool down = Input::GetMouseButton(0);
+      bool fresh = std::none_of(pointers_.begin(), pointers_.end(), [](const Pointer& q) { return q.source == Source::Mouse; });
+      Pointer& p = Get(Source::Mouse, kMousePointerId, at);
+      // An idle mouse (up, not moved) has nothing to report; headless runs never move it, so
+      // this spares them a hit test per frame. Hover then updates on the next move.
+      if (fresh || down || p.down || !(at == p.data.position)) Process(p, at, down);
       p.seen = true;
     }
   }

@@ -3,9 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/detail/ui_structure.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+Graphic::Graphic() { detail::BumpUiStructure(); }
+Graphic::~Graphic() { detail::BumpUiStructure(); }
 
 void Graphic::Awake() { RectTransform::Of(gameObject()); }
 

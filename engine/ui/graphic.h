@@ -31,9 +31,10 @@ class Graphic : public Behaviour {
   Color renderColor(float groupAlpha) const;
 
   void Awake() override;
+  ~Graphic() override;
 
  protected:
-  Graphic() = default;
+  Graphic();
 
  private:
   Color tint_ = Color::white();

@@ -2,6 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/detail/ui_structure.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/screen_space.h"
 
 namespace engine {
@@ -10,13 +13,34 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }  // namespace
 
+RectTransform::RectTransform() { detail::BumpUiStructure(); }
+RectTransform::~RectTransform() { detail::BumpUiStructure(); }
+
+const RectTransform::Parts& RectTransform::parts() const {
+  if (partsVersion_ != detail::UiStructureVersion()) {
+    parts_ = Parts{};
+    for (auto& c : gameObject().components()) {
+      Component* p = c.get();
+      if (auto* canvas = dynamic_cast<Canvas*>(p)) {
+        if (!parts_.canvas) parts_.canvas = canvas;
+      } else if (auto* g = dynamic_cast<Graphic*>(p)) {
+        parts_.graphics.push_back(g);
+      } else if (auto* group = dynamic_cast<CanvasGroup*>(p)) {
+        parts_.groups.push_back(group);
+      }
+    }
+    partsVersion_ = detail::UiStructureVersion();
+  }
+  return parts_;
+}
+
 RectTransform& RectTransform::Of(GameObject& object) {
   if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
   return object.AddComponent<RectTransform>();
 }
 
 bool RectTransform::IsCanvasRoot() const {
-  auto* c = gameObject().GetComponent<Canvas>();
+  Canvas* c = parts().canvas;
   return c && c->isRootCanvas();
 }
 
@@ -57,7 +81,7 @@ RectTransform::Layout RectTransform::LayoutIn(const Layout* parent) const {
   Layout out;
   out.pivot = pivot_;
   if (IsCanvasRoot()) {
-    out.size = gameObject().GetComponent<Canvas>()->size();
+    out.size = parts().canvas->size();
     out.origin = Mul(out.size, pivot_);
     return out;
   }

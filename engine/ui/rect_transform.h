@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/math/vector2.h"
 #include "engine/ui/rect.h"
@@ -7,7 +10,9 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class GameObject;
+class Graphic;
 
 // The rectangle of an interface element, beside its object's Transform. The rect is placed
 // relative to the parent's rect: the anchors are fractions of the parent's rect (min and max
@@ -22,7 +27,8 @@ class GameObject;
 // layout and hit tests. A root Canvas's own rect is always the whole canvas.
 class RectTransform : public Component {
  public:
-  RectTransform() = default;
+  RectTransform();
+  ~RectTransform() override;
 
   // The object's RectTransform, added if it has none.
   static RectTransform& Of(GameObject& object);
@@ -68,6 +74,15 @@ class RectTransform : public Component {
   // that offsets and scales by its Transform and keeps the parent's size.
   static Layout LayoutOf(const Transform& transform);
   static Layout PassThrough(const Layout* parent, const Transform& plain);
+
+  // The interface components on this object, in component order (cached until one is added or
+  // destroyed anywhere).
+  struct Parts {
+    Canvas* canvas = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+  };
+  const Parts& parts() const;
   // The rect of a layout in canvas units.
   static Rect CanvasRectOf(const Layout& layout);
 
@@ -88,6 +103,8 @@ class RectTransform : public Component {
   mutable Vector2 anchored_;
   mutable Vector2 lastLocal_;
   mutable bool synced_ = false;
+  mutable Parts parts_;
+  mutable std::uint64_t partsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -121,7 +121,10 @@ TEST_F(SaveFiles, StaleTemporariesOfTheSaveFileAreRemoved) {
                                                      "other.tmp-ab12cd"}));
 }
 
-TEST_F(SaveFiles, BackgroundWriterKeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
+// The writer's own thread does the writes (run under ThreadSanitizer by `make tsan`).
+class SaveWriterThread : public SaveFiles {};
+
+TEST_F(SaveWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
   SaveFileWriter writer;
   CharacterData data = CharacterData::NewGame();
   for (int i = 0; i < 200; ++i) {
@@ -142,7 +145,7 @@ TEST_F(SaveFiles, BackgroundWriterKeepsOnlyTheLatestAndWritesItBeforeFlushReturn
   EXPECT_TRUE(writer.TakeErrors().empty());
 }
 
-TEST_F(SaveFiles, BackgroundWriterWritesPendingContentWhenDestroyed) {
+TEST_F(SaveWriterThread, WritesPendingContentWhenDestroyed) {
   {
     SaveFileWriter writer;
     CharacterData data = CharacterData::NewGame();

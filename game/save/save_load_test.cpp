@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 // A fresh runtime on a temporary data folder, with the engine's error lines recorded.
 // (Kept here rather than using the engine's test fixture, which game tests cannot link yet.)
-class SaveLoadTest : public ::testing::Test {
+class SaveLoadWithWriterThread : public ::testing::Test {
  protected:
-  SaveLoadTest() {
+  SaveLoadWithWriterThread() {
     std::string pattern = (fs::temp_directory_path() / "wendlow-saveload-XXXXXX").string();
     dataDir_ = ::mkdtemp(pattern.data());
     options_.dataDir = dataDir_;
@@ -30,7 +30,7 @@ class SaveLoadTest : public ::testing::Test {
     });
     runtime_ = std::make_unique<engine::Runtime>(options_);
   }
-  ~SaveLoadTest() override {
+  ~SaveLoadWithWriterThread() override {
     runtime_.reset();
     engine::Debug::RemoveListener(listener_);
     fs::remove_all(dataDir_);
@@ -50,7 +50,7 @@ class SaveLoadTest : public ::testing::Test {
   std::unique_ptr<engine::Runtime> runtime_;
 };
 
-TEST_F(SaveLoadTest, FirstRunLogsTheFullPathThenTheSaveIsLoaded) {
+TEST_F(SaveLoadWithWriterThread, FirstRunLogsTheFullPathThenTheSaveIsLoaded) {
   EXPECT_EQ(fs::path(SaveLoad::SavePath()), fs::path(SaveFilePath()));
   EXPECT_FALSE(SaveLoad::LoadData().has_value());
   EXPECT_EQ(Errors(), std::vector<std::string>{"Error: Save file not found in " + SaveLoad::SavePath()});
@@ -67,7 +67,7 @@ TEST_F(SaveLoadTest, FirstRunLogsTheFullPathThenTheSaveIsLoaded) {
   EXPECT_EQ(Errors().size(), 1u);
 }
 
-TEST_F(SaveLoadTest, PendingSaveIsOnDiskAfterARestart) {
+TEST_F(SaveLoadWithWriterThread, PendingSaveIsOnDiskAfterARestart) {
   CharacterData data = CharacterData::NewGame();
   data.characterName = "restart";
   SaveLoad::SaveData(data);
@@ -78,7 +78,7 @@ TEST_F(SaveLoadTest, PendingSaveIsOnDiskAfterARestart) {
   EXPECT_EQ(loaded.record->characterName, "restart");
 }
 
-TEST_F(SaveLoadTest, DamagedFileIsKeptAsideWithOneErrorLine) {
+TEST_F(SaveLoadWithWriterThread, DamagedFileIsKeptAsideWithOneErrorLine) {
   std::ofstream(SaveFilePath()) << "damaged";
   EXPECT_FALSE(SaveLoad::LoadData().has_value());
   const std::string path = SaveLoad::SavePath();
@@ -87,7 +87,7 @@ TEST_F(SaveLoadTest, DamagedFileIsKeptAsideWithOneErrorLine) {
   EXPECT_TRUE(fs::exists(path + ".damaged-1"));
 }
 
-TEST_F(SaveLoadTest, BackgroundWriteErrorIsLoggedOnTheMainThread) {
+TEST_F(SaveLoadWithWriterThread, BackgroundWriteErrorIsLoggedOnTheMainThread) {
   // A non-empty folder where the save file should be: the final rename fails.
   fs::create_directories(fs::path(SaveFilePath()) / "blocker");
   SaveLoad::SaveData(CharacterData::NewGame());
@@ -98,7 +98,7 @@ TEST_F(SaveLoadTest, BackgroundWriteErrorIsLoggedOnTheMainThread) {
       << errors[0];
 }
 
-TEST_F(SaveLoadTest, LoadRemovesTemporariesOfAnInterruptedSave) {
+TEST_F(SaveLoadWithWriterThread, LoadRemovesTemporariesOfAnInterruptedSave) {
   std::ofstream(SaveFilePath() + ".tmp-abc123") << "half";
   SaveLoad::SaveData(CharacterData::NewGame());
   ASSERT_TRUE(SaveLoad::LoadData().has_value());

@@ -29,6 +29,8 @@ struct NavAgentState {
   std::vector<Vector3> corners;    // from the agent's position to the end, after the last step
   bool endVisible = false;         // corners reach the end of the path
   bool loggedOffMesh = false;
+  bool loggedTarget = false;       // offTarget below was logged as off the mesh
+  Vector3 offTarget;
   bool loggedNoMesh = false;
 };
 

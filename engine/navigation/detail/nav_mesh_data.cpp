@@ -8,8 +8,10 @@
 // Queries: thin wrappers that keep Detour's buffers and status codes inside this file.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -21,6 +23,7 @@ namespace {
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kQueryNodes = 16384;
 constexpr int kMaxCorners = 2048;
+constexpr int kMaxBuildThreads = 16;
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -352,29 +355,60 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildInput& input, cons
     triBounds.insert(triBounds.end(), b, b + 4);
   }
 
-  rcContext ctx(false);
+  // Tiles are independent until they are added to the mesh: build them on a few worker
+  // threads (joined here, touching nothing but their own tile), then add them in tile order so
+  // the result does not depend on the threads' timing.
   TileJob job{&input, &triBounds, cfg, s.agentRadius, s.agentHeight, s.agentClimb};
-  for (int ty = 0; ty < th; ++ty)
-    for (int tx = 0; tx < tw; ++tx) {
-      unsigned char* data = nullptr;
-      int size = 0;
-      if (!BuildTile(ctx, job, tx, ty, bmin, &data, &size, error)) return nullptr;
-      if (!data) continue;
-      const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
-      if (header->polyCount > (1 << polyBits)) {
-        dtFree(data);
-        *error = "a tile has more polygons than Detour can address; use a smaller tileSize";
-        return nullptr;
-      }
-      const int polys = header->polyCount;
-      if (dtStatusFailed(out->mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(data);
-        *error = "Detour rejected a tile";
-        return nullptr;
-      }
-      out->polyCount_ += polys;
-      ++out->tileCount_;
+  struct TileResult {
+    unsigned char* data = nullptr;
+    int size = 0;
+    bool failed = false;
+    std::string error;
+  };
+  const int tileTotal = tw * th;
+  std::vector<TileResult> results(static_cast<std::size_t>(tileTotal));
+  std::atomic<int> nextTile{0};
+  auto work = [&] {
+    rcContext ctx(false);
+    for (int i = nextTile.fetch_add(1); i < tileTotal; i = nextTile.fetch_add(1)) {
+      TileResult& r = results[static_cast<std::size_t>(i)];
+      r.failed = !BuildTile(ctx, job, i % tw, i / tw, bmin, &r.data, &r.size, &r.error);
     }
+  };
+  const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int workers = std::clamp(std::min(cores, s.buildThreads), 1, kMaxBuildThreads);
+  const int threads = std::min(workers, tileTotal) - 1;
+  std::vector<std::thread> pool;
+  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+
+  auto freeFrom = [&](std::size_t from) {
+    for (std::size_t i = from; i < results.size(); ++i) dtFree(results[i].data);
+  };
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    TileResult& r = results[i];
+    if (r.failed) {
+      *error = r.error;
+      freeFrom(i);
+      return nullptr;
+    }
+    if (!r.data) continue;
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(r.data);
+    const int polys = header->polyCount;
+    if (polys > (1 << polyBits)) {
+      *error = "a tile has more polygons than Detour can address; use a smaller tileSize";
+      freeFrom(i);
+      return nullptr;
+    }
+    if (dtStatusFailed(out->mesh_->addTile(r.data, r.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      *error = "Detour rejected a tile";
+      freeFrom(i);
+      return nullptr;
+    }
+    out->polyCount_ += polys;
+    ++out->tileCount_;
+  }
   if (out->polyCount_ == 0) {
     *error = "the walkable surfaces are too small or too steep for the agent";
     return nullptr;

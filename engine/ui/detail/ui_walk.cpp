@@ -13,15 +13,17 @@ void Walk(Transform& t, const RectTransform::Layout* parent, const CanvasGroup::
   GameObject& go = t.gameObject();
   if (!go.activeInHierarchy() || go.IsDestroyRequested()) return;
   RectTransform::Layout layout;
+  CanvasGroup::State group;
   if (auto* rt = go.GetComponent<RectTransform>()) {
     layout = rt->LayoutIn(root ? nullptr : parent);
+    const RectTransform::Parts& parts = rt->parts();
+    group = root ? CanvasGroup::Effective(go) : CanvasGroup::Combine(parentGroup, parts.groups);
+    for (Graphic* g : parts.graphics)
+      if (g->enabled() && !g->IsDestroyRequested()) visit(UiVisit{*g, layout, group});
   } else {
     layout = RectTransform::PassThrough(parent, t);
+    group = root ? CanvasGroup::Effective(go) : CanvasGroup::Combine(parentGroup, go);
   }
-  CanvasGroup::State group = root ? CanvasGroup::Effective(go) : CanvasGroup::Combine(parentGroup, go);
-  for (auto& c : go.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->IsDestroyRequested())
-      visit(UiVisit{*g, layout, group});
   for (Transform* child : t.children()) Walk(*child, &layout, group, visit, false);
 }
 

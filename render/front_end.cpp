@@ -1,0 +1,321 @@
+#include "render/front_end.h"
+
+#include <SFML/Graphics.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/off_screen_target.h"
+#include "engine/graphics/renderer.h"
+#include "engine/input/input.h"
+#include "engine/input/joystick.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen_space.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace render {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+namespace {
+
+using engine::KeyCode;
+
+KeyCode MapKey(sf::Keyboard::Key k) {
+  using K = sf::Keyboard;
+  if (k >= K::A && k <= K::Z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - K::A));
+  if (k >= K::Num0 && k <= K::Num9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - K::Num0));
+  switch (k) {
+    case K::Space: return KeyCode::Space;
+    case K::Enter: return KeyCode::Return;
+    case K::Escape: return KeyCode::Escape;
+    case K::Backspace: return KeyCode::Backspace;
+    case K::Tab: return KeyCode::Tab;
+    case K::LShift: return KeyCode::LeftShift;
+    case K::RShift: return KeyCode::RightShift;
+    case K::LControl: return KeyCode::LeftControl;
+    case K::RControl: return KeyCode::RightControl;
+    case K::Up: return KeyCode::UpArrow;
+    case K::Down: return KeyCode::DownArrow;
+    case K::Left: return KeyCode::LeftArrow;
+    case K::Right: return KeyCode::RightArrow;
+    default: return KeyCode::None;
+  }
+}
+
+sf::Color ToSf(engine::Color c) {
+  auto ch = [](float v) { return static_cast<sf::Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return sf::Color(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
+}
+
+engine::Color Shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+}  // namespace
+
+struct FrontEnd::Impl {
+  engine::Runtime& runtime;
+  WindowOptions options;
+  sf::RenderWindow window;
+  sf::Font font;
+  bool fontLoaded = false;
+  sf::Vector2u size;
+  long frames = 0;
+  double drawSeconds = 0;
+
+  Impl(engine::Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
+    window.create(sf::VideoMode(options.width, options.height), options.title, sf::Style::Default);
+    window.setVerticalSyncEnabled(options.vsync);
+    window.setKeyRepeatEnabled(false);
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+      if (font.loadFromFile(path)) {
+        fontLoaded = true;
+        break;
+      }
+    if (!fontLoaded) engine::Debug::LogWarning("No DejaVu font found: texts are not drawn");
+    Resize(window.getSize());
+  }
+
+  void Resize(sf::Vector2u s) {
+    size = s;
+    window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(s.x), static_cast<float>(s.y))));
+    engine::Camera::SetScreenSize(static_cast<int>(s.x), static_cast<int>(s.y));
+    engine::ScreenSpace::SetScreenSize({static_cast<float>(s.x), static_cast<float>(s.y)});
+  }
+
+  // Screen points are pixels from the bottom left; SFML's from the top left.
+  sf::Vector2f ToWindow(float x, float y) const { return {x, static_cast<float>(size.y) - y}; }
+
+  void PollEvents() {
+    sf::Event e;
+    while (window.pollEvent(e)) {
+      switch (e.type) {
+        case sf::Event::Closed: window.close(); break;
+        case sf::Event::Resized: Resize({e.size.width, e.size.height}); break;
+        case sf::Event::LostFocus: runtime.SetFocused(false); break;
+        case sf::Event::GainedFocus: runtime.SetFocused(true); break;
+        case sf::Event::KeyPressed:
+        case sf::Event::KeyReleased: {
+          KeyCode k = MapKey(e.key.code);
+          if (k != KeyCode::None) engine::Input::SetKey(k, e.type == sf::Event::KeyPressed);
+          break;
+        }
+        case sf::Event::MouseButtonPressed:
+        case sf::Event::MouseButtonReleased: {
+          int b = e.mouseButton.button == sf::Mouse::Left ? 0 : (e.mouseButton.button == sf::Mouse::Right ? 1 : 2);
+          engine::Input::SetMousePosition(
+              {static_cast<float>(e.mouseButton.x), static_cast<float>(size.y) - e.mouseButton.y});
+          engine::Input::SetMouseButton(b, e.type == sf::Event::MouseButtonPressed);
+          break;
+        }
+        case sf::Event::MouseMoved:
+          engine::Input::SetMousePosition({static_cast<float>(e.mouseMove.x), static_cast<float>(size.y) - e.mouseMove.y});
+          break;
+        default: break;
+      }
+    }
+  }
+
+  void DrawPolygon(const std::vector<sf::Vector2f>& pts, engine::Color fill, engine::Color outline) {
+    sf::ConvexShape shape(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) shape.setPoint(i, pts[i]);
+    shape.setFillColor(ToSf(fill));
+    shape.setOutlineColor(ToSf(outline));
+    shape.setOutlineThickness(outline.a > 0 ? 1.0f : 0.0f);
+    window.draw(shape);
+  }
+
+  void DrawScene() {
+    engine::Camera* cam = engine::Camera::main();
+    window.clear(cam ? ToSf(cam->backgroundColor) : sf::Color(40, 44, 52));
+    if (!cam) return;
+    auto renderers = engine::Scene::FindObjectsOfType<engine::Renderer>();
+    struct Item {
+      engine::Renderer* r;
+      float height;
+      std::size_t order;
+    };
+    std::vector<Item> items;
+    items.reserve(renderers.size());
+    for (std::size_t i = 0; i < renderers.size(); ++i)
+      if (renderers[i]->isVisible()) items.push_back({renderers[i], renderers[i]->bounds().max().y, i});
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+      if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+      return a.height < b.height;
+    });
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    for (auto& it : items) {
+      engine::Renderer& r = *it.r;
+      engine::Transform& t = r.transform();
+      engine::Vector3 half = r.size * 0.5f;
+      engine::Color outline = Shade(r.color, 0.7f);
+      if (r.shape == engine::RendererShape::Box || r.shape == engine::RendererShape::Quad) {
+        std::vector<engine::Vector3> local;
+        if (r.shape == engine::RendererShape::Box)
+          local = {{-half.x, half.y, -half.z}, {half.x, half.y, -half.z}, {half.x, half.y, half.z}, {-half.x, half.y, half.z}};
+        else
+          local = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {half.x, half.y, 0}, {-half.x, half.y, 0}};
+        std::vector<sf::Vector2f> pts;
+        bool anyVisible = false;
+        for (auto& p : local) {
+          engine::Vector3 s = cam->WorldToScreenPoint(t.TransformPoint(r.center + p));
+          if (s.x >= -w && s.x <= 2 * w && s.y >= -h && s.y <= 2 * h) anyVisible = true;
+          pts.push_back(ToWindow(s.x, s.y));
+        }
+        if (anyVisible) DrawPolygon(pts, r.color, outline);
+      } else {
+        engine::Vector3 c = cam->WorldToScreenPoint(t.TransformPoint(r.center));
+        engine::Vector3 edge = cam->WorldToScreenPoint(t.TransformPoint(r.center + engine::Vector3(half.x, 0, 0)));
+        float radius = std::max(1.0f, std::hypot(edge.x - c.x, edge.y - c.y));
+        if (c.x < -radius || c.x > w + radius || c.y < -radius || c.y > h + radius) continue;
+        sf::CircleShape disc(radius, 24);
+        disc.setOrigin(radius, radius);
+        disc.setPosition(ToWindow(c.x, c.y));
+        disc.setFillColor(ToSf(r.color));
+        disc.setOutlineColor(ToSf(outline));
+        disc.setOutlineThickness(1);
+        window.draw(disc);
+      }
+    }
+    DrawMarkers(*cam);
+  }
+
+  void DrawMarkers(const engine::Camera& cam) {
+    for (auto* target : engine::Scene::FindObjectsOfType<engine::OffScreenTarget>()) {
+      auto ind = target->Locate(cam);
+      if (!ind.visible) continue;
+      sf::ConvexShape arrow(3);
+      float s = ind.onScreen ? 10.0f : 16.0f;
+      arrow.setPoint(0, {s, 0});
+      arrow.setPoint(1, {-s * 0.7f, s * 0.7f});
+      arrow.setPoint(2, {-s * 0.7f, -s * 0.7f});
+      arrow.setPosition(ToWindow(ind.position.x, ind.position.y));
+      arrow.setRotation(-ind.angle);  // counter-clockwise on screen is clockwise in SFML's y-down frame
+      arrow.setFillColor(ToSf(target->color));
+      arrow.setOutlineColor(sf::Color(20, 20, 20));
+      arrow.setOutlineThickness(2);
+      window.draw(arrow);
+    }
+  }
+
+  void DrawText(const engine::Text& text, const engine::Canvas* canvas, engine::Rect rect, engine::Color color) {
+    if (!fontLoaded || text.text.empty()) return;
+    float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    sf::Text t(sf::String::fromUtf8(text.text.begin(), text.text.end()), font,
+               static_cast<unsigned>(std::max(6.0f, text.fontSize * scale)));
+    t.setFillColor(ToSf(color));
+    sf::FloatRect b = t.getLocalBounds();
+    int a = static_cast<int>(text.alignment);
+    int col = a % 3, row = a / 3;  // 0 upper, 1 middle, 2 lower
+    float x = col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - b.width) / 2 : rect.xMax() - b.width);
+    float topY = static_cast<float>(size.y) - rect.yMax();  // window coordinates
+    float y = row == 0 ? topY : (row == 1 ? topY + (rect.height - b.height) / 2 : topY + rect.height - b.height);
+    t.setPosition(std::round(x - b.left), std::round(y - b.top));
+    window.draw(t);
+  }
+
+  void DrawInterface() {
+    for (const auto& item : engine::BuildUiDrawList()) {
+      if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+        engine::Rect r = image->FilledRect(item.screenRect);
+        if (r.width <= 0 || r.height <= 0) continue;
+        sf::RectangleShape rect({r.width, r.height});
+        rect.setPosition(ToWindow(r.x, r.yMax()));
+        rect.setFillColor(ToSf(item.color));
+        window.draw(rect);
+      } else if (auto* text = dynamic_cast<const engine::Text*>(item.graphic)) {
+        DrawText(*text, item.canvas, item.screenRect, item.color);
+      }
+    }
+    DrawJoysticks();
+  }
+
+  // The stick: a ring where the joystick's rect is, and its handle at the current deflection.
+  void DrawJoysticks() {
+    for (auto* j : engine::Scene::FindObjectsOfType<engine::Joystick>()) {
+      if (!j->isActiveAndEnabled()) continue;
+      auto* rt = j->GetComponent<engine::RectTransform>();
+      if (!rt) continue;
+      engine::Rect r = rt->screenRect();
+      float radius = std::min(r.width, r.height) / 2;
+      sf::CircleShape ring(radius, 40);
+      ring.setOrigin(radius, radius);
+      ring.setPosition(ToWindow(r.center().x, r.center().y));
+      ring.setFillColor(sf::Color(255, 255, 255, 40));
+      ring.setOutlineColor(sf::Color(255, 255, 255, 140));
+      ring.setOutlineThickness(3);
+      window.draw(ring);
+      float hr = radius * 0.42f;
+      engine::Vector2 hp = r.center() + j->handle() * radius;
+      sf::CircleShape handle(hr, 32);
+      handle.setOrigin(hr, hr);
+      handle.setPosition(ToWindow(hp.x, hp.y));
+      handle.setFillColor(sf::Color(255, 255, 255, j->held() ? 230 : 170));
+      window.draw(handle);
+    }
+  }
+
+  void Draw() {
+    auto started = std::chrono::steady_clock::now();
+    DrawScene();
+    DrawInterface();
+    window.display();
+    drawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ++frames;
+  }
+};
+
+FrontEnd::FrontEnd(engine::Runtime& runtime, WindowOptions options)
+    : impl_(std::make_unique<Impl>(runtime, std::move(options))) {}
+
+FrontEnd::~FrontEnd() = default;
+
+bool FrontEnd::isOpen() const { return impl_->window.isOpen(); }
+
+bool FrontEnd::Step(double dt) {
+  if (!impl_->window.isOpen()) return false;
+  impl_->PollEvents();
+  if (!impl_->window.isOpen()) return false;
+  impl_->runtime.Frame(dt);
+  impl_->Draw();
+  return impl_->window.isOpen() && !impl_->runtime.quitRequested();
+}
+
+void FrontEnd::Run() {
+  auto last = std::chrono::steady_clock::now();
+  while (true) {
+    auto now = std::chrono::steady_clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (!Step(dt)) break;
+  }
+  impl_->runtime.Quit();
+  if (impl_->window.isOpen()) impl_->window.close();
+}
+
+bool FrontEnd::SaveScreenshot(const std::string& path) {
+  sf::Texture texture;
+  if (!texture.create(impl_->size.x, impl_->size.y)) return false;
+  texture.update(impl_->window);
+  return texture.copyToImage().saveToFile(path);
+}
+
+long FrontEnd::framesDrawn() const { return impl_->frames; }
+double FrontEnd::meanDrawSeconds() const { return impl_->frames ? impl_->drawSeconds / impl_->frames : 0; }
+
+}  // namespace render
