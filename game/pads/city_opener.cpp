@@ -1,6 +1,8 @@
 #include "game/pads/city_opener.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/pads/detail/pad_panel.h"
@@ -52,7 +54,14 @@ void CityOpener::CheckCityStatus(std::int32_t cityCode) {
 void CityOpener::ActivateCanvas(bool temp, std::int32_t cityCode) {
   if (myCanvas) {
     const float to = temp ? 1.0f : 0.0f;
-    if (myCanvas->alpha != to) pads_detail::FadePanel(myCanvas.get(), to);
+    if (myCanvas->alpha != to)
+      pads_detail::FadePanel(myCanvas.get(), to);
+    else {
+      // Already there, but a fade the other way may still be running (the bus left the zone
+      // within 0.2 s of entering it): stop it, or it would leave the panel in the wrong state.
+      engine::Tween::Cancel(myCanvas->gameObject());
+      myCanvas->blocksRaycasts = temp;
+    }
   }
   Character* character = Character::Instance.get();
   if (!character) return;

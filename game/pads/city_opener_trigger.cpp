@@ -1,5 +1,6 @@
 #include "game/pads/city_opener_trigger.h"
 
+#include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/detail/pad_panel.h"

@@ -1,5 +1,6 @@
 #include "game/vehicles/counter_rotation_force.h"
 
+#include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/vehicles/car_system.h"
 
