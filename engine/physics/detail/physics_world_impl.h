@@ -1,0 +1,214 @@
+#pragma once
+
+// Internal to engine/physics: the Bullet world behind PhysicsWorld. Only engine/physics sources
+// include this header; nothing outside the folder sees a Bullet type.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
+
+class btGeneric6DofSpring2Constraint;
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class WheelCollider;
+class ConfigurableJoint;
+}  // namespace engine
+
+namespace engine::detail {
+
+class PhysicsWorldImpl;
+struct BodyRec;
+
+// Tags on Bullet objects (user index) saying which record the user pointer is.
+enum : int { kRoleBody = 1, kRoleCollider = 2 };
+
+struct ColliderRec {
+  PhysicsWorldImpl* world = nullptr;
+  Collider* collider = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btCollisionShape> shape;    // null for wheels
+  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own object
+  BodyRec* body = nullptr;                    // the body it moves with
+  btTransform local = btTransform::getIdentity();  // pose relative to the body's object frame
+  Vector3 builtScale{1, 1, 1};
+  float volume = 0;
+  unsigned long long seenChange = ~0ull;
+  bool trigger = false;  // as built
+  bool dirty = true;
+  bool warned = false;
+};
+
+struct BodyRec {
+  PhysicsWorldImpl* world = nullptr;
+  Rigidbody* rb = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btCollisionShape> empty;
+  std::vector<ColliderRec*> solids;    // in shape order (compound child index)
+  std::vector<ColliderRec*> triggers;  // trigger colliders carried along
+  std::vector<ColliderRec*> wheels;
+  btTransform com = btTransform::getIdentity();  // body frame relative to the object frame
+  unsigned long long seenChange = ~0ull;
+  Vector3 preVelocity{};
+  float dampingDrag = -1, dampingAngular = -1, dampingDt = -1;
+  bool kinematic = false;
+  bool dirty = true;
+};
+
+struct JointRec {
+  PhysicsWorldImpl* world = nullptr;
+  ConfigurableJoint* joint = nullptr;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  BodyRec* a = nullptr;
+  BodyRec* b = nullptr;
+  Rigidbody* connected = nullptr;  // as built
+  btTransform frameA = btTransform::getIdentity();  // in the joint object's frame
+  btTransform frameB = btTransform::getIdentity();  // in the connected object's frame, or world
+  bool framesSet = false;
+  bool dirty = true;
+  bool warned = false;
+};
+
+class PhysicsWorldImpl {
+ public:
+  PhysicsWorldImpl();
+  ~PhysicsWorldImpl();
+
+  void Add(Collider& c);
+  // Leaves the world; the pairs it was in end with Exit reports unless deliver is false.
+  void Remove(Collider& c, bool deliver = true);
+  void Changed(Collider& c);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  void Changed(Rigidbody& rb);
+  void Add(ConfigurableJoint& j);
+  void Remove(ConfigurableJoint& j);
+  // framesToo: the joint frames are taken again from the current poses.
+  void Changed(ConfigurableJoint& j, bool framesToo);
+  // The registered Rigidbody a collider moves with: the nearest one on its object or above it.
+  static Rigidbody* FindOwner(const Collider& c);
+
+  void Step(float dt);
+
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
+               QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapSphere(Vector3 position, float radius, LayerMask mask,
+                                       QueryTriggerInteraction triggers, bool firstOnly);
+
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(Vector3 g);
+  bool queriesHitTriggers = false;
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool LayersIgnored(int a, int b) const;
+
+  std::int64_t steps() const { return steps_; }
+  int bodyCount() const { return static_cast<int>(bodies_.size()); }
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+  int jointCount() const { return static_cast<int>(joints_.size()); }
+
+  // Used by the Bullet callbacks.
+  struct ObjectInfo {
+    BodyRec* body = nullptr;       // the body the object moves with
+    ColliderRec* collider = nullptr;  // set for an object of its own
+    bool trigger = false;
+    bool dynamic = false;
+    int layer = 0;
+  };
+  static ObjectInfo Classify(const btCollisionObject* o);
+  bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+  static bool IsTriggerObject(const btCollisionObject* o);
+  // The collider behind a Bullet object and a compound child index (-1 when not a compound).
+  static ColliderRec* Resolve(const btCollisionObject* o, int childIndex);
+
+ private:
+  struct PairKey {
+    std::uint64_t a, b;  // instance ids of the two colliders, a < b
+    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
+  };
+  struct PairState {
+    std::uint64_t serial = 0;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+  };
+  struct Touch {
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    std::vector<ContactPoint> points;  // oriented towards a
+    Vector3 impulseOnA{};
+    Vector3 velocityA{}, velocityB{};
+  };
+  enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+  struct Event {
+    EventType type;
+    PairKey key;
+    std::uint64_t serial;
+    Touch touch;
+  };
+
+  void Prepare(bool stepping);
+  void Rebuild();
+  void BuildShape(ColliderRec& c);
+  void BuildBody(BodyRec& b);
+  void BuildStandalone(ColliderRec& c);
+  void BuildJoint(JointRec& j);
+  void DropConstraint(JointRec& j);
+  void SyncTransforms(bool stepping);
+  void PlaceCarried();
+  void ApplyInputs(float dt);
+  void RunWheels(float dt);
+  void RunWheel(BodyRec& b, ColliderRec& c, float dt);
+  void RunDrives(float dt);
+  void WriteBack();
+  void Detect(std::vector<Event>& events);
+  void Deliver(std::vector<Event>& events);
+  void DeliverOne(Event& e);
+  void DeliverSide(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, const Event& e,
+                   bool sideA);
+  void EndPairsOf(ColliderRec& c, std::vector<Event>& exits);
+  struct RayResult {
+    ColliderRec* collider = nullptr;
+    float fraction = 1;
+    btVector3 normal{0, 1, 0};
+  };
+  bool RayInternal(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers, const BodyRec* ignore,
+                   RayResult& out);
+  bool UseTriggers(QueryTriggerInteraction q) const {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+  }
+
+  friend struct WorldCallbacks;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in the order they joined
+  std::vector<std::unique_ptr<BodyRec>> bodies_;
+  std::vector<std::unique_ptr<JointRec>> joints_;
+  std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes a compound may still name until rebuilt
+  bool structureDirty_ = false;
+
+  std::map<PairKey, PairState> triggerPairs_;
+  std::map<PairKey, PairState> contactPairs_;
+  std::uint64_t serial_ = 0;
+  std::int64_t steps_ = 0;
+  float lastDt_ = 0.02f;
+  Vector3 gravity_{0, -9.81f, 0};
+  std::uint32_t ignoreLayers_[32] = {};
+};
+
+}  // namespace engine::detail
