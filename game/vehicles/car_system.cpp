@@ -58,21 +58,21 @@ void CarSystem::TakeInput() {
 void CarSystem::UseMotor() {
   const float speed = rb ? rb->velocity().magnitude() : 0.0f;
   const float torque = speed < maxSpeed ? motorPower * verticalInput : 0.0f;
-  if (FLWheelCollider) FLWheelCollider->motorTorque = torque;
-  if (FRWheelCollider) FRWheelCollider->motorTorque = torque;
+  if (FLWheelCollider) FLWheelCollider->SetMotorTorque(torque);
+  if (FRWheelCollider) FRWheelCollider->SetMotorTorque(torque);
   currentBreakForce = isBreaking ? breakForce : breakForceHolder;
   ApplyBreaking();
 }
 
 void CarSystem::ApplyBreaking() {
   for (auto* wheel : {FRWheelCollider.get(), FLWheelCollider.get(), RLWheelCollider.get(), RRWheelCollider.get()})
-    if (wheel) wheel->brakeTorque = currentBreakForce;
+    if (wheel) wheel->SetBrakeTorque(currentBreakForce);
 }
 
 void CarSystem::UseSteering() {
   steerAngle = maxSteeringAngle * horizontalInput;
-  if (FLWheelCollider) FLWheelCollider->steerAngle = steerAngle;
-  if (FRWheelCollider) FRWheelCollider->steerAngle = steerAngle;
+  if (FLWheelCollider) FLWheelCollider->SetSteerAngle(steerAngle);
+  if (FRWheelCollider) FRWheelCollider->SetSteerAngle(steerAngle);
 }
 
 void CarSystem::UpdateWheels() {

@@ -45,7 +45,7 @@ class BusTest : public engine::testing::EngineTest {
     busObj.SetActive(false);
     busObj.SetTag("Player");
     busObj.AddComponent<engine::NavMeshAgent>().speed = 6;
-    busObj.AddComponent<engine::Rigidbody>().isKinematic = true;
+    busObj.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
     bus = &busObj.AddComponent<pMovement>();
     bus->joyStick = stick;
     auto& models = Create("models", &busObj.transform());
@@ -212,18 +212,18 @@ TEST_F(CarTest, StartsWithTheMediumSuspensionAndThreeQuartersPowerForFourSeconds
   MakeCar();
   StepPhysics(1);
   for (auto* w : {fr, fl, rr, rl}) {
-    EXPECT_EQ(w->suspensionSpring.spring, 40000);
-    EXPECT_EQ(w->suspensionSpring.damper, 4000);
-    EXPECT_EQ(w->suspensionSpring.targetPosition, 0.5f);
+    EXPECT_EQ(w->suspensionSpring().spring, 40000);
+    EXPECT_EQ(w->suspensionSpring().damper, 4000);
+    EXPECT_EQ(w->suspensionSpring().targetPosition, 0.5f);
   }
-  EXPECT_FLOAT_EQ(fl->motorTorque, 300) << "0.75 of 400, and the car always drives forward";
-  EXPECT_EQ(rr->motorTorque, 0);
+  EXPECT_FLOAT_EQ(fl->motorTorque(), 300) << "0.75 of 400, and the car always drives forward";
+  EXPECT_EQ(rr->motorTorque(), 0);
   AdvanceSeconds(3.9);
   EXPECT_FLOAT_EQ(car->motorPower, 300);
   AdvanceSeconds(0.2);
   StepPhysics(1);
   EXPECT_FLOAT_EQ(car->motorPower, 400);
-  EXPECT_FLOAT_EQ(fr->motorTorque, 400);
+  EXPECT_FLOAT_EQ(fr->motorTorque(), 400);
 }
 
 TEST_F(CarTest, TheMotorStopsPushingAtMaxSpeedUntilTheCarSlowsDown) {
@@ -237,8 +237,8 @@ TEST_F(CarTest, TheMotorStopsPushingAtMaxSpeedUntilTheCarSlowsDown) {
     SCOPED_TRACE(c.speed);
     rb->SetVelocity({0, 0, c.speed});
     StepPhysics(1);
-    EXPECT_FLOAT_EQ(fr->motorTorque, c.torque);
-    EXPECT_FLOAT_EQ(fl->motorTorque, c.torque);
+    EXPECT_FLOAT_EQ(fr->motorTorque(), c.torque);
+    EXPECT_FLOAT_EQ(fl->motorTorque(), c.torque);
     EXPECT_NEAR(car->currentSpeed, c.speed * 3.6f, 1e-3f);
   }
 }
@@ -250,9 +250,9 @@ TEST_F(CarTest, SteersTheFrontWheelsFromTheJoystick) {
   StepPhysics(1);
   EXPECT_FLOAT_EQ(car->horizontalInput, -0.5f);
   EXPECT_FLOAT_EQ(car->verticalInput, 1) << "the throttle is not read from input";
-  EXPECT_FLOAT_EQ(fr->steerAngle, -12.5f);
-  EXPECT_FLOAT_EQ(fl->steerAngle, -12.5f);
-  EXPECT_EQ(rr->steerAngle, 0);
+  EXPECT_FLOAT_EQ(fr->steerAngle(), -12.5f);
+  EXPECT_FLOAT_EQ(fl->steerAngle(), -12.5f);
+  EXPECT_EQ(rr->steerAngle(), 0);
 }
 
 TEST_F(CarTest, CounterTorqueOnlyWhenOneWholeSideHasLostTheRoad) {
@@ -307,18 +307,18 @@ TEST_F(CarTest, ProbesListenOnlyToTheRoad) {
 TEST_F(CarTest, AfterAnEmergencyStopItBrakesFiveTimesAsHardWithoutTheKey) {
   MakeCar();
   StepPhysics(2);
-  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque, 0);
+  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque(), 0);
   HoldKey(engine::KeyCode::Space);
   StepPhysics(2);
-  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque, 1000);
+  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque(), 1000);
   ReleaseKey(engine::KeyCode::Space);
   car->EmergencyStop();
   StepPhysics(2);
   EXPECT_EQ(car->breakForceHolder, 5000);
-  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque, 5000);
+  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque(), 5000);
   HoldKey(engine::KeyCode::Space);
   StepPhysics(2);
-  EXPECT_EQ(fr->brakeTorque, 1000) << "the held key brakes with breakForce";
+  EXPECT_EQ(fr->brakeTorque(), 1000) << "the held key brakes with breakForce";
 }
 
 }  // namespace

@@ -84,12 +84,12 @@ TEST_F(SimpleCarTest, SuspensionComesFromTheChosenPreset) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     auto& car = MakeCar(static_cast<ESPSelect>(c.type));
-    for (auto* w : {fr, fl, rr, rl}) w->suspensionSpring = {1, 2, 0.25f};
+    for (auto* w : {fr, fl, rr, rl}) w->SetSuspensionSpring({1, 2, 0.25f});
     StepPhysics(1);
     for (auto* w : {fr, fl, rr, rl}) {
-      EXPECT_EQ(w->suspensionSpring.spring, c.expected.spring);
-      EXPECT_EQ(w->suspensionSpring.damper, c.expected.damper);
-      EXPECT_EQ(w->suspensionSpring.targetPosition, c.expected.targetPosition);
+      EXPECT_EQ(w->suspensionSpring().spring, c.expected.spring);
+      EXPECT_EQ(w->suspensionSpring().damper, c.expected.damper);
+      EXPECT_EQ(w->suspensionSpring().targetPosition, c.expected.targetPosition);
     }
     engine::Destroy(&car.gameObject());
     Frame(1);
@@ -102,14 +102,14 @@ TEST_F(SimpleCarTest, FullRightSteersOnlyTheFrontWheelsAndDrivesOnlyThem) {
   HoldKey(engine::KeyCode::W);
   AdvanceSeconds(2);  // the smoothed axes reach full deflection
   StepPhysics(1);
-  EXPECT_FLOAT_EQ(fr->steerAngle, 30);
-  EXPECT_FLOAT_EQ(fl->steerAngle, 30);
-  EXPECT_EQ(rr->steerAngle, 0);
-  EXPECT_EQ(rl->steerAngle, 0);
-  EXPECT_FLOAT_EQ(fr->motorTorque, 500);
-  EXPECT_FLOAT_EQ(fl->motorTorque, 500);
-  EXPECT_EQ(rr->motorTorque, 0);
-  EXPECT_EQ(rl->motorTorque, 0);
+  EXPECT_FLOAT_EQ(fr->steerAngle(), 30);
+  EXPECT_FLOAT_EQ(fl->steerAngle(), 30);
+  EXPECT_EQ(rr->steerAngle(), 0);
+  EXPECT_EQ(rl->steerAngle(), 0);
+  EXPECT_FLOAT_EQ(fr->motorTorque(), 500);
+  EXPECT_FLOAT_EQ(fl->motorTorque(), 500);
+  EXPECT_EQ(rr->motorTorque(), 0);
+  EXPECT_EQ(rl->motorTorque(), 0);
   // The wheel models sit on their colliders' poses.
   engine::Vector3 pos;
   engine::Quaternion rot;
@@ -124,11 +124,11 @@ TEST_F(SimpleCarTest, ReleasingSpaceTakesAllBrakeTorqueAway) {
   HoldKey(engine::KeyCode::Space);
   StepPhysics(2);  // the key is read at the physics step after the frame that saw it
   EXPECT_TRUE(car.isBreaking);
-  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque, 3000);
+  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque(), 3000);
   ReleaseKey(engine::KeyCode::Space);
   StepPhysics(2);
   EXPECT_FALSE(car.isBreaking);
-  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque, 0);
+  for (auto* w : {fr, fl, rr, rl}) EXPECT_EQ(w->brakeTorque(), 0);
 }
 
 class CarCamTest : public engine::testing::EngineTest {};

@@ -28,11 +28,11 @@ const Vantor_SuspensionSpring* Vantor_ESP::Preset(std::int32_t select) {
 }
 
 void ApplySuspension(engine::WheelCollider& wheel, const Vantor_SuspensionSpring& spring) {
-  auto s = wheel.suspensionSpring;
+  engine::JointSpring s = wheel.suspensionSpring();
   s.spring = spring.spring;
   s.damper = spring.damper;
   s.targetPosition = spring.targetPosition;
-  wheel.suspensionSpring = s;
+  wheel.SetSuspensionSpring(s);
 }
 
 }  // namespace Vantor

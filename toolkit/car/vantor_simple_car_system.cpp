@@ -43,17 +43,17 @@ void Vantor_SimpleCarSystem::GetInput() {
 }
 
 void Vantor_SimpleCarSystem::HandleMotor() {
-  if (FLWheelCollider) FLWheelCollider->motorTorque = verticalInput * motorPower;
-  if (FRWheelCollider) FRWheelCollider->motorTorque = verticalInput * motorPower;
+  if (FLWheelCollider) FLWheelCollider->SetMotorTorque(verticalInput * motorPower);
+  if (FRWheelCollider) FRWheelCollider->SetMotorTorque(verticalInput * motorPower);
   currentBreakForce = isBreaking ? breakForce : 0.0f;
   for (auto* wheel : {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
-    if (wheel) wheel->brakeTorque = currentBreakForce;
+    if (wheel) wheel->SetBrakeTorque(currentBreakForce);
 }
 
 void Vantor_SimpleCarSystem::HandleSteering() {
   steerAngle = maxSteeringAngle * horizontalInput;
-  if (FLWheelCollider) FLWheelCollider->steerAngle = steerAngle;
-  if (FRWheelCollider) FRWheelCollider->steerAngle = steerAngle;
+  if (FLWheelCollider) FLWheelCollider->SetSteerAngle(steerAngle);
+  if (FRWheelCollider) FRWheelCollider->SetSteerAngle(steerAngle);
 }
 
 void Vantor_SimpleCarSystem::UpdateWheels() {
