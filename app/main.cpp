@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/play_command.h"
+#include "app/commands/json_command.h"
 #include "app/commands/save_command.h"
 
 int main(int argc, char** argv) {
@@ -35,7 +36,15 @@ int main(int argc, char** argv) {
   auto* saveNew = saveCmd->add_subcommand("new", "Write a new-game save file");
   saveNew->add_option("FILE", saveFile, "save file")->required();
 
+  std::string jsonFile;
+  auto* jsonCmd = cli.add_subcommand("json", "The framework's JSON layer");
+  jsonCmd->require_subcommand(1);
+  auto* jsonParse = jsonCmd->add_subcommand("parse", "Parse a file and print the compact text of its tree");
+  jsonParse->add_option("FILE", jsonFile, "JSON file")->required();
+
   CLI11_PARSE(cli, argc, argv);
+
+  if (*jsonParse) return app::RunJsonParse(jsonFile);
 
   if (*saveShow) return app::RunSaveShow(saveFile);
   if (*saveNew) return app::RunSaveNew(saveFile);

@@ -1,0 +1,56 @@
+#include "game/scene/scenes.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "game/scene/game_events.h"
+#include "game/scene/overlay_scene.h"
+#include "game/scene/ui_table.h"
+#include "toolkit/scene/vantor_scene_loader.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+
+// clang-format off
+constexpr UiElement kLoading[] = {
+  // name            parent        widget          anchor        position     size          text          color                        font
+  {"Background",     "",           Widget::Image,  {0.5f, 0.5f}, {0, 0},      {1080, 1920}, "",           {0.1f, 0.12f, 0.18f, 1}},
+  {"Title",          "",           Widget::Label,  {0.5f, 0.5f}, {0, 300},    {800, 200},   "Wendlow",    Color::white(),              120},
+  {"LoadingText",    "",           Widget::Label,  {0.5f, 0.5f}, {0, -200},   {600, 80},    "Loading...", Color::white(),              48},
+  {"ProgressBar",    "",           Widget::Slider, {0.5f, 0.5f}, {0, -300},   {800, 50},    "",           {0.25f, 0.8f, 0.3f, 1}},
+};
+// clang-format on
+
+}  // namespace
+
+void RegisterScenes(engine::SceneManager& scenes) {
+  if (scenes.sceneCountInBuildSettings() != 0)
+    engine::Debug::LogWarning("RegisterScenes: the build already lists scenes; the loading scene loads the one after it");
+  scenes.AddToBuild("loading", BuildLoadingScene);
+  scenes.AddToBuild("game", BuildGameScene);
+}
+
+void BuildLoadingScene(engine::Scene& scene) {
+  auto& canvasObject = scene.CreateGameObject("LoadingCanvas");
+  auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+  canvas.referenceResolution = {1080, 1920};
+  canvas.matchWidthOrHeight = 0.5f;
+  const UiObjects ui = BuildUi(canvasObject, kLoading);
+
+  auto& loader = scene.CreateGameObject("SceneLoader").AddComponent<Vantor::Vantor_SceneLoader>();
+  loader.progressBar = ui.Get<engine::Slider>("ProgressBar");
+}
+
+void BuildGameScene(engine::Scene& scene) {
+  const GameEvents events;
+  BuildOverlay(scene, events);
+  // The city (districts, stations, the player's bus tagged "Player", pads) is built here, with
+  // the same events.
+}
+
+}  // namespace game

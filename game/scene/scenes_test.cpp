@@ -1,0 +1,63 @@
+#include "game/scene/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/testing/engine_test.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/overlay/canvas_manager.h"
+#include "game/progress/character.h"
+#include "game/scene/ui_table.h"
+
+namespace {
+
+class ScenesTest : public engine::testing::EngineTest {};
+
+TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
+  auto& scenes = runtime().scenes();
+  game::RegisterScenes(scenes);
+  ASSERT_EQ(scenes.sceneCountInBuildSettings(), 2);
+  EXPECT_EQ(scenes.BuildIndexOf("loading"), 0);
+  EXPECT_EQ(scenes.BuildIndexOf("game"), 1);
+
+  scenes.LoadSceneNow(0);
+  auto* bar = engine::Scene::Find("LoadingCanvas/ProgressBar")->GetComponent<engine::Slider>();
+  ASSERT_NE(bar, nullptr);
+  AdvanceSeconds(3.9);
+  EXPECT_EQ(scenes.active().name(), "loading");
+  EXPECT_EQ(Character::Instance, nullptr);  // the game scene is not built before its turn
+  EXPECT_GT(bar->value(), 0.9f);
+
+  AdvanceSeconds(0.2);
+  EXPECT_EQ(scenes.active().name(), "game");
+  Frame();
+  ASSERT_NE(Character::Instance, nullptr);
+  auto* controller = engine::Scene::FindWithTag("GameController");
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(controller->GetComponent<CanvasManager>(), nullptr);
+  EXPECT_EQ(controller->GetComponent<CanvasManager>()->myCharacter, Character::Instance);
+  EXPECT_EQ(engine::Scene::FindWithTag("Player"), nullptr);  // no city yet: no seat state
+  EXPECT_TRUE(log().Errors().size() == 1) << "only the first run's missing save file";
+}
+
+TEST_F(ScenesTest, UiTableRejectsLayoutMistakes) {
+  auto& canvas = Create("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  const game::UiElement orphan[] = {{"Label", "Missing", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
+  EXPECT_THROW(game::BuildUi(canvas, orphan), std::logic_error);
+  const game::UiElement twice[] = {{"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}},
+                                   {"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
+  EXPECT_THROW(game::BuildUi(canvas, twice), std::logic_error);
+
+  const game::UiElement ok[] = {{"Panel", "", game::Widget::Panel, {0, 1}, {100, -50}, {200, 100}},
+                                {"Caption", "Panel", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {200, 100}, "Hi"}};
+  auto ui = game::BuildUi(canvas, ok);
+  EXPECT_EQ(ui.Get<engine::Text>("Caption").text, "Hi");
+  EXPECT_EQ(&ui["Caption"].transform().parent()->gameObject(), &ui["Panel"]);
+  EXPECT_THROW(ui.Get<engine::Slider>("Caption"), std::logic_error);
+}
+
+}  // namespace

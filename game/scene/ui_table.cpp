@@ -1,0 +1,91 @@
+#include "game/scene/ui_table.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+engine::GameObject& UiObjects::operator[](std::string_view name) const {
+  auto it = objects_.find(name);
+  if (it == objects_.end()) throw std::logic_error("no interface element '" + std::string(name) + "'");
+  return *it->second;
+}
+
+namespace {
+
+engine::Image& AddImage(engine::GameObject& object, engine::Color color) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.color = color;
+  return image;
+}
+
+void AddWidget(engine::GameObject& object, const UiElement& row) {
+  switch (row.widget) {
+    case Widget::Image:
+      AddImage(object, row.color);
+      break;
+    case Widget::Panel:
+      AddImage(object, row.color);
+      object.AddComponent<engine::CanvasGroup>();
+      break;
+    case Widget::Label: {
+      auto& label = object.AddComponent<engine::Text>();
+      label.text = std::string(row.text);
+      label.color = row.color;
+      label.fontSize = row.fontSize;
+      label.alignment = engine::TextAnchor::MiddleCenter;
+      break;
+    }
+    case Widget::Button:
+      AddImage(object, row.color);
+      object.AddComponent<engine::Button>();
+      break;
+    case Widget::Bar: {
+      auto& bar = AddImage(object, row.color);
+      bar.fillMethod = engine::FillMethod::Horizontal;
+      bar.fillOrigin = 0;
+      bar.fillAmount = 0;
+      break;
+    }
+    case Widget::Slider: {
+      AddImage(object, engine::Color{0.15f, 0.15f, 0.15f, 1});
+      auto& fillObject = object.scene().CreateGameObject(std::string(row.name) + "Fill", &object.transform());
+      auto& fill = engine::RectTransform::Of(fillObject);
+      fill.SetAnchors({0, 0}, {0, 1});
+      fill.SetPivot({0, 0.5f});
+      fill.SetSizeDelta({0, 0});
+      fill.SetAnchoredPosition({0, 0});
+      AddImage(fillObject, row.color).raycastTarget = false;
+      auto& slider = object.AddComponent<engine::Slider>();
+      slider.fillRect = &fill;
+      slider.interactable = false;  // shows progress; the player does not drag it
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table) {
+  UiObjects built;
+  for (const UiElement& row : table) {
+    if (built.objects_.count(row.name)) throw std::logic_error("interface element '" + std::string(row.name) + "' repeated");
+    engine::GameObject& parent = row.parent.empty() ? canvas : built[row.parent];
+    auto& object = canvas.scene().CreateGameObject(std::string(row.name), &parent.transform());
+    auto& rect = engine::RectTransform::Of(object);
+    rect.SetAnchors(row.anchor, row.anchor);
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(row.size);
+    rect.SetAnchoredPosition(row.position);
+    AddWidget(object, row);
+    built.objects_.emplace(std::string(row.name), &object);
+  }
+  return built;
+}
+
+}  // namespace game

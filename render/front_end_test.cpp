@@ -1,0 +1,56 @@
+#include "render/front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include "engine/graphics/camera.h"
+#include "engine/graphics/renderer.h"
+#include "engine/testing/engine_test.h"
+#include "render/testing/xvfb_display.h"
+
+// These tests draw through Mesa's software OpenGL, whose drivers keep allocations until the
+// process exits: leak checking is off here (AddressSanitizer's other checks stay on).
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace render {
+namespace {
+
+class FrontEndTest : public engine::testing::EngineTest {
+ public:
+  testing::XvfbDisplay& display = testing::XvfbDisplay::Shared();
+};
+
+TEST_F(FrontEndTest, DrawsTheSceneThroughItsCameraIntoAScreenshot) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  auto& cam = Create("Main Camera");
+  cam.SetTag("MainCamera");
+  auto& c = cam.AddComponent<engine::Camera>();
+  c.orthographic = true;
+  c.orthographicSize = 10;
+  cam.transform().SetPosition({0, 20, 0});
+  cam.transform().SetRotation(engine::Quaternion::LookRotation({0, -1, 0}, {0, 0, -1}));
+  auto& box = Create("box");
+  auto& r = box.AddComponent<engine::Renderer>();
+  r.size = {4, 1, 4};
+  r.color = {1, 0, 0, 1};
+  // Screen right is world -x: a box at x = -5 shows right of centre.
+  box.transform().SetPosition({-5, 0, 0});
+  FrontEnd window(runtime(), {540, 960, "test", false});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.Step(1.0 / 60));
+  std::string path = (dataDir() / "shot.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  sf::Image img;
+  ASSERT_TRUE(img.loadFromFile(path));
+  EXPECT_EQ(img.getSize().x, 540u);
+  EXPECT_EQ(img.getSize().y, 960u);
+  // 10 world units are half the height (480 px): x = -5 is 240 px right of the centre.
+  sf::Color right = img.getPixel(270 + 240, 480);
+  sf::Color centre = img.getPixel(270, 480);
+  EXPECT_GT(right.r, 200);
+  EXPECT_LT(right.g, 60);
+  EXPECT_NE(centre, right);
+}
+
+}  // namespace
+}  // namespace render
