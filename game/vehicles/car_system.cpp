@@ -1,6 +1,7 @@
 #include "game/vehicles/car_system.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/input/joystick.h"

@@ -152,6 +152,7 @@ class CarTest : public engine::testing::EngineTest {
     auto& body = Create("car");
     body.SetActive(false);
     rb = &body.AddComponent<engine::Rigidbody>();
+    rb->SetUseGravity(false);  // it floats: its speed is what a test sets
     body.AddComponent<CarTag>();
     auto wheel = [&](const char* name, Wheel which, engine::Vector3 at) {
       auto& w = Create(name, &body.transform());
@@ -257,13 +258,18 @@ TEST_F(CarTest, SteersTheFrontWheelsFromTheJoystick) {
 
 TEST_F(CarTest, CounterTorqueOnlyWhenOneWholeSideHasLostTheRoad) {
   MakeCar();
+  // A chassis to turn, floating (no gravity, no ground under the wheels).
+  car->gameObject().AddComponent<engine::BoxCollider>().SetSize({2, 1, 4});
+  rb->SetMass(1000);
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
   StepPhysics(1);
   struct Case {
     bool fr, fl, rr, rl;
-    float expectedZ;  // the torque about the forward axis (+z, the car faces +z)
+    int rollSign;  // of the turn about the forward axis (+z, the car faces +z)
   } cases[] = {
-      {false, true, false, true, -300},  // both right off, both left on
-      {true, false, true, false, 300},   // both left off, both right on
+      {false, true, false, true, -1},  // both right off, both left on
+      {true, false, true, false, 1},   // both left off, both right on
       {true, true, true, true, 0},
       {false, false, false, false, 0},
       {true, false, false, true, 0},  // one probe on each side
@@ -274,18 +280,24 @@ TEST_F(CarTest, CounterTorqueOnlyWhenOneWholeSideHasLostTheRoad) {
     Ground(c.fr, c.fl, c.rr, c.rl);
     EXPECT_EQ(car->frOnGround, c.fr);
     EXPECT_EQ(car->rlOnGround, c.rl);
-    rb->lastTorque = {};
+    rb->SetAngularVelocity({});
+    car->transform().SetRotation(engine::Quaternion::identity());
     StepPhysics(1);
-    EXPECT_FLOAT_EQ(rb->lastTorque.z, c.expectedZ);
-    EXPECT_EQ(rb->lastTorque.x, 0);
+    const engine::Vector3 w = rb->angularVelocity();
+    if (c.rollSign == 0)
+      EXPECT_NEAR(w.z, 0, 1e-4f);
+    else
+      EXPECT_GT(w.z * c.rollSign, 1e-3f);
+    EXPECT_NEAR(w.x, 0, 1e-4f);
+    EXPECT_NEAR(w.y, 0, 1e-4f);
   }
 
   // Switched off: nothing, whatever the probes say.
   Ground(false, true, false, true);
   car->rotCounterForce = false;
-  rb->lastTorque = {};
+  rb->SetAngularVelocity({});
   StepPhysics(1);
-  EXPECT_EQ(rb->lastTorque.z, 0);
+  EXPECT_NEAR(rb->angularVelocity().z, 0, 1e-4f);
 }
 
 TEST_F(CarTest, ProbesListenOnlyToTheRoad) {
