@@ -19,6 +19,7 @@
 #include "game/pads/tile_status.h"
 #include "game/progress/character.h"
 #include "game/vehicles/vehicle_builders.h"
+#include "toolkit/events/vantor_game_event.h"
 
 namespace {
 
@@ -44,10 +45,12 @@ class PadBuildersTest : public engine::testing::EngineTest {
     PlayerBusSpec spec;
     spec.position = at;
     spec.joystick = stick;
+    spec.seatUpgrade = seatUpgrade;
     return BuildPlayerBus(scene(), spec);
   }
 
   Character* character = nullptr;
+  std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade = std::make_shared<Vantor::Vantor_GameEvent>("seatUpgrade");
   engine::Transform* canvas = nullptr;
   engine::Joystick* stick = nullptr;
 };
@@ -104,22 +107,27 @@ TEST_F(PadBuildersTest, TheFirstCoinIsPaidAtThe41stStepAndTheDistrictOpensAtThe2
 }
 
 TEST_F(PadBuildersTest, BuiltUpgradeAndTilePadsSellThroughTheirButtons) {
-  character->myMoney = 1000;
+  character->myMoney = 10'000;
+  character->busLevel = 6;
   PadSpec hall;
   hall.name = "TownHall";
   hall.position = {0, 0, 0};
   hall.canvas = canvas;
+  hall.event = seatUpgrade;
   BuildTownHallPad(scene(), hall);
-  Bus({0, 0, 0});
+  engine::GameObject& bus = Bus({0, 0, 0});
   StepPhysics(3);
   auto* buy = engine::Scene::Find("Canvas/TownHallPanel/Buy")->GetComponent<engine::Button>();
   ASSERT_NE(buy, nullptr);
   AdvanceSeconds(0.3);
   EXPECT_EQ(engine::Scene::Find("Canvas/TownHallPanel")->GetComponent<engine::CanvasGroup>()->alpha, 1);
-  EXPECT_EQ(engine::Scene::Find("Canvas/TownHallPanel/Price")->GetComponent<engine::Text>()->text, "100");
+  EXPECT_EQ(engine::Scene::Find("Canvas/TownHallPanel/Price")->GetComponent<engine::Text>()->text, "597");
+  engine::GameObject& bigBus = bus.transform().Find("BusModels/BigBus")->gameObject();
+  EXPECT_FALSE(bigBus.activeSelf());
   buy->Click();
-  EXPECT_EQ(character->busLevel, 2);
-  EXPECT_EQ(character->myMoney, 900);
+  EXPECT_EQ(character->busLevel, 7);
+  EXPECT_EQ(character->myMoney, 10'000 - 597);
+  EXPECT_TRUE(bigBus.activeSelf()) << "the bought level shows at once";
 
   TileGroupSpec tiles;
   tiles.canvas = canvas;
@@ -129,7 +137,7 @@ TEST_F(PadBuildersTest, BuiltUpgradeAndTilePadsSellThroughTheirButtons) {
   group.ActivateCanvas(0);
   EXPECT_EQ(group.coinText[0]->text, "100");
   group.buyButtons[0]->Click();
-  EXPECT_EQ(character->myMoney, 800);
+  EXPECT_EQ(character->myMoney, 10'000 - 597 - 100);
   EXPECT_EQ(character->city4, 1);
   EXPECT_FALSE(group.barriersOne[0]->enabled());
 }

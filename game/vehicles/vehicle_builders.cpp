@@ -16,6 +16,7 @@
 #include "game/vehicles/p_movement.h"
 #include "toolkit/car/vantor_car_builders.h"
 #include "toolkit/car/vantor_esp.h"
+#include "toolkit/events/vantor_event_listener.h"
 
 namespace {
 
@@ -69,6 +70,18 @@ pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec) {
     Look(Child(scene, effects, "Standing"), {0.3f, 0.3f, 0.3f}, {0.7f, 0.7f, 0.7f, 0.6f});
     Look(Child(scene, effects, "Driving"), {0.5f, 0.5f, 0.8f}, {0.4f, 0.4f, 0.4f, 0.8f});
     (i == 1 ? movement.effectHolder1 : movement.effectHolder2) = &effects;
+  }
+
+  if (spec.seatUpgrade) {
+    engine::GameObject& listenerObj = scene.CreateGameObject("BusLevelListener", &bus.transform());
+    listenerObj.SetActive(false);
+    auto& listener = listenerObj.AddComponent<Vantor::Vantor_EventListener>();
+    listener.myEvent = spec.seatUpgrade;
+    engine::Ref<pMovement> ref = &movement;
+    listener.Response.push_back([ref] {
+      if (ref) ref->BusLevelCheck();
+    });
+    listenerObj.SetActive(true);
   }
   return movement;
 }

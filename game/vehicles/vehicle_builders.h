@@ -17,7 +17,8 @@ class Scene;
 
 namespace Vantor {
 class Vantor_ESP;
-}
+class Vantor_GameEvent;
+}  // namespace Vantor
 
 class CarSystem;
 class pMovement;
@@ -28,6 +29,9 @@ struct PlayerBusSpec {
   float agentSpeed = 8;                // metres per second at full deflection
   engine::Vector3 size{2.5f, 3, 7};    // the bus's collider box, metres
   engine::Joystick* joystick = nullptr;
+  // Raised after a bus upgrade (the overlay's and the town hall's seatUpgrade): the bus then
+  // shows the model of its new level. Null: the scene runs BusLevelCheck itself.
+  std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade;
 };
 
 struct WheelCarSpec {
@@ -53,7 +57,8 @@ struct WheelCarSpec {
 engine::GameObject& BuildPlayerBus(engine::Scene& scene, const PlayerBusSpec& spec);
 // Adds to an existing bus object what moves it (kept when already there): NavMeshAgent, a
 // kinematic Rigidbody, a BoxCollider, pMovement with children "BusModels" (0 "SmallBus",
-// 1 "BigBus") and "Effects1"/"Effects2" (0 "Standing", 1 "Driving").
+// 1 "BigBus") and "Effects1"/"Effects2" (0 "Standing", 1 "Driving"), and a listener of
+// spec.seatUpgrade that runs BusLevelCheck.
 pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec);
 // A wheel car: root (Rigidbody, BoxCollider, CarTag, engine AudioSource, CarSystem) with four
 // wheels, their models, and a ground probe (trigger sphere, CounterRotationForce) under each
