@@ -14,19 +14,14 @@
 #include "engine/graphics/renderer.h"
 #include "engine/input/joystick.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/physics/sphere_collider.h"
-#include "engine/physics/wheel_collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/vehicles/car_system.h"
-#include "game/vehicles/car_tag.h"
-#include "game/vehicles/counter_rotation_force.h"
+#include "game/vehicles/vehicle_builders.h"
 #include "game/world/exit_action.h"
 #include "game/world/world_builders.h"
-#include "toolkit/car/vantor_car_cam.h"
-#include "toolkit/car/vantor_esp.h"
+#include "toolkit/car/vantor_car_builders.h"
 #include "toolkit/road/road_chunk_data.h"
 #include "toolkit/road/road_generator.h"
 
@@ -47,7 +42,6 @@ struct RoadLayout {
   float exitDepth = 1;      // metres of the exit zone, at the far end of each chunk
   float exitHeight = 4;
   int chunksAtStart = 10;
-  Vector3 carStart{0, 0.75f, 0};
   Vector3 cameraOffset{0, 4.5f, -10};  // behind and above the car, in its own axes
   float cameraTranslateSpeed = 8;
   float cameraRotationSpeed = 6;
@@ -57,22 +51,16 @@ struct RoadLayout {
 };
 constexpr RoadLayout kLayout{};
 
-// The car's tuning (scene data of the wheel car).
-struct CarTuning {
-  float mass = 1200;              // kilograms
-  Vector3 bodySize{1.8f, 0.8f, 4.0f};
-  float wheelRadius = 0.35f;
-  float suspensionDistance = 0.3f;
-  float wheelX = 0.85f, wheelY = -0.2f, wheelZ = 1.35f;  // wheel centres from the body's centre
-  float probeRadius = 0.45f;      // ground probes, centred below each wheel centre
-  float probeDrop = 0.3f;
-  float motorPower = 1500;
-  float breakForce = 3000;
-  float maxSteeringAngle = 30;
-  float maxSpeed = 16;            // metres per second
-  float oneWheelCounterForcePower = 4000;
-};
-constexpr CarTuning kCar{};
+// The wheel car's tuning (scene data): the builder's car, a little slower and stiffer.
+WheelCarSpec CarSpec(engine::Joystick& joystick) {
+  WheelCarSpec spec;
+  spec.name = "Car";
+  spec.position = {0, 1.0f, 0};
+  spec.espType = ESPSelection::MediumHandling;
+  spec.maxSpeed = 16;  // metres per second
+  spec.joystick = &joystick;
+  return spec;
+}
 
 // --- Road chunks ---
 
@@ -162,88 +150,11 @@ std::shared_ptr<Vantor::RoadChunkData> StraightChunkType() {
 
 // --- The car ---
 
-struct WheelPlace {
-  const char* name;
-  Wheel wheel;
-  float x, z;
-};
-
-// The wheel car: a body with a CarTag, four wheel colliders each with a ground probe, and the
-// visible wheels the car keeps on the colliders' poses.
+// The wheel car (tagged "Player" here: the one vehicle of the scene) at the start of the road.
 engine::GameObject& BuildCar(engine::Scene& scene, engine::Joystick& joystick) {
-  const CarTuning& T = kCar;
-  auto& car = scene.CreateGameObject("Car");
-  car.SetTag("Player");
-  car.transform().SetPosition(kLayout.carStart);
-  auto& body = car.AddComponent<engine::Rigidbody>();
-  body.SetMass(T.mass);
-  car.AddComponent<engine::BoxCollider>().SetSize(T.bodySize);
-  car.AddComponent<CarTag>();
-  auto& shell = car.AddComponent<engine::Renderer>();
-  shell.size = T.bodySize;
-  shell.color = {0.85f, 0.2f, 0.15f, 1};
-  auto& sound = car.AddComponent<engine::AudioSource>();
-
-  auto& system = car.AddComponent<CarSystem>();
-  system.espType = ESPSelection::MediumHandling;
-  system.espConfiguration = std::make_shared<Vantor::Vantor_ESP>();
-  system.motorPower = T.motorPower;
-  system.breakForce = T.breakForce;
-  system.maxSteeringAngle = T.maxSteeringAngle;
-  system.maxSpeed = T.maxSpeed;
-  system.oneWheelCounterForcePower = T.oneWheelCounterForcePower;
-  system.rotCounterForce = true;
-  system.engineSound = &sound;
-  system.joyStick = &joystick;
-
-  const WheelPlace places[] = {{"FR", Wheel::FrontRight, T.wheelX, T.wheelZ},
-                               {"FL", Wheel::FrontLeft, -T.wheelX, T.wheelZ},
-                               {"RR", Wheel::RearRight, T.wheelX, -T.wheelZ},
-                               {"RL", Wheel::RearLeft, -T.wheelX, -T.wheelZ}};
-  for (const WheelPlace& p : places) {
-    auto& wheelObject = scene.CreateGameObject(std::string(p.name) + "WheelCollider", &car.transform());
-    wheelObject.transform().SetLocalPosition({p.x, T.wheelY, p.z});
-    auto& wheel = wheelObject.AddComponent<engine::WheelCollider>();
-    wheel.SetRadius(T.wheelRadius);
-    wheel.SetSuspensionDistance(T.suspensionDistance);
-
-    auto& probe = scene.CreateGameObject(std::string(p.name) + "Probe", &wheelObject.transform());
-    probe.transform().SetLocalPosition({0, -T.probeDrop, 0});
-    auto& sphere = probe.AddComponent<engine::SphereCollider>();
-    sphere.SetIsTrigger(true);
-    sphere.SetRadius(T.probeRadius);
-    probe.AddComponent<CounterRotationForce>().whichWheel = p.wheel;
-
-    // The visible wheel is a child of the body; the car puts it on the collider's pose. Its
-    // cylinder lies on its side in a child so that the pose's axes stay the wheel's own.
-    auto& model = scene.CreateGameObject(std::string(p.name) + "Wheel", &car.transform());
-    auto& tyre = scene.CreateGameObject("Tyre", &model.transform());
-    tyre.transform().SetLocalEulerAngles({0, 0, 90});
-    auto& r = tyre.AddComponent<engine::Renderer>();
-    r.shape = engine::RendererShape::Cylinder;
-    r.size = {T.wheelRadius * 2, 0.3f, T.wheelRadius * 2};
-    r.color = Color::black();
-
-    switch (p.wheel) {
-      case Wheel::FrontRight:
-        system.FRWheelCollider = &wheel;
-        system.FRWheelTransform = &model.transform();
-        break;
-      case Wheel::FrontLeft:
-        system.FLWheelCollider = &wheel;
-        system.FLWheelTransform = &model.transform();
-        break;
-      case Wheel::RearRight:
-        system.RRWheelCollider = &wheel;
-        system.RRWheelTransform = &model.transform();
-        break;
-      case Wheel::RearLeft:
-        system.RLWheelCollider = &wheel;
-        system.RLWheelTransform = &model.transform();
-        break;
-    }
-  }
-  return car;
+  CarSystem& car = BuildWheelCar(scene, CarSpec(joystick));
+  car.gameObject().SetTag("Player");
+  return car.gameObject();
 }
 
 // --- Camera and interface ---
@@ -273,13 +184,9 @@ void BuildCamera(engine::Scene& scene, engine::GameObject& car) {
   cam.transform().LookAt(car.transform().position());
   cam.AddComponent<engine::Camera>();
   cam.AddComponent<engine::AudioListener>();
-  auto& follow = cam.AddComponent<Vantor::Vantor_CarCam>();
-  follow.target = &car.transform();
-  follow.offSet = kLayout.cameraOffset;
-  follow.translateSpeed = kLayout.cameraTranslateSpeed;
-  follow.rotationSpeed = kLayout.cameraRotationSpeed;
-  // Looks along target - camera, i.e. at the car.
-  follow.isUICam = true;
+  // Faces the car (isUICam) as it trails it.
+  Vantor::AddCarCam(cam, car.transform(), kLayout.cameraOffset, kLayout.cameraTranslateSpeed,
+                    kLayout.cameraRotationSpeed, /*isUICam=*/true);
 }
 
 }  // namespace
