@@ -65,5 +65,24 @@ TEST_F(TrackTest, TheTrainCrossingSkipsACrossingWhileACarStandsOnTheTrack) {
   EXPECT_NEAR(crossing.train->transform().localPosition().x, spec.halfLength, 0.01f);
 }
 
+TEST_F(TrackTest, AKinematicBusMovedByItsTransformOccupiesTheTrack) {
+  // The player's bus is a kinematic body moved by its navigation agent, not by forces.
+  game::TrainCrossing crossing = game::BuildTrainCrossing(scene());
+  auto& bus = Create("Bus");
+  bus.transform().SetPosition({0, 1, -20});
+  bus.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  bus.AddComponent<engine::BoxCollider>().SetSize({2.5f, 3, 7});
+  for (int step = 0; step < 40; ++step) {
+    bus.transform().SetPosition({0, 1, -20 + step * 0.5f});
+    StepPhysics();
+  }
+  EXPECT_TRUE(crossing.zone->StopTren());  // at z = 0, on the crossing
+  for (int step = 0; step < 40; ++step) {
+    bus.transform().SetPosition({0, 1, step * 0.5f});
+    StepPhysics();
+  }
+  EXPECT_FALSE(crossing.zone->StopTren());
+}
+
 }  // namespace
 }  // namespace Vantor
