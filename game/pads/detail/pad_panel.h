@@ -1,0 +1,34 @@
+#pragma once
+
+// What the pads share: the player test of their zones and the 0.2 s panel fades.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+class CanvasGroup;
+class Collider;
+class Component;
+}  // namespace engine
+
+namespace pads_detail {
+
+inline constexpr float kFadeSeconds = 0.2f;
+inline constexpr const char* kPlayerTag = "Player";
+
+// True for the player's bus.
+bool IsPlayer(const engine::Collider& other);
+// Fades the panel to opacity to (0 or 1) over 0.2 s; it takes touches only while shown.
+void FadePanel(engine::CanvasGroup* panel, float to);
+// Sets the panel's opacity to 0 at once and lets touches through.
+void HidePanelNow(engine::CanvasGroup* panel);
+// Deactivates the object of the panel, where it exists.
+void DeactivatePanelObject(engine::CanvasGroup* panel);
+// Disables every collider of the list that still exists.
+void DisableColliders(const std::vector<engine::Ref<engine::Collider>>& colliders);
+// The decimal text of value.
+std::string Decimal(long long value);
+
+}  // namespace pads_detail

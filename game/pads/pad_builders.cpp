@@ -1,0 +1,284 @@
+#include "game/pads/pad_builders.h"
+
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/renderer.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/overlay/canvas_manager.h"
+#include "game/pads/city_opener.h"
+#include "game/pads/city_opener_trigger.h"
+#include "game/pads/detail/barrier_obstacle.h"
+#include "game/pads/detail/player_zone.h"
+#include "game/pads/flying_money.h"
+#include "game/pads/garage_options.h"
+#include "game/pads/test_chunk.h"
+#include "game/pads/test_chunk_activator.h"
+#include "game/pads/ticket_price_upgrade_panel.h"
+#include "game/pads/tile_status.h"
+#include "game/pads/town_hall_update.h"
+
+namespace {
+
+const engine::Color kPadColour{0.2f, 0.6f, 1.0f, 0.6f};
+const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
+
+// An object whose components are added while it is inactive, so that their Awake runs once all
+// fields are set (as a scene builds it). Call Activate when done.
+engine::GameObject& Inactive(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
+  engine::GameObject& obj = scene.CreateGameObject(name, parent);
+  obj.SetActive(false);
+  return obj;
+}
+
+void Place(engine::GameObject& obj, engine::Vector3 position, engine::Transform* parent) {
+  if (parent)
+    obj.transform().SetLocalPosition(position);
+  else
+    obj.transform().SetPosition(position);
+}
+
+engine::BoxCollider& TriggerBox(engine::GameObject& obj, engine::Vector3 size) {
+  auto& box = obj.AddComponent<engine::BoxCollider>();
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+  auto& look = obj.AddComponent<engine::Renderer>();
+  look.size = {size.x, 0.05f, size.z};
+  look.center = {0, -size.y / 2, 0};
+  look.color = kPadColour;
+  return box;
+}
+
+// A solid barrier (world position) that also cuts the navigation mesh while its collider is on.
+engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierSpec& spec,
+                             engine::Transform* parent) {
+  engine::GameObject& obj = Inactive(scene, name, parent);
+  obj.transform().SetPosition(spec.position);
+  auto& box = obj.AddComponent<engine::BoxCollider>();
+  box.SetSize(spec.size);
+  auto& obstacle = obj.AddComponent<engine::NavMeshObstacle>();
+  obstacle.size = spec.size;
+  auto& link = obj.AddComponent<pads_detail::BarrierObstacle>();
+  link.collider = &box;
+  link.obstacle = &obstacle;
+  auto& look = obj.AddComponent<engine::Renderer>();
+  look.size = spec.size;
+  look.color = kBarrierColour;
+  obj.SetActive(true);
+  return box;
+}
+
+engine::GameObject& HiddenPiece(engine::Scene& scene, engine::Transform& parent) {
+  engine::GameObject& piece = scene.CreateGameObject("Piece", &parent);
+  piece.SetActive(false);
+  return piece;
+}
+
+engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent, engine::Vector2 at,
+                    const std::string& text) {
+  engine::GameObject& obj = scene.CreateGameObject(name, &parent);
+  auto& rect = engine::RectTransform::Of(obj);
+  rect.SetSize({300, 80});
+  rect.SetAnchoredPosition(at);
+  auto& label = obj.AddComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = 40;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  return label;
+}
+
+engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas, const std::string& name,
+                                 engine::Vector2 at) {
+  engine::GameObject& obj = scene.CreateGameObject(name, canvas);
+  auto& rect = engine::RectTransform::Of(obj);
+  rect.SetSize({400, 260});
+  rect.SetAnchoredPosition(at);
+  auto& background = obj.AddComponent<engine::Image>();
+  background.color = {0, 0, 0, 0.6f};
+  auto& group = obj.AddComponent<engine::CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  return group;
+}
+
+template <class Pad>
+engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent,
+                                    std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event) {
+  engine::GameObject& obj = Inactive(scene, spec.name, parent);
+  Place(obj, spec.position, parent);
+  TriggerBox(obj, spec.size);
+  auto& pad = obj.AddComponent<Pad>();
+  OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel", spec.panelPosition);
+  pad.myUpgradeCanvas = offer.panel;
+  pad.seatUpgradeButton = offer.buy;
+  pad.moneyText = offer.price;
+  pad.*event = spec.event;
+  offer.buy->onClick.Subscribe(&pad, &Pad::UpgradeSeat);
+  obj.SetActive(true);
+  return obj;
+}
+
+}  // namespace
+
+OfferPanel BuildOfferPanel(engine::Scene& scene, engine::Transform* canvas, const std::string& name,
+                           engine::Vector2 anchoredPosition) {
+  OfferPanel offer;
+  offer.panel = &HiddenPanel(scene, canvas, name, anchoredPosition);
+  engine::Transform& root = offer.panel->transform();
+  offer.price = &Label(scene, "Price", root, {0, 60}, "");
+  engine::GameObject& buttonObj = scene.CreateGameObject("Buy", &root);
+  auto& rect = engine::RectTransform::Of(buttonObj);
+  rect.SetSize({240, 90});
+  rect.SetAnchoredPosition({0, -60});
+  buttonObj.AddComponent<engine::Image>().color = engine::Color::white();
+  offer.buy = &buttonObj.AddComponent<engine::Button>();
+  Label(scene, "Text", buttonObj.transform(), {0, 0}, "Buy");
+  return offer;
+}
+
+engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
+  engine::GameObject& obj = Inactive(scene, spec.name, parent);
+  Place(obj, spec.position, parent);
+  TriggerBox(obj, spec.size);
+  obj.AddComponent<GarageOptions>();
+  obj.SetActive(true);
+  return obj;
+}
+
+engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
+  return BuildUpgradePad<TownHallUpdate>(scene, spec, parent, &TownHallUpdate::seatUpgrade);
+}
+
+engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
+  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, spec, parent, &TicketPriceUpgradePanel::moneyUpgrade);
+}
+
+CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec, engine::Transform* parent) {
+  engine::GameObject& root = Inactive(scene, spec.name, parent);
+  Place(root, spec.position, parent);
+  auto& opener = root.AddComponent<CityOpener>();
+  opener.toAccess = spec.district;
+  opener.moneyUpdate = spec.moneyUpdate;
+  opener.cm = spec.cm;
+  opener.target = spec.target;
+
+  engine::GameObject& zone = scene.CreateGameObject("Zone", &root.transform());
+  TriggerBox(zone, spec.zoneSize);
+  auto& trigger = zone.AddComponent<CityOpenerTrigger>();
+  trigger.cityOpener = &opener;
+  trigger.toCity = static_cast<std::int32_t>(spec.district) + 1;  // cityThree is district 3
+  // The zone goes with the barriers: an open district has nothing left to pay.
+  opener.destroyAfterUnlock.push_back(&zone);
+
+  for (std::size_t i = 0; i < spec.barriers.size(); ++i)
+    opener.destroyAfterUnlock.push_back(
+        &Barrier(scene, "Barrier" + std::to_string(i), spec.barriers[i], &root.transform()).gameObject());
+
+  engine::CanvasGroup& panel = HiddenPanel(scene, spec.canvas, spec.name + "Panel", spec.panelPosition);
+  opener.myCanvas = &panel;
+  opener.coinText = &Label(scene, "Coins", panel.transform(), {0, 0}, "");
+  if (!spec.target) opener.target = &panel.transform();
+  root.SetActive(true);
+  return opener;
+}
+
+TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engine::Transform* parent) {
+  engine::GameObject& root = Inactive(scene, spec.name, parent);
+  auto& tiles = root.AddComponent<TileStatus>();
+  std::int32_t* connected[TileStatus::kTiles] = {&tiles.connectedTiles1, &tiles.connectedTiles2,
+                                                 &tiles.connectedTiles3};
+  std::vector<engine::Ref<engine::Collider>>* barrierSets[TileStatus::kTiles] = {
+      &tiles.barriersOne, &tiles.barriersTwo, &tiles.barriersThree};
+  const std::size_t count = std::min<std::size_t>(spec.tiles.size(), TileStatus::kTiles);
+  for (std::size_t i = 0; i < count; ++i) {
+    const TileSpec& tile = spec.tiles[i];
+    const std::string index = std::to_string(i);
+    *connected[i] = tile.district;
+
+    engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
+    zone.transform().SetPosition(tile.zonePosition);
+    TriggerBox(zone, tile.zoneSize);
+    auto& activator = zone.AddComponent<TestChunkActivator>();
+    activator.testChunk = &tiles;
+    activator.which = static_cast<std::int32_t>(i);
+
+    for (std::size_t b = 0; b < tile.barriers.size(); ++b)
+      barrierSets[i]->push_back(
+          &Barrier(scene, "Barrier" + index + "_" + std::to_string(b), tile.barriers[b], &root.transform()));
+
+    tiles.unlockedTiles.push_back(tile.unlocked ? tile.unlocked : &HiddenPiece(scene, root.transform()));
+
+    OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
+    tiles.myCanvas.push_back(offer.panel);
+    tiles.coinText.push_back(offer.price);
+    tiles.buyButtons.push_back(offer.buy);
+    const auto which = static_cast<std::int32_t>(i);
+    engine::Ref<TileStatus> ref = &tiles;
+    offer.buy->onClick.Subscribe([ref, which] {
+      if (ref) ref->UnlockedChunk(which);
+    });
+  }
+  root.SetActive(true);
+  return tiles;
+}
+
+TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec, engine::Transform* parent) {
+  engine::GameObject& root = Inactive(scene, spec.name, parent);
+  auto& chunk = root.AddComponent<TestChunk>();
+  chunk.whichChunk1 = spec.whichChunk1;
+  chunk.whichChunk2 = spec.whichChunk2;
+  engine::Ref<TestChunk> ref = &chunk;
+  for (std::int32_t i = 0; i < 2; ++i) {
+    const std::string index = std::to_string(i);
+    engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
+    zone.transform().SetPosition(spec.zonePositions[i]);
+    TriggerBox(zone, spec.zoneSize);
+    auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
+    glue.onEnter = [ref, i] {
+      if (ref) ref->ActivateCanvas(i);
+    };
+    glue.onExit = [ref, i] {
+      if (ref) ref->DeActivateCanvas(i);
+    };
+
+    chunk.unlockedChunk.push_back(spec.unlocked[i] ? spec.unlocked[i] : &HiddenPiece(scene, root.transform()));
+    OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
+    offer.price->text = std::to_string(TestChunk::kPrice);
+    chunk.myCanvass.push_back(offer.panel);
+    chunk.buyButtons.push_back(offer.buy);
+    offer.buy->onClick.Subscribe([ref, i] {
+      if (ref) ref->UnlockedChunk(i);
+    });
+  }
+  for (std::size_t b = 0; b < spec.barriers.size(); ++b)
+    chunk.colBarriers.push_back(&Barrier(scene, "Barrier" + std::to_string(b), spec.barriers[b], &root.transform()));
+  root.SetActive(true);
+  return chunk;
+}
+
+engine::Prefab MoneySpritePrefab() {
+  return {"MoneySprite", [](engine::GameObject& root) {
+            auto& rect = engine::RectTransform::Of(root);
+            rect.SetSize({80, 80});
+            auto& image = root.AddComponent<engine::Image>();
+            image.sprite = "money";
+            image.raycastTarget = false;
+            root.AddComponent<FlyingMoney>().isSprite = true;
+          }};
+}
+
+engine::Prefab MoneyEffectPrefab() {
+  return {"MoneyEffect", [](engine::GameObject& root) {
+            auto& rect = engine::RectTransform::Of(root);
+            rect.SetSize({80, 80});
+            auto& image = root.AddComponent<engine::Image>();
+            image.sprite = "money";
+            image.raycastTarget = false;
+            root.AddComponent<FlyingMoney>().isSprite = false;
+          }};
+}

@@ -1,0 +1,66 @@
+#include "game/vehicles/vehicle_builders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/transform.h"
+#include "engine/input/joystick.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
+#include "engine/testing/engine_test.h"
+#include "game/vehicles/car_system.h"
+#include "game/vehicles/car_tag.h"
+#include "toolkit/car/vantor_car_builders.h"
+#include "toolkit/car/vantor_car_cam.h"
+#include "toolkit/car/vantor_simple_car_system.h"
+
+namespace {
+
+class VehicleBuildersTest : public engine::testing::EngineTest {
+ public:
+  VehicleBuildersTest() {
+    auto& road = Create("road");
+    road.SetTag("Road");
+    road.transform().SetPosition({0, -0.5f, 0});
+    road.AddComponent<engine::BoxCollider>().SetSize({200, 1, 400});
+  }
+};
+
+TEST_F(VehicleBuildersTest, ABuiltWheelCarFeelsTheRoadAndDrivesForwardUpToItsTopSpeed) {
+  auto& stick = Create("joystick").AddComponent<engine::Joystick>();
+  stick.readKeyboard = false;
+  WheelCarSpec spec;
+  spec.position = {0, 1.0f, 0};
+  spec.joystick = &stick;
+  spec.maxSpeed = 8;
+  CarSystem& car = BuildWheelCar(scene(), spec);
+  EXPECT_NE(car.GetComponent<CarTag>(), nullptr);
+  AdvanceSeconds(8);
+  EXPECT_TRUE(car.frOnGround && car.flOnGround && car.rrOnGround && car.rlOnGround);
+  const engine::Vector3 p = car.transform().position();
+  EXPECT_GT(p.z, 10) << "the car always drives forward";
+  // Mostly straight on: the wheel physics lets a straight car drift a few degrees.
+  EXPECT_LT(std::abs(p.x), 0.25f * p.z);
+  EXPECT_GT(car.transform().up().y, 0.95f) << "upright";
+  EXPECT_LT(car.rb->velocity().magnitude(), spec.maxSpeed + 1.5f);
+  EXPECT_GT(car.currentSpeed, 0);
+}
+
+TEST_F(VehicleBuildersTest, ABuiltSimpleCarDrivesOnTheAxesAndTheCameraTrailsIt) {
+  Vantor::SimpleCarSpec spec;
+  spec.position = {0, 1.0f, 0};
+  auto& car = Vantor::BuildSimpleCar(scene(), spec);
+  auto& cam = Vantor::AddCarCam(Create("camera"), car.transform());
+  HoldKey(engine::KeyCode::W);
+  AdvanceSeconds(3);
+  EXPECT_GT(car.transform().position().z, 2);
+  EXPECT_GT(car.transform().up().y, 0.95f);
+  // Behind and above the car, looking at it.
+  const engine::Vector3 toCar = car.transform().position() - cam.transform().position();
+  EXPECT_LT(cam.transform().position().z, car.transform().position().z);
+  EXPECT_GT(engine::Vector3::Dot(cam.transform().forward(), toCar.normalized()), 0.9f);
+}
+
+}  // namespace
