@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
+#include "game/scene/road_scene.h"
 #include "game/scene/ui_table.h"
 #include "toolkit/scene/vantor_scene_loader.h"
 
@@ -33,6 +34,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     engine::Debug::LogWarning("RegisterScenes: the build already lists scenes; the loading scene loads the one after it");
   scenes.AddToBuild("loading", BuildLoadingScene);
   scenes.AddToBuild("game", BuildGameScene);
+  scenes.AddToBuild("road", BuildRoadScene);
 }
 
 void BuildLoadingScene(engine::Scene& scene) {
