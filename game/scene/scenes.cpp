@@ -5,6 +5,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "game/scene/city_scene.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
 #include "game/scene/road_scene.h"
@@ -50,9 +51,8 @@ void BuildLoadingScene(engine::Scene& scene) {
 
 void BuildGameScene(engine::Scene& scene) {
   const GameEvents events;
-  BuildOverlay(scene, events);
-  // The city (districts, stations, the player's bus tagged "Player", pads) is built here, with
-  // the same events.
+  CanvasManager& overlay = BuildOverlay(scene, events);
+  BuildCity(scene, events, overlay);
 }
 
 }  // namespace game
