@@ -121,6 +121,24 @@ AutoplayDriver::Plan AutoplayDriver::Choose() {
   if (!c || !s) return p;
   auto counts = s->ColourCounts();
 
+  // Spending first (passengers on board wait): a district when the money covers what is left of
+  // it, then levels, then helpers.
+  for (CityOpener* opener : engine::Scene::FindObjectsOfType<CityOpener>()) {
+    auto* zone = opener->GetComponentInChildren<CityOpenerTrigger>();
+    if (!zone) continue;
+    int remaining = zone->toCity == 3 ? c->yellowCity : zone->toCity == 4 ? c->orangeCity : c->pinkCity;
+    bool open = zone->toCity == 3 ? c->city3 : zone->toCity == 4 ? c->city4 : c->city5;
+    if (!open && remaining > 0 && c->myMoney >= remaining) return {Goal::OpenDistrict, &zone->gameObject(), -1, Now()};
+  }
+  if (c->busLevel < 10 && c->myMoney >= c->BusUpgradePrice())
+    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>()) return {Goal::BuyBus, &pad->gameObject(), -1, Now()};
+  if (c->ticketPriceUpgrade < 10 && c->myMoney >= c->TicketUpgradePrice())
+    if (auto* pad = engine::Scene::FindObjectOfType<TicketPriceUpgradePanel>())
+      return {Goal::BuyTicket, &pad->gameObject(), -1, Now()};
+  if (c->myMoney >= 300)
+    for (HelperBusUI* pad : engine::Scene::FindObjectsOfType<HelperBusUI>())
+      return {Goal::BuyHelper, &pad->gameObject(), -1, Now()};
+
   // Riders first: the nearest zone of a colour on board.
   float best = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 5; ++i) {
@@ -139,23 +157,6 @@ AutoplayDriver::Plan AutoplayDriver::Choose() {
     p.goal = Goal::Wait;
     return p;
   }
-
-  // Spending: a district when the money covers what is left of it, then levels, then helpers.
-  for (CityOpener* opener : engine::Scene::FindObjectsOfType<CityOpener>()) {
-    auto* zone = opener->GetComponentInChildren<CityOpenerTrigger>();
-    if (!zone) continue;
-    int remaining = zone->toCity == 3 ? c->yellowCity : zone->toCity == 4 ? c->orangeCity : c->pinkCity;
-    bool open = zone->toCity == 3 ? c->city3 : zone->toCity == 4 ? c->city4 : c->city5;
-    if (!open && remaining > 0 && c->myMoney >= remaining) return {Goal::OpenDistrict, &zone->gameObject(), -1, Now()};
-  }
-  if (c->busLevel < 10 && c->myMoney >= c->BusUpgradePrice())
-    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>()) return {Goal::BuyBus, &pad->gameObject(), -1, Now()};
-  if (c->ticketPriceUpgrade < 10 && c->myMoney >= c->TicketUpgradePrice())
-    if (auto* pad = engine::Scene::FindObjectOfType<TicketPriceUpgradePanel>())
-      return {Goal::BuyTicket, &pad->gameObject(), -1, Now()};
-  if (c->myMoney >= 300)
-    for (HelperBusUI* pad : engine::Scene::FindObjectsOfType<HelperBusUI>())
-      return {Goal::BuyHelper, &pad->gameObject(), -1, Now()};
 
   // Boarding: the station with the most waiting for the way there.
   if (s->fullSeatCount < s->seatCount) {
@@ -193,7 +194,7 @@ bool AutoplayDriver::Done(const Plan& p) {
     case Goal::BuyBus: return !p.zone || c->busLevel >= 10 || c->myMoney < c->BusUpgradePrice();
     case Goal::BuyTicket: return !p.zone || c->ticketPriceUpgrade >= 10 || c->myMoney < c->TicketUpgradePrice();
     case Goal::BuyHelper: return !p.zone || !p.zone->GetComponent<HelperBusUI>() || c->myMoney < 300;
-    case Goal::OpenDistrict: return !p.zone || c->myMoney <= 0;
+    case Goal::OpenDistrict: return !p.zone || !p.zone->activeInHierarchy() || c->myMoney <= 0;
     case Goal::Wait: return Now() - p.since > 1.0;
   }
   return true;

@@ -124,10 +124,11 @@ inline const std::vector<Zone> kZones = {
     {1, {-12, -25}}, {2, {12, 25}}, {3, {-85, -10}}, {4, {85, 10}}, {5, {-20, 75}},
 };
 
+// Each opener stands at the end of its stub, off the streets the bus drives through.
 inline const std::vector<Opener> kOpeners = {
-    {3, {-24, 0}, {{-33, -5, -31, 5}}},
-    {4, {24, 0}, {{31, -5, 33, 5}}},
-    {5, {0, 24}, {{-5, 31, 5, 33}}},
+    {3, {-34, 0}, {{-40, -5, -38, 5}}},
+    {4, {34, 0}, {{38, -5, 40, 5}}},
+    {5, {0, 34}, {{-5, 38, 5, 40}}},
 };
 
 inline const Pads kPads = {{-25, 14}, {25, -14}, {-14, 0}};
@@ -142,7 +143,7 @@ inline const std::vector<Tile> kTiles = {
     {4, {25, -25}, {{31, -30, 33, -20}}},
 };
 
-inline const FixedChunk kFixedChunk = {{3, 5}, {{-25, 25}, {25, 25}}, {{-33, 20, -31, 30}, {-5, 32, 5, 34}}};
+inline const FixedChunk kFixedChunk = {{3, 5}, {{-25, 25}, {25, 25}}, {{-33, 20, -31, 30}, {-5, 40, 5, 42}}};
 
 inline const Crossing kCrossing = {{8, 0}, 10};
 // clang-format on
