@@ -15,7 +15,11 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() {
   // Components go in reverse order of creation; the Transform last.
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty()) {
+    lookupCache_.clear();
+    components_.pop_back();
+  }
+  lookupCache_.clear();
 }
 
 void GameObject::SetTag(const std::string& tag) {
@@ -36,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned callbacks
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
+  lookupCache_.clear();
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     b->callbacks_ = callbacks;
     scene_->runtime().lifecycle().Attached(*b);

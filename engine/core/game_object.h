@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -58,10 +59,17 @@ class GameObject : public Object {
     return ref;
   }
 
+  // The first component of type T (or derived from it), or nullptr. Answers are remembered per
+  // type until the object's components change, since a failed dynamic_cast costs string compares.
   template <class T> T* GetComponent() const {
+    const std::type_info* key = &typeid(T);
+    for (auto& [k, found] : lookupCache_)
+      if (k == key) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    lookupCache_.emplace_back(key, found);
+    return found;
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
@@ -115,6 +123,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
   std::size_t sceneIndex_ = 0;
 };
 

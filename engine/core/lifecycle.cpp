@@ -310,6 +310,7 @@ void Lifecycle::DestroyComponentNow(Component& c) {
   auto& list = go.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  go.lookupCache_.clear();
 }
 
 void Lifecycle::DestroyImmediate(GameObject& o) { DestroyObjectNow(o); }

@@ -274,6 +274,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                      config_.get());
   world_->setGravity(Bt(gravity_));
+  // Static colliders get their bounds refreshed when they move (see SyncTransforms); bodies never
+  // sleep, so Bullet's per-step refresh of every object's bounds would only redo the static ones.
+  world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {

@@ -22,6 +22,9 @@ void ScreenFollow::LateUpdate() {
   engine::Vector2 screen = engine::ScreenSpace::screenSize();
   float scale = canvas->scaleFactor();
   engine::Vector2 shift{(s.x - screen.x / 2) / scale, (s.y - screen.y / 2) / scale};
+  // Moving interface elements lays them out again: only when the shift is visible.
+  if ((shift - lastShift_).sqrMagnitude() < 0.25f) return;
+  lastShift_ = shift;
   for (auto& [child, base] : bases_)
     if (child)
       if (auto* rt = child->gameObject().GetComponent<engine::RectTransform>())

@@ -23,6 +23,7 @@ class ScreenFollow : public engine::Behaviour {
 
  private:
   std::vector<std::pair<engine::Ref<engine::Transform>, engine::Vector2>> bases_;
+  engine::Vector2 lastShift_{1e9f, 1e9f};
 };
 
 }  // namespace game
