@@ -315,6 +315,14 @@ bool FrontEnd::SaveScreenshot(const std::string& path) {
   return texture.copyToImage().saveToFile(path);
 }
 
+void FrontEnd::InjectMouse(float windowX, float windowY, bool leftDown) {
+  engine::Input::SetMousePosition({windowX, static_cast<float>(impl_->size.y) - windowY});
+  engine::Input::SetMouseButton(0, leftDown);
+}
+
+int FrontEnd::width() const { return static_cast<int>(impl_->size.x); }
+int FrontEnd::height() const { return static_cast<int>(impl_->size.y); }
+
 long FrontEnd::framesDrawn() const { return impl_->frames; }
 double FrontEnd::meanDrawSeconds() const { return impl_->frames ? impl_->drawSeconds / impl_->frames : 0; }
 

@@ -31,6 +31,12 @@ class FrontEnd {
   bool Step(double dt);
   // Runs with real frame times until the window is closed or the game asks to quit.
   void Run();
+  // Feeds a mouse move and button state as the window would, in window pixels (origin top left);
+  // for tests and demos.
+  void InjectMouse(float windowX, float windowY, bool leftDown);
+  // Window size in pixels.
+  int width() const;
+  int height() const;
   // Saves what the window shows now as a PNG.
   bool SaveScreenshot(const std::string& path);
   // Frames drawn so far and the mean seconds per drawn frame (drawing only, not the engine).

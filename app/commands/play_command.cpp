@@ -2,33 +2,60 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
+#include "app/game_session.h"
 #include "engine/core/runtime.h"
-#include "engine/core/scene.h"
-#include "engine/scene/scene_manager.h"
+#include "render/front_end.h"
 
 namespace app {
 
 int RunPlay(const PlayOptions& options) {
-  if (!std::getenv("DISPLAY")) {
-    std::fprintf(stderr, "wendlow play: no display; running the simulation for 10 minutes instead\n");
-  } else {
-    std::fprintf(stderr, "wendlow play: the game window is not built yet; running the simulation instead\n");
+  if (!render::HasDisplay()) {
+    std::fprintf(stderr, "wendlow play: no display found; running the simulation for 10 minutes instead\n");
+    SimOptions sim;
+    sim.minutes = 10;
+    sim.seed = options.seed;
+    sim.dataDir = options.dataDir;
+    return RunSim(sim);
   }
-  SimOptions sim;
-  sim.minutes = 10;
-  sim.seed = options.seed;
-  sim.dataDir = options.dataDir;
-  return RunSim(sim);
+  GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/true});
+  if (!session.Start(options.scene, /*withLoadingScreen=*/true)) return 1;
+  render::FrontEnd window(session.runtime());
+  window.Run();
+  return 0;
+}
+
+int RunScreenshot(const ScreenshotOptions& options) {
+  if (!render::HasDisplay()) {
+    std::fprintf(stderr, "wendlow screenshot: no display found (set DISPLAY, or run under xvfb-run)\n");
+    return 1;
+  }
+  GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/false});
+  if (!session.Start(options.scene, /*withLoadingScreen=*/false)) return 1;
+  render::WindowOptions wo;
+  wo.vsync = false;
+  render::FrontEnd window(session.runtime(), wo);
+  const long frames = static_cast<long>(options.afterSeconds * 60.0 + 0.5);
+  auto started = std::chrono::steady_clock::now();
+  for (long f = 0; f < frames; ++f)
+    if (!window.Step(1.0 / 60.0)) {
+      std::fprintf(stderr, "wendlow screenshot: the window closed early\n");
+      return 1;
+    }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!window.SaveScreenshot(options.out)) {
+    std::fprintf(stderr, "wendlow screenshot: could not write %s\n", options.out.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per frame); saved %s\n",
+               frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000, options.out.c_str());
+  return 0;
 }
 
 int RunSim(const SimOptions& options) {
-  engine::RuntimeOptions ro;
-  ro.dataDir = options.dataDir;
-  ro.seed = options.seed;
-  ro.logToConsole = false;
-  engine::Runtime runtime(ro);
+  GameSession session({options.dataDir, options.seed, /*headless=*/true, /*logToConsole=*/false});
+  if (!session.Start("city", false)) return 1;
+  engine::Runtime& runtime = session.runtime();
   auto started = std::chrono::steady_clock::now();
   const long frames = static_cast<long>(options.minutes * 60 * 60);
   for (long f = 1; f <= frames; ++f) {
@@ -37,7 +64,7 @@ int RunSim(const SimOptions& options) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("{\"seed\": %llu, \"simulated_seconds\": %.1f, \"wall_seconds\": %.3f, \"frames\": %ld, "
-              "\"physics_steps\": %lld, \"note\": \"the game scenes are not built yet: this ran the bare engine\"}\n",
+              "\"physics_steps\": %lld}\n",
               static_cast<unsigned long long>(options.seed), frames / 60.0, wall, frames,
               static_cast<long long>(runtime.physicsSteps()));
   return 0;

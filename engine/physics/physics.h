@@ -46,10 +46,11 @@ class Physics {
                       LayerMask layerMask = DefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // True when a sphere at position touches any collider whose layer is in layerMask.
-  static bool CheckSphere(Vector3 position, float radius, LayerMask layerMask = AllLayers,
+  static bool CheckSphere(Vector3 position, float radius, LayerMask layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The colliders a sphere at position touches, in the order they were enabled.
-  static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, LayerMask layerMask = AllLayers,
+  static std::vector<Collider*> OverlapSphere(Vector3 position, float radius,
+                                              LayerMask layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Whether queries report triggers when they say UseGlobal; false by default.

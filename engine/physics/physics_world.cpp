@@ -722,6 +722,8 @@ void PhysicsWorldImpl::BuildJoint(JointRec& j) {
       c->setLimit(axis, -l, l);
     }
   }
+  // Firmer than Bullet's default error correction, so a locked anchor does not visibly drift.
+  for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
   world_->addConstraint(c.get(), !joint.enableCollision_);
   j.constraint = std::move(c);
 }
@@ -941,10 +943,15 @@ void PhysicsWorldImpl::RunWheel(BodyRec& b, ColliderRec& c, float dt) {
       float drive = w.motorTorque_ / r;
       float brake = std::max(0.0f, w.brakeTorque_) / r;
       longitudinal = drive;
-      if (share > 0) {
-        float after = rollSpeed + drive / share * dt;
-        longitudinal += Mathf::Clamp(-after * share / dt, -brake, brake);
-        lateral = -slide * share / dt;
+      if (dynamic) {
+        // How much a push at the contact point changes the point's speed, shared by the wheels
+        // that push at the same time, so that together they never overshoot.
+        float wheels = static_cast<float>(std::max(1, wheelCount));
+        float massAlong = 1 / (body->computeImpulseDenominator(point, Bt(fwd)) * wheels);
+        float massSide = 1 / (body->computeImpulseDenominator(point, Bt(side)) * wheels);
+        float after = rollSpeed + drive / massAlong * dt;
+        longitudinal += Mathf::Clamp(-after * massAlong / dt, -brake, brake);
+        lateral = -slide * massSide / dt;
       }
       float total = std::sqrt(longitudinal * longitudinal + lateral * lateral);
       if (total > force) {
@@ -1028,7 +1035,17 @@ void PhysicsWorldImpl::RunDrives(float dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
+  // Parents before children: writing a parent's pose moves its children's transforms, so a
+  // body below another body is written after it and keeps the pose Bullet gave it.
+  std::vector<std::pair<int, BodyRec*>> order;
+  order.reserve(bodies_.size());
   for (auto& bp : bodies_) {
+    int depth = 0;
+    for (const Transform* t = bp->rb->transform().parent(); t; t = t->parent()) ++depth;
+    order.emplace_back(depth, bp.get());
+  }
+  std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, bp] : order) {
     BodyRec& b = *bp;
     Rigidbody& rb = *b.rb;
     btRigidBody* body = b.body.get();

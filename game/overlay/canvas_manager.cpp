@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/graphics/color.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/text.h"
 #include "game/overlay/studio_site.h"
 #include "game/progress/character.h"
+#include "game/seats/passenger_panel.h"
+#include "game/seats/seat_status.h"
 #include "toolkit/events/vantor_game_event.h"
 
 namespace {
@@ -48,8 +51,8 @@ void CanvasManager::Start() {
   // 1. The progress holder, loaded when the scene was created.
   myCharacter = Character::Instance;
   if (!myCharacter) engine::Debug::LogError("CanvasManager: no Character in the scene; the overlay shows no progress");
-  // The seat state of the player's bus (the object tagged "Player") is looked up here once the
-  // seats exist; a scene without a "Player" has no seat state and an empty passenger panel.
+  // The seat state of the player's bus; a scene without a "Player" has an empty passenger panel.
+  if (engine::GameObject* player = engine::Scene::FindWithTag("Player")) myStatus = player->GetComponent<SeatStatus>();
 
   // 2. The advertisement hooks subscribe here (the rewarded-video results and the ad timers).
 
@@ -71,9 +74,14 @@ void CanvasManager::Start() {
     SetText(moneyText, std::to_string(myCharacter->myMoney));
   }
 
-  // 6. The upgrade rows. The passenger panel is refreshed here once the seats exist, and the
-  // interstitial and bonus timers start here with the advertisement hooks.
+  // 6. The upgrade rows and the passenger panel. The interstitial and bonus timers start here
+  // with the advertisement hooks.
   UpdateUI();
+  UpdatePassengerPanel();
+}
+
+void CanvasManager::UpdatePassengerPanel() {
+  if (myStatus) ::UpdatePassengerPanel(*this, *myStatus);
 }
 
 void CanvasManager::BindButtons() {

@@ -22,6 +22,7 @@ class Vantor_GameEvent;
 }
 
 class Character;
+class SeatStatus;
 
 class CanvasManager : public engine::Behaviour {
  public:
@@ -59,7 +60,13 @@ class CanvasManager : public engine::Behaviour {
 
   // The progress holder, taken from Character::Instance at start.
   engine::Ref<Character> myCharacter;
+  // The seat state of the player's bus (the object tagged "Player"), taken at start.
+  engine::Ref<SeatStatus> myStatus;
+  // Colour rows shown in the passenger panel, 0 to 5.
+  std::int32_t activeSeatType = 0;
 
+  // Refreshes the passenger panel from the seat state's colour counts.
+  void UpdatePassengerPanel();
   // The start step: finds the progress holder, binds the buttons, hides the panels, fills the
   // labels.
   void Start() override;

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
+#include "game/seats/seat_builders.h"
 #include "game/scene/game_events.h"
 #include "game/scene/ui_table.h"
 #include "toolkit/events/vantor_event_listener.h"
@@ -61,14 +62,6 @@ constexpr UiElement kOverlay[] = {
   {"OpenUpgradeLabel",       "OpenUpgradeButton",W::Label,  kCentre,      {0, 0},        {240, 140},   "Upgrade",          kWhite,   40},
   {"WatchAdsButton",         "",                 W::Button, kBottomLeft,  {160, 170},    {240, 140},   "",                 kVideo},
   {"WatchAdsLabel",          "WatchAdsButton",   W::Label,  kCentre,      {0, 0},        {240, 140},   "Bonus",            kWhite,   40},
-
-  // Passengers on board by colour.
-  {"PassengerPanel",         "",                 W::Panel,  kLeft,        {110, 0},      {180, 560},   "",                 kBackdrop},
-  {"RedPersonCount",         "PassengerPanel",   W::Label,  kCentre,      {0, 220},      {160, 90},    "0",                kRed,     48},
-  {"BluePersonCount",        "PassengerPanel",   W::Label,  kCentre,      {0, 110},      {160, 90},    "0",                kBlue,    48},
-  {"GreenPersonCount",       "PassengerPanel",   W::Label,  kCentre,      {0, 0},        {160, 90},    "0",                kGreen,   48},
-  {"PinkPersonCount",        "PassengerPanel",   W::Label,  kCentre,      {0, -110},     {160, 90},    "0",                kPink,    48},
-  {"OrangePersonCount",      "PassengerPanel",   W::Label,  kCentre,      {0, -220},     {160, 90},    "0",                kOrange,  48},
 
   // The upgrade panel: the bus row on the left, the ticket row on the right.
   {"UpgradePanel",           "",                 W::Panel,  kCentre,      {0, 0},        {920, 1000},  "",                 kPanel},
@@ -148,7 +141,6 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   cm.busRV = ui.Get<engine::Button>("BusRVButton");
   cm.ticketRV = ui.Get<engine::Button>("TicketRVButton");
   cm.upgradePanel = ui.Get<engine::CanvasGroup>("UpgradePanel");
-  cm.passengerPanel = ui.Get<engine::CanvasGroup>("PassengerPanel");
   cm.settingsPanel = ui.Get<engine::CanvasGroup>("SettingsPanel");
   cm.busUpgradePrice = ui.Get<engine::Text>("BusUpgradePrice");
   cm.ticketPricePrice = ui.Get<engine::Text>("TicketPricePrice");
@@ -156,11 +148,14 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   cm.ticketUpgradePriceRV = ui.Get<engine::Text>("TicketUpgradePriceRV");
   cm.busUpgradeLevel = ui.Get<engine::Text>("BusUpgradeLevel");
   cm.ticketPriceLevel = ui.Get<engine::Text>("TicketPriceLevel");
-  cm.redPersonCount = ui.Get<engine::Text>("RedPersonCount");
-  cm.bluePersonCount = ui.Get<engine::Text>("BluePersonCount");
-  cm.greenPersonCount = ui.Get<engine::Text>("GreenPersonCount");
-  cm.pinkPersonCount = ui.Get<engine::Text>("PinkPersonCount");
-  cm.orangePersonCount = ui.Get<engine::Text>("OrangePersonCount");
+  // The passenger panel: a row per colour on board (its rows are shown and hidden by count).
+  const PassengerPanelView passengers = BuildPassengerPanel(scene, canvasObject.transform());
+  cm.passengerPanel = passengers.passengerPanel;
+  cm.redPersonCount = passengers.countLabels[0];
+  cm.bluePersonCount = passengers.countLabels[1];
+  cm.greenPersonCount = passengers.countLabels[2];
+  cm.pinkPersonCount = passengers.countLabels[3];
+  cm.orangePersonCount = passengers.countLabels[4];
   cm.myListener = listener;
   cm.seatUpgrade = events.seatUpgrade;
   cm.moneyUpgrade = events.moneyUpgrade;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+class AutoplayDriver;
+
+// One run of the game: the engine runtime with the game's scenes in the build, the framework
+// loaded, and optionally the autoplay driver at the wheel.
+class GameSession {
+ public:
+  struct Options {
+    std::string dataDir;
+    std::uint64_t seed = 1;
+    bool headless = true;
+    bool logToConsole = false;
+  };
+  explicit GameSession(Options options);
+  ~GameSession();
+
+  engine::Runtime& runtime() { return *runtime_; }
+  // Loads "city" (the game) or "road"; with the loading screen first when asked. False with a
+  // message on stderr for an unknown scene.
+  bool Start(const std::string& scene, bool withLoadingScreen);
+
+ private:
+  std::unique_ptr<engine::Runtime> runtime_;
+};
+
+}  // namespace app

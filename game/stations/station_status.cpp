@@ -1,0 +1,135 @@
+#include "game/stations/station_status.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/off_screen_target.h"
+#include "engine/math/quaternion.h"
+#include "engine/random/random.h"
+#include "engine/ui/text.h"
+#include "game/seats/seat_status.h"
+#include "game/stations/passenger.h"
+
+namespace {
+
+// How long a surplus passenger stays visible after it left the queue.
+constexpr float kSurplusDestroyDelay = 0.2f;
+
+}  // namespace
+
+void StationStatus::Start() {
+  deactifPassenger = static_cast<std::int32_t>(myCity);
+  busSeatStatus = nullptr;
+  if (engine::GameObject* player = engine::Scene::FindWithTag("Player")) busSeatStatus = player->GetComponent<SeatStatus>();
+  offScreenTarget = GetComponent<engine::OffScreenTarget>();
+  waitingPassengers.clear();
+  CountPassenger();
+}
+
+void StationStatus::CountPassenger() {
+  currentPassenger = 0;
+  if (!passengerContainer) return;
+  for (engine::Transform* child : passengerContainer->children()) {
+    engine::GameObject* object = &child->gameObject();
+    bool queued = std::any_of(waitingPassengers.begin(), waitingPassengers.end(),
+                              [&](const engine::Ref<engine::GameObject>& p) { return p.get() == object; });
+    if (queued) continue;
+    waitingPassengers.emplace_back(object);
+    ++currentPassenger;
+  }
+}
+
+void StationStatus::LateUpdate() {
+  // The screen-edge arrow points here only while the player's bus has room and someone waits.
+  if (offScreenTarget) {
+    bool busFull = busSeatStatus && busSeatStatus->fullSeatCount >= busSeatStatus->seatCount;
+    offScreenTarget->SetEnabled(!busFull && !waitingPassengers.empty());
+  }
+
+  // A scene may place more passengers than the maximum: trim the surplus one per frame, the last
+  // queued first. Lowering the count with each removal makes the trim stop at the maximum
+  // instead of emptying the whole queue, and an empty queue (or a container with fewer children
+  // than queued entries) is left alone rather than reaching for a child that is not there.
+  if (currentPassenger > maxPassanger && !waitingPassengers.empty()) {
+    int index = static_cast<int>(waitingPassengers.size()) - 1;
+    if (passengerContainer && index < passengerContainer->childCount())
+      engine::Destroy(&passengerContainer->GetChild(index).gameObject(), kSurplusDestroyDelay);
+    waitingPassengers.pop_back();
+    --currentPassenger;
+  }
+
+  if (infoText) infoText->text = std::to_string(currentPassenger) + " / " + std::to_string(maxPassanger);
+}
+
+void StationStatus::TakePassenger(std::int32_t /*temp*/) {
+  StartCoroutine(HandOver());
+  if (!spawning) StartCoroutine(Refill());
+}
+
+engine::Routine StationStatus::HandOver() {
+  // Callers check the queue; an empty one (a caller's slip) hands nobody over rather than
+  // reading past the end.
+  if (!waitingPassengers.empty()) {
+    engine::Ref<engine::GameObject> first = waitingPassengers.front();
+    waitingPassengers.erase(waitingPassengers.begin());
+    if (currentPassenger != 0) --currentPassenger;
+    if (first)
+      if (Passenger* passenger = first->GetComponent<Passenger>()) passenger->StartToWalk();
+  }
+  co_await engine::WaitForSeconds{0.01f};
+}
+
+engine::Routine StationStatus::Refill() {
+  spawning = true;
+  if (currentPassenger < maxPassanger) {
+    co_await engine::WaitForSeconds{engine::Random::Range(5.0f, 10.0f)};
+    // A station without templates or spawn points (bad scene data, logged) counts no phantom
+    // passenger and starts no further chain.
+    bool spawned = SpawnOne();
+    if (spawned && currentPassenger < maxPassanger) ++currentPassenger;
+    // The follow-up chain sets spawning again at once; this one clears it 0.1 s later, so a
+    // hand-over in between may start a second chain. Each chain stops at the maximum.
+    if (spawned && currentPassenger < maxPassanger) StartCoroutine(Refill());
+  }
+  co_await engine::WaitForSeconds{0.1f};
+  spawning = false;
+}
+
+bool StationStatus::SpawnOne() {
+  const engine::Prefab& prefab = SelectPassenger();
+  if (!prefab) {
+    engine::Debug::LogError("StationStatus " + name() + ": no passenger template for the selected colour");
+    return false;
+  }
+  if (spawnPoints.empty()) {
+    engine::Debug::LogError("StationStatus " + name() + ": no spawn points");
+    return false;
+  }
+  // The upper end is excluded, so the last spawn point is never used (a single one is).
+  int pick = engine::Random::Range(0, static_cast<int>(spawnPoints.size()) - 1);
+  engine::Vector3 position = spawnPoints[pick] ? spawnPoints[pick]->position() : transform().position();
+  engine::GameObject& copy = engine::Instantiate(prefab, position, engine::Quaternion::Euler(0, 270, 0),
+                                                 passengerContainer.get());
+  waitingPassengers.emplace_back(&copy);
+  return true;
+}
+
+const engine::Prefab& StationStatus::SelectPassenger() {
+  auto open = [](const char* tag) { return engine::Scene::FindWithTag(tag) != nullptr; };
+  auto excluded = [&](CityEnumSelect city) { return deactifPassenger == static_cast<std::int32_t>(city); };
+  auto prefab = [&](PassengerType type) { return &passengerPrefabs[static_cast<int>(type)]; };
+
+  std::vector<const engine::Prefab*> candidates;
+  if (!excluded(CityEnumSelect::cityOne)) candidates.push_back(prefab(PassengerType::RedPassenger));
+  if (!excluded(CityEnumSelect::cityTwo)) candidates.push_back(prefab(PassengerType::BluePassenger));
+  if (!excluded(CityEnumSelect::cityThree) && open("GreenCity"))
+    candidates.push_back(prefab(PassengerType::GreenPassenger));
+  if (!excluded(CityEnumSelect::cityFour) && open("OrangeCity"))
+    candidates.push_back(prefab(PassengerType::OrangePassenger));
+  if (!excluded(CityEnumSelect::cityFive) && open("PinkCity"))
+    candidates.push_back(prefab(PassengerType::PinkPassenger));
+  return *candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+}
