@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "app/autoplay/autoplay_driver.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/core/core.h"
 #include "game/scene/scenes.h"
@@ -33,6 +35,11 @@ bool GameSession::Start(const std::string& scene, bool withLoadingScreen) {
   if (withLoadingScreen && index == 1) scenes.LoadSceneNow(0);  // the loading scene loads index 1
   else scenes.LoadSceneNow(index);
   return true;
+}
+
+AutoplayDriver* GameSession::EnableAutoplay() {
+  if (!engine::Scene::FindWithTag("Player")) return nullptr;
+  return &runtime_->activeScene().CreateGameObject("Autoplay").AddComponent<AutoplayDriver>();
 }
 
 }  // namespace app

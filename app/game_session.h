@@ -29,6 +29,8 @@ class GameSession {
   // Loads "city" (the game) or "road"; with the loading screen first when asked. False with a
   // message on stderr for an unknown scene.
   bool Start(const std::string& scene, bool withLoadingScreen);
+  // Puts the autoplay driver at the wheel of the player's bus (city only); null without a bus.
+  AutoplayDriver* EnableAutoplay();
 
  private:
   std::unique_ptr<engine::Runtime> runtime_;

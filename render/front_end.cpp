@@ -65,6 +65,22 @@ sf::Color ToSf(engine::Color c) {
 
 engine::Color Shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// The part of a convex polygon in front of the camera's near plane (Sutherland-Hodgman).
+std::vector<engine::Vector3> ClipToNearPlane(const engine::Camera& cam, const std::vector<engine::Vector3>& poly) {
+  if (cam.orthographic) return poly;
+  engine::Vector3 normal = cam.forward();
+  engine::Vector3 origin = cam.transform().position() + normal * (cam.nearClipPlane + 0.01f);
+  auto side = [&](engine::Vector3 p) { return engine::Vector3::Dot(p - origin, normal); };
+  std::vector<engine::Vector3> out;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    engine::Vector3 a = poly[i], b = poly[(i + 1) % poly.size()];
+    float da = side(a), db = side(b);
+    if (da >= 0) out.push_back(a);
+    if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
+  }
+  return out;
+}
+
 }  // namespace
 
 struct FrontEnd::Impl {
@@ -170,16 +186,23 @@ struct FrontEnd::Impl {
           local = {{-half.x, half.y, -half.z}, {half.x, half.y, -half.z}, {half.x, half.y, half.z}, {-half.x, half.y, half.z}};
         else
           local = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {half.x, half.y, 0}, {-half.x, half.y, 0}};
+        std::vector<engine::Vector3> world;
+        for (auto& p : local) world.push_back(t.TransformPoint(r.center + p));
+        // Clip against the near plane so that faces reaching behind a perspective camera draw only
+        // their visible part.
+        world = ClipToNearPlane(*cam, world);
+        if (world.size() < 3) continue;
         std::vector<sf::Vector2f> pts;
         bool anyVisible = false;
-        for (auto& p : local) {
-          engine::Vector3 s = cam->WorldToScreenPoint(t.TransformPoint(r.center + p));
-          if (s.x >= -w && s.x <= 2 * w && s.y >= -h && s.y <= 2 * h) anyVisible = true;
-          pts.push_back(ToWindow(s.x, s.y));
+        for (auto& p : world) {
+          engine::Vector3 sp = cam->WorldToScreenPoint(p);
+          if (sp.x >= -w && sp.x <= 2 * w && sp.y >= -h && sp.y <= 2 * h) anyVisible = true;
+          pts.push_back(ToWindow(sp.x, sp.y));
         }
         if (anyVisible) DrawPolygon(pts, r.color, outline);
       } else {
         engine::Vector3 c = cam->WorldToScreenPoint(t.TransformPoint(r.center));
+        if (!cam->orthographic && c.z <= cam->nearClipPlane) continue;
         engine::Vector3 edge = cam->WorldToScreenPoint(t.TransformPoint(r.center + engine::Vector3(half.x, 0, 0)));
         float radius = std::max(1.0f, std::hypot(edge.x - c.x, edge.y - c.y));
         if (c.x < -radius || c.x > w + radius || c.y < -radius || c.y > h + radius) continue;

@@ -19,7 +19,8 @@ int RunPlay(const PlayOptions& options) {
     return RunSim(sim);
   }
   GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/true});
-  if (!session.Start(options.scene, /*withLoadingScreen=*/true)) return 1;
+  if (!session.Start(options.scene, /*withLoadingScreen=*/!options.autoplay)) return 1;
+  if (options.autoplay && options.scene == "city") session.EnableAutoplay();
   render::FrontEnd window(session.runtime());
   window.Run();
   return 0;
@@ -32,6 +33,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
   }
   GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/false});
   if (!session.Start(options.scene, /*withLoadingScreen=*/false)) return 1;
+  if (options.autoplay && options.scene == "city") session.EnableAutoplay();
   render::WindowOptions wo;
   wo.vsync = false;
   render::FrontEnd window(session.runtime(), wo);
@@ -49,24 +51,6 @@ int RunScreenshot(const ScreenshotOptions& options) {
   }
   std::fprintf(stderr, "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per frame); saved %s\n",
                frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000, options.out.c_str());
-  return 0;
-}
-
-int RunSim(const SimOptions& options) {
-  GameSession session({options.dataDir, options.seed, /*headless=*/true, /*logToConsole=*/false});
-  if (!session.Start("city", false)) return 1;
-  engine::Runtime& runtime = session.runtime();
-  auto started = std::chrono::steady_clock::now();
-  const long frames = static_cast<long>(options.minutes * 60 * 60);
-  for (long f = 1; f <= frames; ++f) {
-    runtime.Frame();
-    if (f % 3600 == 0) std::fprintf(stderr, "sim: minute %ld of %.0f\n", f / 3600, options.minutes);
-  }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("{\"seed\": %llu, \"simulated_seconds\": %.1f, \"wall_seconds\": %.3f, \"frames\": %ld, "
-              "\"physics_steps\": %lld}\n",
-              static_cast<unsigned long long>(options.seed), frames / 60.0, wall, frames,
-              static_cast<long long>(runtime.physicsSteps()));
   return 0;
 }
 

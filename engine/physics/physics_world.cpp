@@ -153,21 +153,31 @@ class PairFilter final : public btOverlapFilterCallback {
   const PhysicsWorldImpl* world_;
 };
 
-// Our pair rules replace Bullet's "both asleep or both static" test; trigger pairs are left out of
-// the step and tested on their own afterwards.
+// Our pair rules replace Bullet's "both asleep or both static" test. This answers only "may these
+// two touch": Bullet's narrowphase asks it too (the box-box algorithm a compound uses for its
+// children makes no contact manifold when told no), so it must say yes to trigger pairs or the
+// post-step trigger test of a compound body finds nothing. Trigger pairs are kept
+// out of the step by SkipTriggersInStep instead.
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorldImpl* world)
       : btCollisionDispatcher(config), world_(world) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!world_->PairAllowed(a, b)) return false;
-    if (PhysicsWorldImpl::IsTriggerObject(a) || PhysicsWorldImpl::IsTriggerObject(b)) return false;
     return a->checkCollideWith(b) && b->checkCollideWith(a);
   }
 
  private:
   const PhysicsWorldImpl* world_;
 };
+
+// The step's narrowphase: trigger pairs are left out and tested on their own after the step.
+void SkipTriggersInStep(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (PhysicsWorldImpl::IsTriggerObject(a) || PhysicsWorldImpl::IsTriggerObject(b)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 // Which objects a query may report: layers, triggers, and an ignored body (a wheel's own car).
 bool QueryAccepts(const btCollisionObject* o, LayerMask mask, bool triggers, const BodyRec* ignore) {
@@ -256,6 +266,7 @@ void PhysicsWorldImpl::SetGravity(Vector3 g) {
 PhysicsWorldImpl::PhysicsWorldImpl() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), this);
+  dispatcher_->setNearCallback(SkipTriggersInStep);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<PairFilter>(this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());

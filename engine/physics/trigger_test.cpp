@@ -242,5 +242,75 @@ TEST_F(TriggerTest, ACallbackThatDisablesTheVisitorGetsNoFurtherStay) {
   EXPECT_EQ(zoneRecorder->stay, 0);
 }
 
+TEST_F(TriggerTest, BodyWithTwoCollidersIsReportedOncePerColliderPair) {
+  // A bus-like body of two boxes (one compound shape) sits in the zone: each zone/body collider
+  // pair enters, stays once per step and exits on its own, whichever object carries the box.
+  struct Case {
+    const char* name;
+    bool kinematic;
+    bool secondOnChild;
+  };
+  const Case cases[] = {
+      {"kinematic, both boxes on the body's object", true, false},
+      {"dynamic, both boxes on the body's object", false, false},
+      {"kinematic, second box on a child object", true, true},
+      {"dynamic, second box on a child object", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    Zone();
+    GameObject& bus = Create("Bus");
+    bus.transform().SetPosition({10, 0, 0});
+    bus.AddComponent<BoxCollider>().SetSize({2, 1, 4});
+    GameObject* roof = &bus;
+    if (c.secondOnChild) {
+      roof = &Create("Roof", &bus.transform());
+      roof->transform().SetLocalPosition({0, 1, 0});
+    }
+    auto& second = roof->AddComponent<BoxCollider>();
+    second.SetSize({1, 1, 1});
+    if (!c.secondOnChild) second.SetCenter({0, 1, 0});
+    auto& rb = bus.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(c.kinematic);
+    rb.SetUseGravity(false);
+    visitorRecorder = &bus.AddComponent<TriggerRecorder>();
+    TriggerRecorder* roofRecorder = c.secondOnChild ? &roof->AddComponent<TriggerRecorder>() : nullptr;
+
+    StepPhysics(5);
+    EXPECT_EQ(zoneRecorder->enter, 0);
+    bus.transform().SetPosition({0, 0, 0});
+    StepPhysics(10);
+    EXPECT_EQ(zoneRecorder->enter, 2);
+    EXPECT_EQ(zoneRecorder->stay, 20);
+    // The body's object hears both pairs, the child object only its own.
+    EXPECT_EQ(visitorRecorder->enter, 2);
+    EXPECT_EQ(visitorRecorder->stay, 20);
+    if (roofRecorder) {
+      EXPECT_EQ(roofRecorder->enter, 1);
+      EXPECT_EQ(roofRecorder->stay, 10);
+    }
+
+    // Switching one box off ends its pair at once; the other pair goes on without a new enter.
+    second.SetEnabled(false);
+    EXPECT_EQ(zoneRecorder->exit, 1);
+    StepPhysics(5);
+    EXPECT_EQ(zoneRecorder->enter, 2);
+    EXPECT_EQ(zoneRecorder->stay, 25);
+    EXPECT_EQ(zoneRecorder->exit, 1);
+
+    second.SetEnabled(true);
+    StepPhysics(1);
+    EXPECT_EQ(zoneRecorder->enter, 3);
+    EXPECT_EQ(zoneRecorder->stay, 27);
+    bus.transform().SetPosition({10, 0, 0});
+    StepPhysics(3);
+    EXPECT_EQ(zoneRecorder->exit, 3);
+    EXPECT_EQ(zoneRecorder->stay, 27);
+    EXPECT_EQ(visitorRecorder->exit, 3);
+    if (roofRecorder) EXPECT_EQ(roofRecorder->exit, 2);
+  }
+}
+
 }  // namespace
 }  // namespace engine

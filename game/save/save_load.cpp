@@ -47,7 +47,15 @@ class FlushWhenRuntimeEnds : public engine::Subsystem {
 
 std::string SaveLoad::SavePath() { return engine::Application::persistentDataPath() + kFileName; }
 
+namespace {
+std::uint64_t savesRequested = 0;
+engine::StaticReset resetSaveCount([] { savesRequested = 0; });
+}  // namespace
+
+std::uint64_t SaveLoad::SaveCount() { return savesRequested; }
+
 void SaveLoad::SaveData(const CharacterData& data) {
+  ++savesRequested;
   LogWriteErrors();
   if (auto* runtime = engine::Runtime::CurrentOrNull()) runtime->GetSubsystem<FlushWhenRuntimeEnds>();
   Writer().Submit(SavePath(), data.Serialize());

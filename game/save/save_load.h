@@ -3,6 +3,7 @@
 // Reads and writes the player's progress: one CharacterData record in the file
 // "/VantorWendlow.customsave" of the persistent data folder.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ class SaveLoad {
   // The saved record, or none for a new game (see LoadDataFrom; its error line goes to the
   // engine log). Writes pending saves first, so it always reads the latest one.
   static std::optional<CharacterData> LoadData();
+  // Saves handed over in this runtime (each one a complete record written by atomic replace).
+  static std::uint64_t SaveCount();
   // Blocks until every save handed over so far is on disk; logs write errors. Runs by itself
   // when the runtime ends, when a new one starts, and at process exit.
   static void Flush();

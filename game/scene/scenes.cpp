@@ -5,8 +5,10 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "game/scene/city_scene.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
+#include "game/scene/road_scene.h"
 #include "game/scene/ui_table.h"
 #include "toolkit/scene/vantor_scene_loader.h"
 
@@ -33,6 +35,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
     engine::Debug::LogWarning("RegisterScenes: the build already lists scenes; the loading scene loads the one after it");
   scenes.AddToBuild("loading", BuildLoadingScene);
   scenes.AddToBuild("game", BuildGameScene);
+  scenes.AddToBuild("road", BuildRoadScene);
 }
 
 void BuildLoadingScene(engine::Scene& scene) {
@@ -48,9 +51,8 @@ void BuildLoadingScene(engine::Scene& scene) {
 
 void BuildGameScene(engine::Scene& scene) {
   const GameEvents events;
-  BuildOverlay(scene, events);
-  // The city (districts, stations, the player's bus tagged "Player", pads) is built here, with
-  // the same events.
+  CanvasManager& overlay = BuildOverlay(scene, events);
+  BuildCity(scene, events, overlay);
 }
 
 }  // namespace game

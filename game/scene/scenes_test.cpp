@@ -19,9 +19,10 @@ class ScenesTest : public engine::testing::EngineTest {};
 TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
   auto& scenes = runtime().scenes();
   game::RegisterScenes(scenes);
-  ASSERT_EQ(scenes.sceneCountInBuildSettings(), 2);
+  ASSERT_EQ(scenes.sceneCountInBuildSettings(), 3);
   EXPECT_EQ(scenes.BuildIndexOf("loading"), 0);
   EXPECT_EQ(scenes.BuildIndexOf("game"), 1);
+  EXPECT_EQ(scenes.BuildIndexOf("road"), 2);
 
   scenes.LoadSceneNow(0);
   auto* bar = engine::Scene::Find("LoadingCanvas/ProgressBar")->GetComponent<engine::Slider>();
@@ -39,8 +40,10 @@ TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
   ASSERT_NE(controller, nullptr);
   ASSERT_NE(controller->GetComponent<CanvasManager>(), nullptr);
   EXPECT_EQ(controller->GetComponent<CanvasManager>()->myCharacter, Character::Instance);
-  EXPECT_EQ(engine::Scene::FindWithTag("Player"), nullptr);  // no city yet: no seat state
-  EXPECT_TRUE(log().Errors().size() == 1) << "only the first run's missing save file";
+  // The city is there: the overlay found the seat state of the player's bus.
+  ASSERT_NE(engine::Scene::FindWithTag("Player"), nullptr);
+  EXPECT_NE(controller->GetComponent<CanvasManager>()->myStatus, nullptr);
+  EXPECT_EQ(log().Errors().size(), 1u) << "only the first run's missing save file";
 }
 
 TEST_F(ScenesTest, UiTableRejectsLayoutMistakes) {

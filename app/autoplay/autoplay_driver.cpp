@@ -1,0 +1,276 @@
+#include "app/autoplay/autoplay_driver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/input/joystick.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/physics/box_collider.h"
+#include "engine/random/random.h"
+#include "engine/ui/button.h"
+#include "game/pads/city_opener.h"
+#include "game/pads/city_opener_trigger.h"
+#include "game/pads/ticket_price_upgrade_panel.h"
+#include "game/pads/town_hall_update.h"
+#include "game/progress/character.h"
+#include "game/seats/helper_bus_ui.h"
+#include "game/seats/seat_status.h"
+#include "game/stations/station_status.h"
+#include "game/vehicles/p_movement.h"
+
+namespace app {
+
+namespace {
+
+const char* kTags[5] = {"RedCity", "BlueCity", "GreenCity", "PinkCity", "OrangeCity"};
+constexpr double kRepathSeconds = 1.0;
+constexpr double kBoardPatienceSeconds = 25.0;
+
+double Now() { return engine::Time::timeAsDouble; }
+
+float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
+  float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+// Metres along the mesh; infinity when the mesh has no complete path.
+float PathLength(engine::Vector3 from, engine::Vector3 to) {
+  engine::NavMeshPath path;
+  if (!engine::NavMesh::CalculatePath(from, to, path) || path.status != engine::NavMeshPathStatus::PathComplete)
+    return std::numeric_limits<float>::infinity();
+  return path.length();
+}
+
+}  // namespace
+
+void AutoplayDriver::Start() {
+  engine::GameObject* bus = engine::Scene::FindWithTag("Player");
+  if (!bus) return;
+  bus_ = bus;
+  seats_ = bus->GetComponent<SeatStatus>();
+  if (auto* move = bus->GetComponent<pMovement>()) joystick_ = move->joyStick;
+  if (Character* c = Character::Instance.get()) {
+    lastMoney_ = c->myMoney;
+    lastCity_ = {c->city1, c->city2, c->city3, c->city4, c->city5};
+    lastHelper_ = {c->helperBus1, c->helperBus2, c->helperBus3};
+  }
+  if (seats_) lastCounts_ = seats_->ColourCounts();
+  lastPos_ = bus->transform().position();
+  watching_ = true;
+}
+
+void AutoplayDriver::Watch() {
+  Character* c = Character::Instance.get();
+  if (!c) return;
+  if (c->myMoney > lastMoney_) moneyEarned += c->myMoney - lastMoney_;
+  lastMoney_ = c->myMoney;
+  if (seats_) {
+    auto counts = seats_->ColourCounts();
+    for (int i = 0; i < 5; ++i)
+      if (counts[i] < lastCounts_[i]) deliveries[i] += lastCounts_[i] - counts[i];
+    lastCounts_ = counts;
+  }
+  std::array<int, 5> city{c->city1, c->city2, c->city3, c->city4, c->city5};
+  for (int i = 0; i < 5; ++i)
+    if (city[i] && !lastCity_[i]) moments.push_back({Now(), "district " + std::to_string(i + 1) + " opened"});
+  lastCity_ = city;
+  std::array<int, 3> helper{c->helperBus1, c->helperBus2, c->helperBus3};
+  for (int i = 0; i < 3; ++i)
+    if (helper[i] && !lastHelper_[i]) moments.push_back({Now(), "helper bus " + std::to_string(i + 1) + " bought"});
+  lastHelper_ = helper;
+}
+
+engine::GameObject* AutoplayDriver::NearestWithTag(const std::string& tag) const {
+  engine::GameObject* best = nullptr;
+  float bestLength = std::numeric_limits<float>::infinity();
+  engine::Vector3 from = bus_->transform().position();
+  for (engine::GameObject* o : engine::Scene::FindGameObjectsWithTag(tag)) {
+    float l = PathLength(from, o->transform().position());
+    if (l < bestLength) {
+      bestLength = l;
+      best = o;
+    }
+  }
+  return best;
+}
+
+bool AutoplayDriver::Inside(const engine::GameObject& zone) const {
+  engine::Vector3 p = bus_->transform().position(), c = zone.transform().position();
+  float reach = 1.2f;
+  if (auto* box = zone.GetComponent<engine::BoxCollider>()) {
+    engine::Vector3 s = engine::Vector3::Scale(box->size(), zone.transform().lossyScale());
+    reach = std::max(0.8f, std::min(s.x, s.z) * 0.3f);
+  }
+  return FlatDistance(p, c) <= reach;
+}
+
+void AutoplayDriver::Press(engine::Button* button) {
+  if (button && button->IsInteractable()) button->Click();
+}
+
+AutoplayDriver::Plan AutoplayDriver::Choose() {
+  Plan p;
+  p.since = Now();
+  Character* c = Character::Instance.get();
+  SeatStatus* s = seats_.get();
+  if (!c || !s) return p;
+  auto counts = s->ColourCounts();
+
+  // Spending first (passengers on board wait): a district when the money covers what is left of
+  // it, then levels, then helpers.
+  for (CityOpener* opener : engine::Scene::FindObjectsOfType<CityOpener>()) {
+    auto* zone = opener->GetComponentInChildren<CityOpenerTrigger>();
+    if (!zone) continue;
+    int remaining = zone->toCity == 3 ? c->yellowCity : zone->toCity == 4 ? c->orangeCity : c->pinkCity;
+    bool open = zone->toCity == 3 ? c->city3 : zone->toCity == 4 ? c->city4 : c->city5;
+    if (!open && remaining > 0 && c->myMoney >= remaining) return {Goal::OpenDistrict, &zone->gameObject(), -1, Now()};
+  }
+  if (c->busLevel < 10 && c->myMoney >= c->BusUpgradePrice())
+    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>()) return {Goal::BuyBus, &pad->gameObject(), -1, Now()};
+  if (c->ticketPriceUpgrade < 10 && c->myMoney >= c->TicketUpgradePrice())
+    if (auto* pad = engine::Scene::FindObjectOfType<TicketPriceUpgradePanel>())
+      return {Goal::BuyTicket, &pad->gameObject(), -1, Now()};
+  if (c->myMoney >= 300)
+    for (HelperBusUI* pad : engine::Scene::FindObjectsOfType<HelperBusUI>())
+      return {Goal::BuyHelper, &pad->gameObject(), -1, Now()};
+
+  // Riders first: the nearest zone of a colour on board.
+  float best = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 5; ++i) {
+    if (counts[i] <= 0) continue;
+    if (engine::GameObject* z = NearestWithTag(kTags[i])) {
+      float l = PathLength(bus_->transform().position(), z->transform().position());
+      if (l < best) {
+        best = l;
+        p = {Goal::Deliver, z, i, Now()};
+      }
+    }
+  }
+  if (p.goal == Goal::Deliver) return p;
+  // Seats filled by passengers still walking: wait for them where we stand.
+  if (s->fullSeatCount > 0 && std::accumulate(counts.begin(), counts.end(), 0) < s->fullSeatCount) {
+    p.goal = Goal::Wait;
+    return p;
+  }
+
+  // Boarding: the station with the most waiting for the way there.
+  if (s->fullSeatCount < s->seatCount) {
+    float bestScore = 0;
+    for (StationStatus* st : engine::Scene::FindObjectsOfType<StationStatus>()) {
+      if (st->gameObject().CompareTag("Station")) continue;  // the helper buses' pick-up
+      if (st->currentPassenger <= 0) continue;
+      float l = PathLength(bus_->transform().position(), st->transform().position());
+      float score = std::min(st->currentPassenger, s->seatCount - s->fullSeatCount) / (l + 30.0f);
+      if (score > bestScore) {
+        bestScore = score;
+        p = {Goal::Board, &st->gameObject(), -1, Now()};
+      }
+    }
+    if (p.goal == Goal::Board) return p;
+  }
+  p.goal = Goal::Wait;
+  return p;
+}
+
+bool AutoplayDriver::Done(const Plan& p) {
+  Character* c = Character::Instance.get();
+  SeatStatus* s = seats_.get();
+  if (!c || !s) return true;
+  switch (p.goal) {
+    case Goal::None: return true;
+    case Goal::Deliver: return !p.zone || s->ColourCounts()[p.colour] <= 0;
+    case Goal::Board: {
+      if (!p.zone) return true;
+      auto* st = p.zone->GetComponent<StationStatus>();
+      bool full = s->fullSeatCount >= s->seatCount;
+      bool emptyQueue = st && st->currentPassenger <= 0 && Inside(*p.zone);
+      return full || emptyQueue || Now() - p.since > kBoardPatienceSeconds;
+    }
+    case Goal::BuyBus: return !p.zone || c->busLevel >= 10 || c->myMoney < c->BusUpgradePrice();
+    case Goal::BuyTicket: return !p.zone || c->ticketPriceUpgrade >= 10 || c->myMoney < c->TicketUpgradePrice();
+    case Goal::BuyHelper: return !p.zone || !p.zone->GetComponent<HelperBusUI>() || c->myMoney < 300;
+    case Goal::OpenDistrict: return !p.zone || !p.zone->activeInHierarchy() || c->myMoney <= 0;
+    case Goal::Wait: return Now() - p.since > 1.0;
+  }
+  return true;
+}
+
+void AutoplayDriver::Act(const Plan& p) {
+  if (!p.zone) {
+    Steer(bus_->transform().position());
+    return;
+  }
+  if (!Inside(*p.zone)) {
+    Steer(p.zone->transform().position());
+    return;
+  }
+  Steer(bus_->transform().position());  // stand still in the zone
+  switch (p.goal) {
+    case Goal::BuyBus:
+      if (auto* pad = p.zone->GetComponent<TownHallUpdate>()) Press(pad->seatUpgradeButton.get());
+      break;
+    case Goal::BuyTicket:
+      if (auto* pad = p.zone->GetComponent<TicketPriceUpgradePanel>()) Press(pad->seatUpgradeButton.get());
+      break;
+    case Goal::BuyHelper:
+      if (auto* pad = p.zone->GetComponent<HelperBusUI>()) Press(pad->seatUpgradeButton.get());
+      break;
+    default: break;
+  }
+}
+
+void AutoplayDriver::Steer(engine::Vector3 target) {
+  engine::Joystick* j = joystick_.get();
+  if (!j) return;
+  engine::Vector3 pos = bus_->transform().position();
+  if (FlatDistance(pos, target) < 0.3f) {
+    j->SetScriptedDirection({0, 0});
+    corners_.clear();
+    return;
+  }
+  // A fresh path when the target moved or every second.
+  if (FlatDistance(target, pathTarget_) > 0.5f || Now() - pathTime_ > kRepathSeconds) {
+    engine::NavMeshPath path;
+    corners_.clear();
+    if (engine::NavMesh::CalculatePath(pos, target, path)) corners_ = path.corners;
+    corner_ = corners_.size() > 1 ? 1 : 0;
+    pathTarget_ = target;
+    pathTime_ = Now();
+  }
+  while (corner_ < corners_.size() && FlatDistance(pos, corners_[corner_]) < 0.4f) ++corner_;
+  engine::Vector3 next = corner_ < corners_.size() ? corners_[corner_] : target;
+  engine::Vector3 dir{next.x - pos.x, 0, next.z - pos.z};
+  // Unsticking: when the bus has hardly moved for a second while steering, push sideways briefly.
+  if (Now() - lastMoveCheck_ > 1.0) {
+    if (FlatDistance(pos, lastPos_) < 0.2f && dir.magnitude() > 0.5f) {
+      unstickUntil_ = Now() + 0.5;
+      unstickDir_ = engine::Vector3{-dir.z, 0, dir.x}.normalized() * (engine::Random::value() < 0.5f ? 1.0f : -1.0f);
+      pathTime_ = -1;
+    }
+    lastPos_ = pos;
+    lastMoveCheck_ = Now();
+  }
+  if (Now() < unstickUntil_) dir = unstickDir_;
+  float remaining = FlatDistance(pos, target);
+  float strength = std::clamp(remaining / 2.0f, 0.35f, 1.0f);
+  engine::Vector3 d = dir.normalized() * strength;
+  // The joystick's right moves the bus towards -x and its up towards -z.
+  j->SetScriptedDirection({-d.x, -d.z});
+}
+
+void AutoplayDriver::Update() {
+  if (!watching_ || !bus_) return;
+  Watch();
+  if (Done(plan_)) plan_ = Choose();
+  static const char* names[] = {"none", "deliver", "board", "buy bus level", "buy ticket level",
+                                "buy helper bus", "open district", "wait"};
+  goalName_ = names[static_cast<int>(plan_.goal)];
+  Act(plan_);
+}
+
+}  // namespace app

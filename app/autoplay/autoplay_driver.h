@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/sim/sim_report.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/vector3.h"
+
+namespace engine {
+class GameObject;
+class Joystick;
+class Button;
+}  // namespace engine
+class Character;
+class SeatStatus;
+
+namespace app {
+
+// Plays the city like a person with the on-screen joystick: it boards passengers at stations,
+// drives them to the districts of their colours, and spends the money at the pads and district
+// openers. It never moves the bus itself: it picks a goal, asks the navigation mesh for a path
+// and holds the joystick towards the path's next corner. It also keeps the run's statistics.
+class AutoplayDriver : public engine::Behaviour {
+ public:
+  // Deliveries seen, by colour (red, blue, green, pink, orange), and by helper buses.
+  std::array<long, 5> deliveries{};
+  long helperDeliveries = 0;
+  std::int64_t moneyEarned = 0;
+  std::vector<SimMoment> moments;
+  std::string goalName() const { return goalName_; }
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  enum class Goal { None, Deliver, Board, BuyBus, BuyTicket, BuyHelper, OpenDistrict, Wait };
+  struct Plan {
+    Goal goal = Goal::None;
+    engine::Ref<engine::GameObject> zone;  // where to stand
+    int colour = -1;                       // Deliver: the colour being delivered
+    double since = 0;                      // game time the plan was made
+  };
+
+  Plan Choose();
+  bool Done(const Plan& p);
+  void Act(const Plan& p);
+  void Steer(engine::Vector3 target);
+  void Watch();
+  engine::GameObject* NearestWithTag(const std::string& tag) const;
+  bool Inside(const engine::GameObject& zone) const;
+  void Press(engine::Button* button);
+
+  engine::Ref<engine::Joystick> joystick_;
+  engine::Ref<SeatStatus> seats_;
+  engine::Ref<engine::GameObject> bus_;
+  Plan plan_;
+  std::string goalName_ = "none";
+  std::vector<engine::Vector3> corners_;
+  std::size_t corner_ = 0;
+  engine::Vector3 pathTarget_{1e9f, 0, 0};
+  double pathTime_ = -1;
+  engine::Vector3 lastPos_{};
+  double lastMoveCheck_ = 0;
+  double unstickUntil_ = 0;
+  engine::Vector3 unstickDir_{};
+  std::array<std::int32_t, 5> lastCounts_{};
+  std::int64_t lastMoney_ = 0;
+  std::array<int, 5> lastCity_{};
+  std::array<int, 3> lastHelper_{};
+  bool watching_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#include "game/world/world_builders.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/graphics/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/world/dragable.h"
+#include "game/world/face_to_cam.h"
+#include "game/world/item_yeri.h"
+
+namespace game {
+
+namespace {
+
+engine::RectTransform& Rect(engine::GameObject& obj, engine::Vector2 position, engine::Vector2 size) {
+  auto& rt = engine::RectTransform::Of(obj);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(position);
+  return rt;
+}
+
+void Label(engine::GameObject& parent, const std::string& text, engine::Vector2 size) {
+  auto& obj = parent.scene().CreateGameObject("Label", &parent.transform());
+  Rect(obj, {0, 0}, size);
+  auto& label = obj.AddComponent<engine::Text>();
+  label.text = text;
+  label.fontSize = static_cast<int>(size.y * 0.6f);
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  label.color = engine::Color::white();
+}
+
+}  // namespace
+
+engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec, engine::Transform* parent) {
+  auto& root = scene.CreateGameObject(spec.name, parent);
+  root.transform().SetLocalPosition(spec.position);
+  auto& board = root.AddComponent<engine::Renderer>();
+  board.shape = engine::RendererShape::Quad;
+  board.size = {spec.size.x, spec.size.y, 0};
+  board.color = spec.color;
+  board.sprite = spec.sprite;
+  root.AddComponent<Vantor::FaceToCam>();
+  if (spec.poleHeight > 0) {
+    // The pole stands upright beside the board's object, not under it, so it does not turn
+    // with the board.
+    auto& pole = scene.CreateGameObject(spec.name + "Pole", parent);
+    pole.transform().SetLocalPosition(spec.position - engine::Vector3{0, spec.poleHeight * 0.5f, 0});
+    auto& r = pole.AddComponent<engine::Renderer>();
+    r.shape = engine::RendererShape::Cylinder;
+    r.size = {0.2f, spec.poleHeight, 0.2f};
+    r.color = engine::Color::gray();
+  }
+  return root;
+}
+
+DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& spec) {
+  engine::Scene& scene = canvas.gameObject().scene();
+  DragDropCorner out;
+  auto& panel = scene.CreateGameObject(spec.name, &canvas.transform());
+  auto& panelRect = engine::RectTransform::Of(panel);
+  panelRect.SetAnchors(spec.anchor, spec.anchor);
+  Rect(panel, spec.panelPosition, spec.panelSize);
+  auto& background = panel.AddComponent<engine::Image>();
+  background.color = {0, 0, 0, 0.35f};
+  background.raycastTarget = false;  // drops land on the slots, not on the panel
+  out.panel = &panel;
+
+  auto marker = [&](const std::string& name, engine::Vector2 at) -> engine::GameObject& {
+    auto& obj = scene.CreateGameObject(name, &panel.transform());
+    Rect(obj, at, spec.itemSize);
+    return obj;
+  };
+  engine::GameObject& pHome = marker("PHome", spec.pHome);
+  engine::GameObject& cHome = marker("CHome", spec.cHome);
+
+  auto slot = [&](const std::string& tag, engine::Vector2 at, engine::Color color) -> Vantor::ItemYeri& {
+    auto& obj = scene.CreateGameObject("Slot" + tag, &panel.transform());
+    obj.SetTag(tag);
+    Rect(obj, at, spec.itemSize * 1.2f);
+    obj.AddComponent<engine::Image>().color = color;
+    Label(obj, tag, spec.itemSize);
+    auto& s = obj.AddComponent<Vantor::ItemYeri>();
+    s.pTransform = &pHome.transform();
+    s.cTransform = &cHome.transform();
+    return s;
+  };
+  out.pSlot = &slot("P", spec.pSlot, {0.3f, 0.3f, 0.5f, 0.8f});
+  out.cSlot = &slot("C", spec.cSlot, {0.5f, 0.3f, 0.3f, 0.8f});
+
+  // Items come after the slots so that they are drawn (and hit) on top of them.
+  auto item = [&](const std::string& tag, engine::GameObject& home, engine::Color color) -> Vantor::Dragable& {
+    auto& obj = scene.CreateGameObject("Item" + tag, &panel.transform());
+    obj.SetTag(tag);
+    Rect(obj, engine::RectTransform::Of(home).anchoredPosition(), spec.itemSize);
+    obj.AddComponent<engine::Image>().color = color;
+    Label(obj, tag, spec.itemSize);
+    obj.AddComponent<engine::CanvasGroup>();
+    auto& d = obj.AddComponent<Vantor::Dragable>();
+    d.canvas = &canvas;
+    d.pPosition = &pHome.transform();
+    d.cPosition = &cHome.transform();
+    return d;
+  };
+  out.pItem = &item("P", pHome, {0.35f, 0.55f, 1, 1});
+  out.cItem = &item("C", cHome, {1, 0.45f, 0.35f, 1});
+  return out;
+}
+
+}  // namespace game
