@@ -33,7 +33,7 @@ class CityOpener : public engine::Behaviour {
   static constexpr std::int32_t kStepsPerSprite = 10;
 
   // Set by the scene.
-  CityEnumSelect toAccess = CityEnumSelect::cityThree;
+  CityEnumSelect toAccess = CityEnumSelect::cityOne;  // cityOne / cityTwo: toAccesCityNumber is the scene's
   std::vector<engine::Ref<engine::GameObject>> destroyAfterUnlock;  // removed once the district is open
   engine::Ref<engine::CanvasGroup> myCanvas;                       // shows the remaining cost
   engine::Ref<engine::Text> coinText;

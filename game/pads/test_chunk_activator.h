@@ -15,6 +15,7 @@ class TestChunkActivator : public engine::Behaviour {
   engine::Ref<TileStatus> testChunk;  // set by the scene
   std::int32_t which = 0;             // tile index
 
+  // The player enters: the tile's panel fades in (TileStatus::ActivateCanvas); leaves: it fades out.
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 };

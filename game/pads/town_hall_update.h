@@ -30,7 +30,9 @@ class TownHallUpdate : public engine::Behaviour {
   // Taken from Character::Instance at start.
   engine::Ref<Character> myCharacter;
 
+  // Takes the progress holder.
   void Start() override;
+  // The player enters: ActivateCanvas(). Leaves: the panel fades out over 0.2 s.
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;
 

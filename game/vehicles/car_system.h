@@ -64,9 +64,11 @@ class CarSystem : public engine::Behaviour {
   void ConfigureWheels();
   // Front-wheel torque below maxSpeed (else none); brake torque from the key or the holder.
   void UseMotor();
+  // Both front wheels steer to maxSteeringAngle × horizontalInput degrees.
   void UseSteering();
   // All four wheels get currentBreakForce as brake torque.
   void ApplyBreaking();
+  // Puts the four visible wheels on their colliders (front left, front right, rear left, rear right).
   void UpdateWheels();
   // Puts a visible wheel on its collider's world pose.
   void UpdateSingleWheel(engine::WheelCollider* wheelCollider, engine::Transform* wheelTransform);

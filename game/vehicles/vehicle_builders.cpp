@@ -40,6 +40,11 @@ void Look(engine::GameObject& obj, engine::Vector3 size, engine::Color colour, e
 }  // namespace
 
 pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec) {
+  // A bus that already moves keeps its models and effects; only its input is renewed.
+  if (pMovement* existing = bus.GetComponent<pMovement>()) {
+    existing->joyStick = spec.joystick;
+    return *existing;
+  }
   engine::Scene& scene = bus.scene();
   auto& agent = Ensure<engine::NavMeshAgent>(bus);
   agent.speed = spec.agentSpeed;
@@ -54,7 +59,7 @@ pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec) {
     box.SetCenter({0, spec.size.y / 2, 0});
   }
 
-  auto& movement = Ensure<pMovement>(bus);
+  auto& movement = bus.AddComponent<pMovement>();
   movement.joyStick = spec.joystick;
 
   engine::GameObject& models = Child(scene, bus, "BusModels");

@@ -10,8 +10,14 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/testing/engine_test.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "game/progress/character.h"
+#include "game/seats/seat_builders.h"
+#include "game/seats/seat_status.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/car_tag.h"
+#include "game/vehicles/p_movement.h"
 #include "toolkit/car/vantor_car_builders.h"
 #include "toolkit/car/vantor_car_cam.h"
 #include "toolkit/car/vantor_simple_car_system.h"
@@ -61,6 +67,33 @@ TEST_F(VehicleBuildersTest, ABuiltSimpleCarDrivesOnTheAxesAndTheCameraTrailsIt) 
   const engine::Vector3 toCar = car.transform().position() - cam.transform().position();
   EXPECT_LT(cam.transform().position().z, car.transform().position().z);
   EXPECT_GT(engine::Vector3::Dot(cam.transform().forward(), toCar.normalized()), 0.9f);
+}
+
+TEST_F(VehicleBuildersTest, ThePlayerBusTakesItsSeatsOnTheSameObjectAndStillDrives) {
+  Create("Progress").AddComponent<Character>();
+  Create("mesh").AddComponent<engine::NavMeshSurface>().size = {100, 0, 8};
+  auto& stick = Create("joystick").AddComponent<engine::Joystick>();
+  stick.readKeyboard = false;
+  PlayerBusSpec spec;
+  spec.joystick = &stick;
+  engine::GameObject& bus = BuildPlayerBus(scene(), spec);
+  PlayerSeatsSpec seatsSpec;
+  seatsSpec.agent = bus.GetComponent<engine::NavMeshAgent>();
+  PlayerSeats seats = AddPlayerSeats(bus, seatsSpec);
+  ASSERT_NE(seats.seats, nullptr);
+  EXPECT_EQ(engine::Scene::FindWithTag("Player"), &bus);
+  EXPECT_EQ(bus.GetComponents<engine::Rigidbody>().size(), 1u);
+  EXPECT_EQ(bus.GetComponents<pMovement>().size(), 1u);
+  EXPECT_EQ(&AddBusMovement(bus, spec), bus.GetComponent<pMovement>()) << "adding again keeps the one it has";
+  EXPECT_EQ(bus.transform().Find("BusModels")->childCount(), 2);
+  int modelHolders = 0;
+  for (engine::Transform* child : bus.transform().children()) modelHolders += child->gameObject().name() == "BusModels";
+  EXPECT_EQ(modelHolders, 1);
+  Frame(1);
+  stick.SetScriptedDirection({1, 0});
+  AdvanceSeconds(1);
+  EXPECT_LT(bus.transform().position().x, -5);
+  EXPECT_EQ(bus.GetComponent<SeatStatus>(), seats.seats);
 }
 
 }  // namespace

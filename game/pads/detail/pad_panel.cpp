@@ -3,7 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/progress/character.h"
 
 namespace pads_detail {
 
@@ -32,5 +35,13 @@ void DisableColliders(const std::vector<engine::Ref<engine::Collider>>& collider
 }
 
 std::string Decimal(long long value) { return std::to_string(value); }
+
+bool CanBuyLevel(std::int32_t level) { return level < Character::kMaxLevel; }
+
+void ShowOffer(engine::Button* button, engine::Text* label, std::int64_t money, std::int32_t price,
+               std::int32_t level) {
+  if (button) button->interactable = money >= price && CanBuyLevel(level);
+  if (label) label->text = Decimal(price);
+}
 
 }  // namespace pads_detail

@@ -2,15 +2,18 @@
 
 // What the pads share: the player test of their zones and the 0.2 s panel fades.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
 
 namespace engine {
+class Button;
 class CanvasGroup;
 class Collider;
 class Component;
+class Text;
 }  // namespace engine
 
 namespace pads_detail {
@@ -28,6 +31,12 @@ void HidePanelNow(engine::CanvasGroup* panel);
 void DeactivatePanelObject(engine::CanvasGroup* panel);
 // Disables every collider of the list that still exists.
 void DisableColliders(const std::vector<engine::Ref<engine::Collider>>& colliders);
+// An upgrade pad's offer: the button usable when money covers price and a level below the top
+// one can still be bought; the label shows the price.
+void ShowOffer(engine::Button* button, engine::Text* label, std::int64_t money, std::int32_t price,
+               std::int32_t level);
+// True when one more level can be bought from level (below 10).
+bool CanBuyLevel(std::int32_t level);
 // The decimal text of value.
 std::string Decimal(long long value);
 
