@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/overlay/studio_site.h"
+#include "game/pads/money_sprite_launch.h"
 #include "game/progress/character.h"
 #include "game/seats/passenger_panel.h"
 #include "game/seats/seat_status.h"
@@ -79,6 +80,8 @@ void CanvasManager::Start() {
   UpdateUI();
   UpdatePassengerPanel();
 }
+
+void CanvasManager::MoneySpriteLaunch(engine::Transform* target) { ::MoneySpriteLaunch(*this, target); }
 
 void CanvasManager::UpdatePassengerPanel() {
   if (myStatus) ::UpdatePassengerPanel(*this, *myStatus);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -64,9 +65,14 @@ class CanvasManager : public engine::Behaviour {
   engine::Ref<SeatStatus> myStatus;
   // Colour rows shown in the passenger panel, 0 to 5.
   std::int32_t activeSeatType = 0;
+  // The flying money sprite and where its copies are made, set by the scene.
+  engine::Prefab moneySpritePrefab;
+  engine::Ref<engine::Transform> moneySpriteLauncher;
 
   // Refreshes the passenger panel from the seat state's colour counts.
   void UpdatePassengerPanel();
+  // Launches a flying money sprite towards target; the copy is gone after 1 s.
+  void MoneySpriteLaunch(engine::Transform* target);
   // The start step: finds the progress holder, binds the buttons, hides the panels, fills the
   // labels.
   void Start() override;

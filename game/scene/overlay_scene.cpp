@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/overlay/canvas_manager.h"
+#include "game/pads/pad_builders.h"
 #include "game/progress/character.h"
 #include "game/seats/seat_builders.h"
 #include "game/scene/game_events.h"
@@ -157,6 +158,9 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   cm.pinkPersonCount = passengers.countLabels[3];
   cm.orangePersonCount = passengers.countLabels[4];
   cm.myListener = listener;
+  cm.moneySpritePrefab = MoneySpritePrefab();
+  cm.moneySpriteLauncher = &ui["MoneyPanel"].transform();
+  ui["MoneyIcon"].SetTag("Money");
   cm.seatUpgrade = events.seatUpgrade;
   cm.moneyUpgrade = events.moneyUpgrade;
 
