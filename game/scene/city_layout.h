@@ -136,7 +136,7 @@ inline const Pads kPads = {{-25, 14}, {25, -14}, {-14, 0}};
 inline const std::vector<HelperRoute> kHelpers = {
     {1, {14, 0}, {-12, -25}, {12, 25}},
     {2, {25, 8}, {-25, 5}, {25, -5}},
-    {3, {-25, -6}, {-5, -14}, {5, 14}},
+    {3, {-25, -6}, {0, -14}, {0, 14}},
 };
 
 inline const std::vector<Tile> kTiles = {
