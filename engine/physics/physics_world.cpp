@@ -639,6 +639,10 @@ void PhysicsWorldImpl::BuildBody(BodyRec& b) {
   if (b.solids.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b.body->setCollisionFlags(flags);
   b.body->setActivationState(DISABLE_DEACTIVATION);
+  // A kinematic body without colliders (a waiting passenger, say) touches nothing: Bullet can
+  // leave it out of its per-step work until the body is rebuilt with a collider.
+  if (b.kinematic && b.solids.empty() && b.triggers.empty() && b.wheels.empty())
+    b.body->forceActivationState(ISLAND_SLEEPING);
   b.body->setUserIndex(kRoleBody);
   b.body->setUserPointer(&b);
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
