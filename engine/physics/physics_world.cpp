@@ -1058,6 +1058,12 @@ void PhysicsWorldImpl::WriteBack() {
   std::vector<std::pair<int, BodyRec*>> order;
   order.reserve(bodies_.size());
   for (auto& bp : bodies_) {
+    // Bullet never moves a kinematic body; only its velocities are read back below.
+    if (bp->kinematic && bp->body) {
+      bp->rb->velocity_ = V(bp->body->getLinearVelocity());
+      bp->rb->angularVelocity_ = V(bp->body->getAngularVelocity());
+      continue;
+    }
     int depth = 0;
     for (const Transform* t = bp->rb->transform().parent(); t; t = t->parent()) ++depth;
     order.emplace_back(depth, bp.get());
