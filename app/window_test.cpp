@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/overlay/canvas_manager.h"
+#include "game/progress/character.h"
 #include "render/front_end.h"
 #include "render/testing/xvfb_display.h"
 
@@ -79,6 +80,64 @@ TEST_F(WindowTest, UpgradeButtonOpensThePanelAndCloseClosesIt) {
   Click(window, "CloseUpgradeButton");
   Steps(window, 0.25);
   EXPECT_FLOAT_EQ(overlay->upgradePanel->alpha, 0);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+TEST_F(WindowTest, MoneyLabelChangesOnScreenOnceTheAutoplayHasDelivered) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  Steps(window, 0.2);
+  ASSERT_NE(session.EnableAutoplay(), nullptr);
+  engine::GameObject* label = engine::Scene::Find("MoneyText");
+  ASSERT_NE(label, nullptr);
+  engine::Rect r = label->GetComponent<engine::RectTransform>()->screenRect();
+  auto shot = [&] {
+    std::string path = (dataDir / "money.png").string();
+    EXPECT_TRUE(window.SaveScreenshot(path));
+    sf::Image img;
+    EXPECT_TRUE(img.loadFromFile(path));
+    return img;
+  };
+  unsigned x = static_cast<unsigned>(r.x), y = static_cast<unsigned>(960 - r.yMax());
+  unsigned w = static_cast<unsigned>(r.width), h = static_cast<unsigned>(r.height);
+  sf::Image before = shot();
+  Steps(window, 40);
+  ASSERT_GT(Character::Instance->myMoney, 0) << "the autoplay delivered";
+  sf::Image after = shot();
+  int changed = 0;
+  for (unsigned yy = y; yy < y + h; ++yy)
+    for (unsigned xx = x; xx < x + w; ++xx) changed += before.getPixel(xx, yy) != after.getPixel(xx, yy);
+  EXPECT_GT(changed, 20) << "the money label's pixels show the new amount";
+}
+
+TEST_F(WindowTest, JoystickDraggedRightMovesTheBusTowardsMinusX) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  Steps(window, 0.5);
+  engine::GameObject* bus = engine::Scene::FindWithTag("Player");
+  ASSERT_NE(bus, nullptr);
+  engine::Rect stick = engine::Scene::Find("Joystick")->GetComponent<engine::RectTransform>()->screenRect();
+  float cx = stick.center().x, cy = 960 - stick.center().y;
+  float startX = bus->transform().position().x;
+  window.InjectMouse(cx, cy, true);
+  Steps(window, 2.0 / 60);
+  for (int i = 1; i <= 10; ++i) {
+    window.InjectMouse(cx + 8.0f * i, cy, true);
+    Steps(window, 1.0 / 60);
+  }
+  Steps(window, 1.0);
+  window.InjectMouse(cx + 80, cy, false);
+  Steps(window, 2.0 / 60);
+  EXPECT_LT(bus->transform().position().x, startX - 1.0f) << "screen right is world -x";
 }
 
 }  // namespace
