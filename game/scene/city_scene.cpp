@@ -147,6 +147,7 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   if (engine::Transform* over = bus.transform().Find("OverBusUI")) {
     auto& follow = over->gameObject().AddComponent<ScreenFollow>();
     follow.target = &bus.transform();
+    follow.canvasOffset = {0, -300};  // the seat bar just above the bus
   }
   // After each bus upgrade: one more seat (the model follows through the bus's own listener).
   engine::Ref<SeatStatus> seatState = seats.seats;

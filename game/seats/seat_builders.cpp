@@ -192,7 +192,7 @@ engine::GameObject& BuildDropOffZone(engine::Scene& scene, const std::string& na
 
 PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& canvas) {
   PassengerPanelView view;
-  engine::GameObject& panel = Element(scene, "PassengerPanel", canvas, {-380, 700}, {300, 425});
+  engine::GameObject& panel = Element(scene, "PassengerPanel", canvas, {-380, 250}, {300, 425});
   view.passengerPanel = &AddHiddenGroup(panel);
   engine::GameObject& rows = Element(scene, "Rows", panel.transform(), {0, 0}, {300, 125});
   AddImage(rows, {0, 0, 0, 0.45f});
