@@ -2,6 +2,7 @@
 
 #include "game/save/save_file.h"
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -27,7 +28,10 @@ void SaveFileWriter::Submit(const std::string& path, std::vector<std::uint8_t> b
 void SaveFileWriter::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = submitted_;
+  ++flushers_;
+  wake_.notify_one();  // cut the pause between writes short
   written_.wait(lock, [&] { return done_ >= target; });
+  --flushers_;
 }
 
 std::vector<std::string> SaveFileWriter::TakeErrors() {
@@ -57,5 +61,9 @@ void SaveFileWriter::Run() {
     errors_.insert(errors_.end(), failures.begin(), failures.end());
     done_ = covered;
     written_.notify_all();
+    // A short pause lets saves made meanwhile collapse into one write (only the latest state of a
+    // file is kept), so a burst of saves costs one sync rather than one each. Flushes and the
+    // end of the writer do not wait for it.
+    wake_.wait_for(lock, kCoalesce, [&] { return stopping_ || flushers_ > 0; });
   }
 }

@@ -4,6 +4,7 @@
 // hand-over. Only the latest content of each path is kept: a newer Submit replaces one that has
 // not started yet. Every write is an atomic replace (SaveFile::Replace).
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -38,5 +39,8 @@ class SaveFileWriter {
   std::uint64_t done_ = 0;       // Submit calls whose content is written or superseded by a written one
   std::vector<std::string> errors_;
   bool stopping_ = false;
+  int flushers_ = 0;  // threads waiting in Flush
   std::thread thread_;
+  // Longest pause between two writes: how far the file may lag behind the latest save.
+  static constexpr std::chrono::milliseconds kCoalesce{50};
 };
