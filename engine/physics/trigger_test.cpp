@@ -308,7 +308,9 @@ TEST_F(TriggerTest, BodyWithTwoCollidersIsReportedOncePerColliderPair) {
     EXPECT_EQ(zoneRecorder->exit, 3);
     EXPECT_EQ(zoneRecorder->stay, 27);
     EXPECT_EQ(visitorRecorder->exit, 3);
-    if (roofRecorder) EXPECT_EQ(roofRecorder->exit, 2);
+    if (roofRecorder) {
+      EXPECT_EQ(roofRecorder->exit, 2);
+    }
   }
 }
 
