@@ -215,7 +215,28 @@ struct FrontEnd::Impl {
         window.draw(disc);
       }
     }
+    DrawWorldTexts(*cam);
     DrawMarkers(*cam);
+  }
+
+  // Labels in the world (a Text on a scene object, not under a canvas): drawn where their object
+  // appears, centred, with a dark outline so they read on any ground.
+  void DrawWorldTexts(const engine::Camera& cam) {
+    if (!fontLoaded) return;
+    for (auto* text : engine::Scene::FindObjectsOfType<engine::Text>()) {
+      if (!text->isActiveAndEnabled() || text->text.empty() || text->canvas()) continue;
+      engine::Vector3 s = cam.WorldToScreenPoint(text->transform().position());
+      if (!cam.orthographic && s.z <= cam.nearClipPlane) continue;
+      if (s.x < 0 || s.y < 0 || s.x > size.x || s.y > size.y) continue;
+      sf::Text t(sf::String::fromUtf8(text->text.begin(), text->text.end()), font, 18);
+      t.setFillColor(sf::Color::White);
+      t.setOutlineColor(sf::Color(20, 20, 20));
+      t.setOutlineThickness(2);
+      sf::FloatRect b = t.getLocalBounds();
+      sf::Vector2f at = ToWindow(s.x, s.y);
+      t.setPosition(std::round(at.x - b.width / 2 - b.left), std::round(at.y - b.height / 2 - b.top));
+      window.draw(t);
+    }
   }
 
   void DrawMarkers(const engine::Camera& cam) {
