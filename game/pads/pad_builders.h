@@ -3,7 +3,7 @@
 // Builders for the city scene's pads: garage, town hall, ticket pad, district openers with
 // their barriers and remaining-cost panels, tile groups, the fixed-price chunk, and the money
 // sprite templates. Positions are world positions (local to parent when one is given); panels
-// go under the overlay canvas given in the spec. Every zone is a trigger box reacting to the
+// go under the overlay canvas the builder is given. Every zone is a trigger box reacting to the
 // collider tagged "Player"; the bus needs a rigid body for the zones to see it.
 
 #include <cstdint>
