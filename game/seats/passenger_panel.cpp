@@ -68,8 +68,19 @@ void UpdatePassengerPanel(const PassengerPanelView& view, const std::array<std::
       if (active < 5) ++active;
     }
   }
-  if (active >= 1 && active <= 5)
-    engine::RectTransform::Of(rows.gameObject()).SetSizeDelta({kRowsWidth, kPassengerPanelHeights[active - 1]});
+  if (active >= 1 && active <= 5) {
+    const float height = kPassengerPanelHeights[active - 1];
+    engine::RectTransform::Of(rows.gameObject()).SetSizeDelta({kRowsWidth, height});
+    // The rows shown stack from the holder's top edge, in colour order, as a vertical list would.
+    int shown = 0;
+    for (int i = 0; i < 5 && i < rows.childCount(); ++i) {
+      engine::GameObject& row = rows.GetChild(i).gameObject();
+      if (!row.activeSelf()) continue;
+      float step = height / static_cast<float>(active);
+      engine::RectTransform::Of(row).SetAnchoredPosition({0, height / 2 - step * (shown + 0.5f)});
+      ++shown;
+    }
+  }
 }
 
 namespace {

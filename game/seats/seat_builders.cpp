@@ -94,6 +94,7 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec)
   seatImage.fillAmount = 0;
   engine::GameObject& seatLabel = Element(scene, "SeatText", seatBack.transform(), {0, 0}, {320, 40});
   auto& seatText = AddText(seatLabel, "0 / 4", 28);
+  seatText.color = engine::Color::white();
 
   engine::GameObject& happyPanel = Element(scene, "HappinessPanel", root, {0, 420}, {320, 50});
   auto& happyGroup = AddHiddenGroup(happyPanel);
@@ -200,6 +201,7 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
     engine::GameObject& row = Element(scene, kRowNames[i], rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
     AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), kRowColours[i]);
     view.countLabels[i] = &AddText(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
+    view.countLabels[i]->color = engine::Color::white();
     row.SetActive(false);
   }
   return view;
