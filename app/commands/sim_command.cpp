@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -95,7 +94,7 @@ int RunSim(const SimOptions& options) {
   for (long f = 1; f <= frames; ++f) {
     runtime.Frame();
     if (f % 600 == 0) record.samples.push_back(Sample(f / 60.0, *driver));
-    if (f % (std::getenv("WENDLOW_SIM_TRACE") ? 300 : 3600) == 0) {
+    if (f % 3600 == 0) {
       Character* c = Character::Instance.get();
       std::fprintf(stderr, "sim: minute %ld of %g: money %lld, deliveries %ld, bus level %d, doing: %s\n", f / 3600,
                    options.minutes, static_cast<long long>(c ? c->myMoney : 0), Total(driver->deliveries),
