@@ -1,88 +1,137 @@
 #include "engine/io/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <random>
 
 namespace engine::io {
 
 namespace {
-std::atomic<unsigned> tempCounter{0};
 
-bool Fail(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + std::strerror(errno);
-  return false;
+constexpr const char* kTemporaryMarker = ".tmp-";
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
 }
-}  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path dir = target.parent_path();
-  std::error_code ec;
-  if (!dir.empty()) fs::create_directories(dir, ec);
-  fs::path temp = target;
-  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, "cannot create " + temp.string());
-  const char* p = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+std::string NameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A rename is durable only once the folder entry itself reaches the disk.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(error, "cannot write " + temp.string());
-      ::close(fd);
-      ::unlink(temp.c_str());
       return false;
     }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    Fail(error, "cannot sync " + temp.string());
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::close(fd) != 0) {
-    Fail(error, "cannot close " + temp.string());
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    Fail(error, "cannot rename " + temp.string() + " to " + target.string());
-    ::unlink(temp.c_str());
-    return false;
-  }
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+    done += static_cast<std::size_t>(n);
   }
   return true;
 }
 
-std::string KeepDamagedFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  for (int i = 1; i < 10000; ++i) {
-    std::string candidate = path + (i == 1 ? ".damaged" : ".damaged-" + std::to_string(i));
-    if (fs::exists(candidate, ec)) continue;
-    // link + unlink never replaces an existing file, unlike rename.
-    if (::link(path.c_str(), candidate.c_str()) == 0) {
-      ::unlink(path.c_str());
-      return candidate;
+// Creates a new file "<path>.tmp-XXXXXX" (six random letters or digits) with the usual
+// permissions of a new file, unlike mkstemp's owner-only ones.
+int CreateTemporary(const std::string& path, std::string& temporary) {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = path + kTemporaryMarker;
+    for (int i = 0; i < 6; ++i) temporary += kAlphabet[pick(random)];
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  std::string temporary;
+  int fd = CreateTemporary(path, temporary);
+  if (fd < 0) return Fail(error, "cannot create " + temporary + ": " + ErrorText(errno));
+  auto fail = [&](const std::string& what) {
+    int code = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    return Fail(error, what + ": " + ErrorText(code));
+  };
+  if (!WriteAll(fd, contents)) return fail("cannot write " + temporary);
+  if (::fsync(fd) != 0) return fail("cannot sync " + temporary);
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail("cannot close " + temporary);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename " + temporary + " to " + path);
+  SyncFolder(FolderOf(path));
+  return true;
+}
+
+std::optional<std::string> KeepDamagedFile(const std::string& path, std::string* error) {
+  for (int n = 1; n < 10000; ++n) {
+    std::string aside = path + ".damaged-" + std::to_string(n);
+    // RENAME_NOREPLACE fails instead of replacing an earlier damaged copy.
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      SyncFolder(FolderOf(path));
+      return aside;
     }
     if (errno == EEXIST) continue;
-    fs::rename(path, candidate, ec);
-    return ec ? std::string() : candidate;
+    if (errno != EINVAL && errno != ENOSYS) {
+      if (error) *error = ErrorText(errno);
+      return std::nullopt;
+    }
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name too.
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      SyncFolder(FolderOf(path));
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    if (error) *error = ErrorText(errno);
+    return std::nullopt;
   }
-  return {};
+  if (error) *error = "no free name";
+  return std::nullopt;
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string prefix = NameOf(path) + kTemporaryMarker;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    // Exactly the names CreateTemporary gives: the prefix and six characters.
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      ::unlink((folder + "/" + name).c_str());
+    }
+  }
+  ::closedir(dir);
 }
 
 }  // namespace engine::io

@@ -205,7 +205,7 @@ void Load() {
   buf << in.rdbuf();
   std::map<std::string, Value> values;
   if (in.bad() || !Reader(buf.str()).Parse(values)) {
-    std::string kept = io::KeepDamagedFile(path);
+    std::string kept = io::KeepDamagedFile(path).value_or("(could not be moved)");
     Debug::LogError("Stored settings in " + path + " could not be read; kept as " + kept +
                     ", starting with empty settings");
     return;
@@ -272,6 +272,8 @@ void StoredSettings::Save() {
   Load();
   auto& s = S();
   std::string error;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(Path()).parent_path(), ec);
   if (!io::WriteFileAtomically(Path(), Serialize(s.values), &error)) {
     Debug::LogError("Stored settings could not be written to " + Path() + ": " + error);
     return;  // stays dirty: tried again at the next frame's end

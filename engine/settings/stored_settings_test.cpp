@@ -34,7 +34,7 @@ TEST_F(StoredSettingsTest, DamagedFileIsKeptAsideAndSettingsStartEmpty) {
   Restart();
   EXPECT_FALSE(StoredSettings::HasKey("a"));
   EXPECT_EQ(log().Errors().size(), 1u);
-  EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+  EXPECT_TRUE(std::filesystem::exists(path + ".damaged-1"));
   // A second damaged file does not overwrite the first one kept.
   {
     std::ofstream(path) << "garbage";
