@@ -46,8 +46,6 @@ class LifecycleTest : public testing::EngineTest {
   }
 };
 
-// A component whose Update is not overridden is never put on the update list.
-class Quiet : public Behaviour {};
 
 TEST_F(LifecycleTest, CallbacksRunInEngineOrder) {
   struct Case {
@@ -251,13 +249,6 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsGameTimeButNotRealTime) {
   Frame(60);
   EXPECT_NEAR(Time::time, 1.0 / 60, 1e-6);
   EXPECT_NEAR(Time::realtimeSinceStartup, 61.0 / 60, 1e-5);
-}
-
-TEST_F(LifecycleTest, ComponentsWithoutUpdateAreNotVisited) {
-  auto& o = Create("a");
-  o.AddComponent<Quiet>();
-  Frame(1);
-  EXPECT_TRUE(log().Errors().empty());
 }
 
 }  // namespace

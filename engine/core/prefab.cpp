@@ -7,40 +7,37 @@
 
 namespace engine {
 
-GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+namespace {
+
+// Builds a copy under parent; with a pose, the pose given wins over what the builder set.
+GameObject& Build(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
   Runtime& rt = Runtime::Current();
   auto& lifecycle = rt.lifecycle();
   lifecycle.BeginBuild();
   GameObject& root = rt.activeScene().CreateGameObject(prefab.name + "(Clone)", parent);
-  root.transform().SetPosition(position);
-  root.transform().SetRotation(rotation);
+  auto place = [&] {
+    if (position) root.transform().SetPosition(*position);
+    if (rotation) root.transform().SetRotation(*rotation);
+  };
+  place();
   try {
     if (prefab.build) prefab.build(root);
     else Debug::LogError("Instantiate of an empty template '" + prefab.name + "'");
   } catch (const std::exception& e) {
     Debug::LogException("Exception while building '" + prefab.name + "': " + e.what());
   }
-  // The builder may have placed children relative to the root; the pose given wins.
-  root.transform().SetPosition(position);
-  root.transform().SetRotation(rotation);
+  place();
   lifecycle.EndBuild();
   return root;
 }
 
-GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
-  Runtime& rt = Runtime::Current();
-  auto& lifecycle = rt.lifecycle();
-  lifecycle.BeginBuild();
-  GameObject& root = rt.activeScene().CreateGameObject(prefab.name + "(Clone)", parent);
-  try {
-    if (prefab.build) prefab.build(root);
-    else Debug::LogError("Instantiate of an empty template '" + prefab.name + "'");
-  } catch (const std::exception& e) {
-    Debug::LogException("Exception while building '" + prefab.name + "': " + e.what());
-  }
-  lifecycle.EndBuild();
-  return root;
+}  // namespace
+
+GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+  return Build(prefab, parent, &position, &rotation);
 }
+
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) { return Build(prefab, parent, nullptr, nullptr); }
 
 void Destroy(GameObject* object, float delaySeconds) {
   if (Runtime* rt = Runtime::CurrentOrNull()) rt->lifecycle().RequestDestroy(object, delaySeconds);

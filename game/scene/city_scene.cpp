@@ -26,7 +26,6 @@
 #include "game/stations/station_builders.h"
 #include "game/vehicles/vehicle_builders.h"
 #include "game/world/world_builders.h"
-#include "toolkit/events/vantor_event_listener.h"
 
 namespace game {
 
@@ -78,13 +77,6 @@ engine::GameObject& BuildJoystick(engine::Scene& scene, engine::Transform& canva
   out = &object.AddComponent<engine::Joystick>();
   out->deadZone = 0.05f;
   return object;
-}
-
-void Listen(engine::Scene& scene, const std::shared_ptr<Vantor::Vantor_GameEvent>& event, std::function<void()> action) {
-  auto& object = scene.CreateGameObject(event->name() + "CityListener");
-  auto& listener = object.AddComponent<Vantor::Vantor_EventListener>();
-  listener.myEvent = event;
-  listener.Response.push_back(std::move(action));
 }
 
 }  // namespace
@@ -151,7 +143,7 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   }
   // After each bus upgrade: one more seat (the model follows through the bus's own listener).
   engine::Ref<SeatStatus> seatState = seats.seats;
-  Listen(scene, events.seatUpgrade, [seatState] {
+  Listen(scene, city, events.seatUpgrade, [seatState] {
     if (seatState) seatState->SeatStatusUpdate();
   });
 

@@ -3,9 +3,15 @@
 // The game scene's shared events, made once per scene and handed to every component and
 // listener the scene builds.
 
+#include <functional>
 #include <memory>
 
 #include "toolkit/events/vantor_game_event.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
 
 namespace game {
 
@@ -21,5 +27,9 @@ struct GameEvents {
   // A coin was paid into a district opener: the money label refreshes.
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpdate = std::make_shared<Vantor::Vantor_GameEvent>("moneyUpdate");
 };
+
+// A listener object under parent that runs action whenever event is raised.
+void Listen(engine::Scene& scene, engine::GameObject& parent, const std::shared_ptr<Vantor::Vantor_GameEvent>& event,
+            std::function<void()> action);
 
 }  // namespace game

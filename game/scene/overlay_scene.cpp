@@ -16,7 +16,6 @@
 #include "game/seats/seat_builders.h"
 #include "game/scene/game_events.h"
 #include "game/scene/ui_table.h"
-#include "toolkit/events/vantor_event_listener.h"
 
 namespace game {
 
@@ -97,15 +96,6 @@ constexpr UiElement kOverlay[] = {
   {"CloseSettingsLabel",     "CloseSettingsButton",W::Label,kCentre,      {0, 0},        {400, 110},   "Close",            kWhite,   44},
 };
 // clang-format on
-
-// A listener object under parent that runs action whenever event is raised.
-void Listen(engine::Scene& scene, engine::GameObject& parent, const std::shared_ptr<Vantor::Vantor_GameEvent>& event,
-            std::function<void()> action) {
-  auto& object = scene.CreateGameObject(event->name() + "Listener", &parent.transform());
-  auto& listener = object.AddComponent<Vantor::Vantor_EventListener>();
-  listener.myEvent = event;
-  listener.Response.push_back(std::move(action));
-}
 
 }  // namespace
 
