@@ -32,8 +32,10 @@ bool GameSession::Start(const std::string& scene, bool withLoadingScreen) {
     std::fprintf(stderr, "wendlow: there is no scene '%s' in this build\n", scene.c_str());
     return false;
   }
-  if (withLoadingScreen && index == 1) scenes.LoadSceneNow(0);  // the loading scene loads index 1
-  else scenes.LoadSceneNow(index);
+  if (withLoadingScreen && index == 1)
+    scenes.LoadSceneNow(0);  // the loading scene loads index 1
+  else
+    scenes.LoadSceneNow(index);
   return true;
 }
 

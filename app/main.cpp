@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/commands/play_command.h"
 #include "app/commands/json_command.h"
+#include "app/commands/play_command.h"
 #include "app/commands/save_command.h"
 
 // In sanitizer builds: the window draws through Mesa's software OpenGL, whose drivers keep
@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
 
   app::ScreenshotOptions shot;
   auto* shotCmd = cli.add_subcommand("screenshot", "Run the game in a window for a while and save a PNG");
-  shotCmd->add_option("--after", shot.afterSeconds, "seconds of game time")->required()->check(CLI::NonNegativeNumber);
+  shotCmd->add_option("--after", shot.afterSeconds, "seconds of game time")
+      ->required()
+      ->check(CLI::NonNegativeNumber);
   shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
   shotCmd->add_option("--scene", shot.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the autoplay driver play");

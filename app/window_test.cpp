@@ -24,7 +24,8 @@ namespace {
 
 class WindowTest : public ::testing::Test {
  public:
-  WindowTest() : dataDir(std::filesystem::temp_directory_path() / ("wendlow-window-" + std::to_string(::getpid()))) {
+  WindowTest()
+      : dataDir(std::filesystem::temp_directory_path() / ("wendlow-window-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dataDir);
   }
   ~WindowTest() override { std::filesystem::remove_all(dataDir); }

@@ -34,8 +34,8 @@ void BM_FrameUpdateAndFixedUpdate(benchmark::State& state) {
   rt.Frame(0.02);
   for (auto _ : state) rt.Frame(0.02);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameUpdateAndFixedUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -60,8 +60,8 @@ void BM_RoutinesWaitingAFrame(benchmark::State& state) {
   }
   rt.Frame(0.0);
   for (auto _ : state) rt.Frame(0.0);
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutinesWaitingAFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

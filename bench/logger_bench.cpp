@@ -21,65 +21,65 @@ std::filesystem::path TempFile(const char* name) { return std::filesystem::temp_
 
 // A plain file output: one buffered write per line.
 class FileOutput : public ILoggerOutput {
-public:
-    static constexpr const char* kTypeName = "Bench.FileOutput";
-    FileOutput() : file_(std::fopen(TempFile("wendlow_bench_log.txt").c_str(), "w")) {}
-    ~FileOutput() override {
-        if (file_) std::fclose(file_);
-    }
-    void Log(std::string_view message, unsigned, Severity, LogContext) override {
-        std::fwrite(message.data(), 1, message.size(), file_);
-        std::fputc('\n', file_);
-    }
+ public:
+  static constexpr const char* kTypeName = "Bench.FileOutput";
+  FileOutput() : file_(std::fopen(TempFile("wendlow_bench_log.txt").c_str(), "w")) {}
+  ~FileOutput() override {
+    if (file_) std::fclose(file_);
+  }
+  void Log(std::string_view message, unsigned, Severity, LogContext) override {
+    std::fwrite(message.data(), 1, message.size(), file_);
+    std::fputc('\n', file_);
+  }
 
-private:
-    std::FILE* file_;
+ private:
+  std::FILE* file_;
 };
 
 // Warnings and errors to a file, instead of the built-in output (a release set-up).
 std::shared_ptr<ILoggerOutputConfig> ReleaseFileConfig() {
-    static auto config =
-        std::make_shared<SimpleOutputConfig>(OutputProviderType::Of<FileOutput>(), 6, std::vector<CategoryConfig>{}, true);
-    static bool added = [] {
-        Log::AddConfig(config);
-        return true;
-    }();
-    (void)added;
-    return config;
+  static auto config = std::make_shared<SimpleOutputConfig>(OutputProviderType::Of<FileOutput>(), 6,
+                                                            std::vector<CategoryConfig>{}, true);
+  static bool added = [] {
+    Log::AddConfig(config);
+    return true;
+  }();
+  (void)added;
+  return config;
 }
 
 std::shared_ptr<spdlog::logger> SpdFile() {
-    static auto logger = [] {
-        auto l = spdlog::basic_logger_mt("bench", TempFile("wendlow_bench_spdlog.txt").string(), true);
-        l->set_pattern("%v");
-        l->set_level(spdlog::level::warn);
-        return l;
-    }();
-    return logger;
+  static auto logger = [] {
+    auto l = spdlog::basic_logger_mt("bench", TempFile("wendlow_bench_spdlog.txt").string(), true);
+    l->set_pattern("%v");
+    l->set_level(spdlog::level::warn);
+    return l;
+  }();
+  return logger;
 }
 
 void RejectedOurs(benchmark::State& state) {
-    ReleaseFileConfig();
-    int value = 42;
-    for (auto _ : state) Log::InfoFormat("rejected line {0}", value);
+  ReleaseFileConfig();
+  int value = 42;
+  for (auto _ : state) Log::InfoFormat("rejected line {0}", value);
 }
 
 void RejectedSpdlog(benchmark::State& state) {
-    auto logger = SpdFile();
-    int value = 42;
-    for (auto _ : state) logger->info("rejected line {}", value);
+  auto logger = SpdFile();
+  int value = 42;
+  for (auto _ : state) logger->info("rejected line {}", value);
 }
 
 void AcceptedOurs(benchmark::State& state) {
-    ReleaseFileConfig();
-    int value = 42;
-    for (auto _ : state) Log::WarningFormat("accepted line {0}", value);
+  ReleaseFileConfig();
+  int value = 42;
+  for (auto _ : state) Log::WarningFormat("accepted line {0}", value);
 }
 
 void AcceptedSpdlog(benchmark::State& state) {
-    auto logger = SpdFile();
-    int value = 42;
-    for (auto _ : state) logger->warn("accepted line {}", value);
+  auto logger = SpdFile();
+  int value = 42;
+  for (auto _ : state) logger->warn("accepted line {}", value);
 }
 
 BENCHMARK(RejectedOurs);

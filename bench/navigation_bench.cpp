@@ -56,7 +56,8 @@ void BM_PathAcrossCityGrid(benchmark::State& state) {
     engine::NavMesh::CalculatePath(from, to, path);
     benchmark::DoNotOptimize(path.corners.data());
   }
-  if (path.status != engine::NavMeshPathStatus::PathComplete) state.SkipWithError("path across the city is not complete");
+  if (path.status != engine::NavMeshPathStatus::PathComplete)
+    state.SkipWithError("path across the city is not complete");
   state.counters["corners"] = static_cast<double>(path.corners.size());
   state.counters["metres"] = path.length();
 }

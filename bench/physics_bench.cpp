@@ -52,7 +52,8 @@ struct BusyScene {
     }
     for (int i = 0; i < 200; ++i) {
       GameObject& o = scene.CreateGameObject("Body" + std::to_string(i));
-      o.transform().SetPosition({(i % 20) * 3.0f - 28.5f, 1.0f + (i / 100) * 2.0f, ((i / 20) % 5) * 6.0f - 12});
+      o.transform().SetPosition(
+          {(i % 20) * 3.0f - 28.5f, 1.0f + (i / 100) * 2.0f, ((i / 20) % 5) * 6.0f - 12});
       if (i % 2 == 0)
         o.AddComponent<SphereCollider>().SetRadius(0.4f);
       else

@@ -42,8 +42,9 @@ City BuildCity(engine::Runtime& rt) {
   engine::Scene& scene = rt.activeScene();
   scene.CreateGameObject("Progress").AddComponent<Character>();
   City city;
-  const CityEnumSelect districts[] = {CityEnumSelect::cityOne, CityEnumSelect::cityTwo, CityEnumSelect::cityThree,
-                                      CityEnumSelect::cityFour, CityEnumSelect::cityFive};
+  const CityEnumSelect districts[] = {CityEnumSelect::cityOne, CityEnumSelect::cityTwo,
+                                      CityEnumSelect::cityThree, CityEnumSelect::cityFour,
+                                      CityEnumSelect::cityFive};
   for (int d = 0; d < 5; ++d) {
     for (int s = 0; s < 4; ++s) {
       StationSpec spec;

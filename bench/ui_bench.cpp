@@ -44,7 +44,8 @@ void BuildOverlay(engine::Runtime& rt, int n) {
     auto& b = rt.activeScene().CreateGameObject("Button" + std::to_string(i), panel);
     auto& r = engine::RectTransform::Of(b);
     r.SetSizeDelta({80, 40});
-    r.SetAnchoredPosition({static_cast<float>((i * 37) % 900) - 450, static_cast<float>((i * 53) % 1700) - 850});
+    r.SetAnchoredPosition(
+        {static_cast<float>((i * 37) % 900) - 450, static_cast<float>((i * 53) % 1700) - 850});
     b.AddComponent<engine::Image>();
     b.AddComponent<engine::Button>();
     auto& label = rt.activeScene().CreateGameObject("Label", &b.transform());
@@ -83,8 +84,8 @@ void BM_FrameWithTweens(benchmark::State& state) {
   }
   rt.Frame();
   for (auto _ : state) rt.Frame();
-  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_tween"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -18,33 +18,33 @@ std::unique_ptr<ILoggerOutputConfigLoader> CreateLoggerConfiguratorLoader() { re
 }  // namespace Quorvex::Logging
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static bool quiet = [] {
-        engine::Debug::SetConsoleEcho(false);
-        return true;
-    }();
-    (void)quiet;
-    using namespace Quorvex;
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::unique_ptr<PropertyTree> tree;
-    try {
-        tree = Serialization::JsonParser::ParseJsonToPropertyTree(text);
-    } catch (const std::exception&) {
-        return 0;  // rejected text is fine; crashing or hanging is not
-    }
-    std::string first;
-    Serialization::AppendTree(first, *tree);
-    std::unique_ptr<PropertyTree> again;
-    try {
-        again = Serialization::JsonParser::ParseJsonToPropertyTree(first);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "written text does not parse: %s\n%s\n", e.what(), first.c_str());
-        std::abort();
-    }
-    std::string second;
-    Serialization::AppendTree(second, *again);
-    if (first != second) {
-        std::fprintf(stderr, "round trip differs:\n%s\n%s\n", first.c_str(), second.c_str());
-        std::abort();
-    }
-    return 0;
+  static bool quiet = [] {
+    engine::Debug::SetConsoleEcho(false);
+    return true;
+  }();
+  (void)quiet;
+  using namespace Quorvex;
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::unique_ptr<PropertyTree> tree;
+  try {
+    tree = Serialization::JsonParser::ParseJsonToPropertyTree(text);
+  } catch (const std::exception&) {
+    return 0;  // rejected text is fine; crashing or hanging is not
+  }
+  std::string first;
+  Serialization::AppendTree(first, *tree);
+  std::unique_ptr<PropertyTree> again;
+  try {
+    again = Serialization::JsonParser::ParseJsonToPropertyTree(first);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "written text does not parse: %s\n%s\n", e.what(), first.c_str());
+    std::abort();
+  }
+  std::string second;
+  Serialization::AppendTree(second, *again);
+  if (first != second) {
+    std::fprintf(stderr, "round trip differs:\n%s\n%s\n", first.c_str(), second.c_str());
+    std::abort();
+  }
+  return 0;
 }

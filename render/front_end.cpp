@@ -39,22 +39,37 @@ using engine::KeyCode;
 KeyCode MapKey(sf::Keyboard::Key k) {
   using K = sf::Keyboard;
   if (k >= K::A && k <= K::Z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - K::A));
-  if (k >= K::Num0 && k <= K::Num9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - K::Num0));
+  if (k >= K::Num0 && k <= K::Num9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - K::Num0));
   switch (k) {
-    case K::Space: return KeyCode::Space;
-    case K::Enter: return KeyCode::Return;
-    case K::Escape: return KeyCode::Escape;
-    case K::Backspace: return KeyCode::Backspace;
-    case K::Tab: return KeyCode::Tab;
-    case K::LShift: return KeyCode::LeftShift;
-    case K::RShift: return KeyCode::RightShift;
-    case K::LControl: return KeyCode::LeftControl;
-    case K::RControl: return KeyCode::RightControl;
-    case K::Up: return KeyCode::UpArrow;
-    case K::Down: return KeyCode::DownArrow;
-    case K::Left: return KeyCode::LeftArrow;
-    case K::Right: return KeyCode::RightArrow;
-    default: return KeyCode::None;
+    case K::Space:
+      return KeyCode::Space;
+    case K::Enter:
+      return KeyCode::Return;
+    case K::Escape:
+      return KeyCode::Escape;
+    case K::Backspace:
+      return KeyCode::Backspace;
+    case K::Tab:
+      return KeyCode::Tab;
+    case K::LShift:
+      return KeyCode::LeftShift;
+    case K::RShift:
+      return KeyCode::RightShift;
+    case K::LControl:
+      return KeyCode::LeftControl;
+    case K::RControl:
+      return KeyCode::RightControl;
+    case K::Up:
+      return KeyCode::UpArrow;
+    case K::Down:
+      return KeyCode::DownArrow;
+    case K::Left:
+      return KeyCode::LeftArrow;
+    case K::Right:
+      return KeyCode::RightArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -66,7 +81,8 @@ sf::Color ToSf(engine::Color c) {
 engine::Color Shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // The part of a convex polygon in front of the camera's near plane (Sutherland-Hodgman).
-std::vector<engine::Vector3> ClipToNearPlane(const engine::Camera& cam, const std::vector<engine::Vector3>& poly) {
+std::vector<engine::Vector3> ClipToNearPlane(const engine::Camera& cam,
+                                             const std::vector<engine::Vector3>& poly) {
   if (cam.orthographic) return poly;
   engine::Vector3 normal = cam.forward();
   engine::Vector3 origin = cam.transform().position() + normal * (cam.nearClipPlane + 0.01f);
@@ -121,10 +137,18 @@ struct FrontEnd::Impl {
     sf::Event e;
     while (window.pollEvent(e)) {
       switch (e.type) {
-        case sf::Event::Closed: window.close(); break;
-        case sf::Event::Resized: Resize({e.size.width, e.size.height}); break;
-        case sf::Event::LostFocus: runtime.SetFocused(false); break;
-        case sf::Event::GainedFocus: runtime.SetFocused(true); break;
+        case sf::Event::Closed:
+          window.close();
+          break;
+        case sf::Event::Resized:
+          Resize({e.size.width, e.size.height});
+          break;
+        case sf::Event::LostFocus:
+          runtime.SetFocused(false);
+          break;
+        case sf::Event::GainedFocus:
+          runtime.SetFocused(true);
+          break;
         case sf::Event::KeyPressed:
         case sf::Event::KeyReleased: {
           KeyCode k = MapKey(e.key.code);
@@ -133,16 +157,20 @@ struct FrontEnd::Impl {
         }
         case sf::Event::MouseButtonPressed:
         case sf::Event::MouseButtonReleased: {
-          int b = e.mouseButton.button == sf::Mouse::Left ? 0 : (e.mouseButton.button == sf::Mouse::Right ? 1 : 2);
+          int b = e.mouseButton.button == sf::Mouse::Left
+                      ? 0
+                      : (e.mouseButton.button == sf::Mouse::Right ? 1 : 2);
           engine::Input::SetMousePosition(
               {static_cast<float>(e.mouseButton.x), static_cast<float>(size.y) - e.mouseButton.y});
           engine::Input::SetMouseButton(b, e.type == sf::Event::MouseButtonPressed);
           break;
         }
         case sf::Event::MouseMoved:
-          engine::Input::SetMousePosition({static_cast<float>(e.mouseMove.x), static_cast<float>(size.y) - e.mouseMove.y});
+          engine::Input::SetMousePosition(
+              {static_cast<float>(e.mouseMove.x), static_cast<float>(size.y) - e.mouseMove.y});
           break;
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -183,7 +211,10 @@ struct FrontEnd::Impl {
       if (r.shape == engine::RendererShape::Box || r.shape == engine::RendererShape::Quad) {
         std::vector<engine::Vector3> local;
         if (r.shape == engine::RendererShape::Box)
-          local = {{-half.x, half.y, -half.z}, {half.x, half.y, -half.z}, {half.x, half.y, half.z}, {-half.x, half.y, half.z}};
+          local = {{-half.x, half.y, -half.z},
+                   {half.x, half.y, -half.z},
+                   {half.x, half.y, half.z},
+                   {-half.x, half.y, half.z}};
         else
           local = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {half.x, half.y, 0}, {-half.x, half.y, 0}};
         std::vector<engine::Vector3> world;
@@ -203,7 +234,8 @@ struct FrontEnd::Impl {
       } else {
         engine::Vector3 c = cam->WorldToScreenPoint(t.TransformPoint(r.center));
         if (!cam->orthographic && c.z <= cam->nearClipPlane) continue;
-        engine::Vector3 edge = cam->WorldToScreenPoint(t.TransformPoint(r.center + engine::Vector3(half.x, 0, 0)));
+        engine::Vector3 edge =
+            cam->WorldToScreenPoint(t.TransformPoint(r.center + engine::Vector3(half.x, 0, 0)));
         float radius = std::max(1.0f, std::hypot(edge.x - c.x, edge.y - c.y));
         if (c.x < -radius || c.x > w + radius || c.y < -radius || c.y > h + radius) continue;
         sf::CircleShape disc(radius, 24);
@@ -257,7 +289,8 @@ struct FrontEnd::Impl {
     }
   }
 
-  void DrawText(const engine::Text& text, const engine::Canvas* canvas, engine::Rect rect, engine::Color color) {
+  void DrawText(const engine::Text& text, const engine::Canvas* canvas, engine::Rect rect,
+                engine::Color color) {
     if (!fontLoaded || text.text.empty()) return;
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
     sf::Text t(sf::String::fromUtf8(text.text.begin(), text.text.end()), font,
@@ -268,7 +301,8 @@ struct FrontEnd::Impl {
     int col = a % 3, row = a / 3;  // 0 upper, 1 middle, 2 lower
     float x = col == 0 ? rect.x : (col == 1 ? rect.x + (rect.width - b.width) / 2 : rect.xMax() - b.width);
     float topY = static_cast<float>(size.y) - rect.yMax();  // window coordinates
-    float y = row == 0 ? topY : (row == 1 ? topY + (rect.height - b.height) / 2 : topY + rect.height - b.height);
+    float y =
+        row == 0 ? topY : (row == 1 ? topY + (rect.height - b.height) / 2 : topY + rect.height - b.height);
     t.setPosition(std::round(x - b.left), std::round(y - b.top));
     window.draw(t);
   }

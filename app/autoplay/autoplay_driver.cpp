@@ -41,7 +41,8 @@ float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
 // Metres along the mesh; infinity when the mesh has no complete path.
 float PathLength(engine::Vector3 from, engine::Vector3 to) {
   engine::NavMeshPath path;
-  if (!engine::NavMesh::CalculatePath(from, to, path) || path.status != engine::NavMeshPathStatus::PathComplete)
+  if (!engine::NavMesh::CalculatePath(from, to, path) ||
+      path.status != engine::NavMeshPathStatus::PathComplete)
     return std::numeric_limits<float>::infinity();
   return path.length();
 }
@@ -81,7 +82,8 @@ void AutoplayDriver::Watch() {
   lastCity_ = city;
   std::array<int, 3> helper{c->helperBus1, c->helperBus2, c->helperBus3};
   for (int i = 0; i < 3; ++i)
-    if (helper[i] && !lastHelper_[i]) moments.push_back({Now(), "helper bus " + std::to_string(i + 1) + " bought"});
+    if (helper[i] && !lastHelper_[i])
+      moments.push_back({Now(), "helper bus " + std::to_string(i + 1) + " bought"});
   lastHelper_ = helper;
 }
 
@@ -128,10 +130,12 @@ AutoplayDriver::Plan AutoplayDriver::Choose() {
     if (!zone) continue;
     int remaining = zone->toCity == 3 ? c->yellowCity : zone->toCity == 4 ? c->orangeCity : c->pinkCity;
     bool open = zone->toCity == 3 ? c->city3 : zone->toCity == 4 ? c->city4 : c->city5;
-    if (!open && remaining > 0 && c->myMoney >= remaining) return {Goal::OpenDistrict, &zone->gameObject(), -1, Now()};
+    if (!open && remaining > 0 && c->myMoney >= remaining)
+      return {Goal::OpenDistrict, &zone->gameObject(), -1, Now()};
   }
   if (c->busLevel < 10 && c->myMoney >= c->BusUpgradePrice())
-    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>()) return {Goal::BuyBus, &pad->gameObject(), -1, Now()};
+    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>())
+      return {Goal::BuyBus, &pad->gameObject(), -1, Now()};
   if (c->ticketPriceUpgrade < 10 && c->myMoney >= c->TicketUpgradePrice())
     if (auto* pad = engine::Scene::FindObjectOfType<TicketPriceUpgradePanel>())
       return {Goal::BuyTicket, &pad->gameObject(), -1, Now()};
@@ -182,8 +186,10 @@ bool AutoplayDriver::Done(const Plan& p) {
   SeatStatus* s = seats_.get();
   if (!c || !s) return true;
   switch (p.goal) {
-    case Goal::None: return true;
-    case Goal::Deliver: return !p.zone || s->ColourCounts()[p.colour] <= 0;
+    case Goal::None:
+      return true;
+    case Goal::Deliver:
+      return !p.zone || s->ColourCounts()[p.colour] <= 0;
     case Goal::Board: {
       if (!p.zone) return true;
       auto* st = p.zone->GetComponent<StationStatus>();
@@ -191,11 +197,16 @@ bool AutoplayDriver::Done(const Plan& p) {
       bool emptyQueue = st && st->currentPassenger <= 0 && Inside(*p.zone);
       return full || emptyQueue || Now() - p.since > kBoardPatienceSeconds;
     }
-    case Goal::BuyBus: return !p.zone || c->busLevel >= 10 || c->myMoney < c->BusUpgradePrice();
-    case Goal::BuyTicket: return !p.zone || c->ticketPriceUpgrade >= 10 || c->myMoney < c->TicketUpgradePrice();
-    case Goal::BuyHelper: return !p.zone || !p.zone->GetComponent<HelperBusUI>() || c->myMoney < 300;
-    case Goal::OpenDistrict: return !p.zone || !p.zone->activeInHierarchy() || c->myMoney <= 0;
-    case Goal::Wait: return Now() - p.since > 1.0;
+    case Goal::BuyBus:
+      return !p.zone || c->busLevel >= 10 || c->myMoney < c->BusUpgradePrice();
+    case Goal::BuyTicket:
+      return !p.zone || c->ticketPriceUpgrade >= 10 || c->myMoney < c->TicketUpgradePrice();
+    case Goal::BuyHelper:
+      return !p.zone || !p.zone->GetComponent<HelperBusUI>() || c->myMoney < 300;
+    case Goal::OpenDistrict:
+      return !p.zone || !p.zone->activeInHierarchy() || c->myMoney <= 0;
+    case Goal::Wait:
+      return Now() - p.since > 1.0;
   }
   return true;
 }
@@ -220,7 +231,8 @@ void AutoplayDriver::Act(const Plan& p) {
     case Goal::BuyHelper:
       if (auto* pad = p.zone->GetComponent<HelperBusUI>()) Press(pad->seatUpgradeButton.get());
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -249,7 +261,8 @@ void AutoplayDriver::Steer(engine::Vector3 target) {
   if (Now() - lastMoveCheck_ > 1.0) {
     if (FlatDistance(pos, lastPos_) < 0.2f && dir.magnitude() > 0.5f) {
       unstickUntil_ = Now() + 0.5;
-      unstickDir_ = engine::Vector3{-dir.z, 0, dir.x}.normalized() * (engine::Random::value() < 0.5f ? 1.0f : -1.0f);
+      unstickDir_ =
+          engine::Vector3{-dir.z, 0, dir.x}.normalized() * (engine::Random::value() < 0.5f ? 1.0f : -1.0f);
       pathTime_ = -1;
     }
     lastPos_ = pos;
@@ -267,8 +280,9 @@ void AutoplayDriver::Update() {
   if (!watching_ || !bus_) return;
   Watch();
   if (Done(plan_)) plan_ = Choose();
-  static const char* names[] = {"none", "deliver", "board", "buy bus level", "buy ticket level",
-                                "buy helper bus", "open district", "wait"};
+  static const char* names[] = {
+      "none",           "deliver",       "board", "buy bus level", "buy ticket level",
+      "buy helper bus", "open district", "wait"};
   goalName_ = names[static_cast<int>(plan_.goal)];
   Act(plan_);
 }

@@ -49,8 +49,11 @@ int RunScreenshot(const ScreenshotOptions& options) {
     std::fprintf(stderr, "wendlow screenshot: could not write %s\n", options.out.c_str());
     return 1;
   }
-  std::fprintf(stderr, "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per frame); saved %s\n",
-               frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000, options.out.c_str());
+  std::fprintf(stderr,
+               "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per "
+               "frame); saved %s\n",
+               frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000,
+               options.out.c_str());
   return 0;
 }
 

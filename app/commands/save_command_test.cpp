@@ -50,7 +50,8 @@ TEST_F(SaveCommand, ShowEscapesTheNameAndPrintsLargeMoneyAsAnInteger) {
   const std::string file = folder_ + "/y";
   ASSERT_EQ(SaveLoad::SaveDataTo(file, data), "");
   ASSERT_EQ(RunSaveShow(file, out_, err_), 0);
-  EXPECT_NE(out_.str().find(R"("characterName": "a\"b\\c\n\u0001 é \ufffd",)"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find(R"("characterName": "a\"b\\c\n\u0001 é \ufffd",)"), std::string::npos)
+      << out_.str();
   EXPECT_NE(out_.str().find("\"myMoney\": -5000000000\n"), std::string::npos);
 }
 

@@ -53,15 +53,16 @@ std::string Summary(const SimOptions& o, const AutoplayDriver& d, double simulat
   int helpers = c ? c->helperBus1 + c->helperBus2 + c->helperBus3 : 0;
   double ratio = wall > 0 ? simulated / wall : 0;
   if (json) {
-    out << "{\"seed\": " << o.seed << ", \"simulated_seconds\": " << simulated << ", \"wall_seconds\": " << wall
-        << ", \"speed_ratio\": " << ratio << ", \"money\": " << (c ? c->myMoney : 0)
-        << ", \"money_earned\": " << d.moneyEarned << ", \"deliveries\": {";
+    out << "{\"seed\": " << o.seed << ", \"simulated_seconds\": " << simulated
+        << ", \"wall_seconds\": " << wall << ", \"speed_ratio\": " << ratio
+        << ", \"money\": " << (c ? c->myMoney : 0) << ", \"money_earned\": " << d.moneyEarned
+        << ", \"deliveries\": {";
     for (int i = 0; i < 5; ++i) out << (i ? ", " : "") << '"' << kColours[i] << "\": " << d.deliveries[i];
     out << "}, \"driver_level\": " << (c ? c->driverSkill : 0) << ", \"bus_level\": " << (c ? c->busLevel : 0)
-        << ", \"ticket_level\": " << (c ? c->ticketPriceUpgrade : 0) << ", \"districts_open\": [" << districts()
-        << "], \"helper_buses\": " << helpers << ", \"saves_written\": " << SaveLoad::SaveCount()
-        << ", \"physics_steps\": " << steps << ", \"frames\": " << frames << ", \"peak_memory_kb\": " << peakKb
-        << "}\n";
+        << ", \"ticket_level\": " << (c ? c->ticketPriceUpgrade : 0) << ", \"districts_open\": ["
+        << districts() << "], \"helper_buses\": " << helpers
+        << ", \"saves_written\": " << SaveLoad::SaveCount() << ", \"physics_steps\": " << steps
+        << ", \"frames\": " << frames << ", \"peak_memory_kb\": " << peakKb << "}\n";
   } else {
     out << "Wendlow simulation, seed " << o.seed << ": " << simulated / 60 << " minutes in " << wall << " s ("
         << ratio << " times real time)\n"
@@ -69,8 +70,8 @@ std::string Summary(const SimOptions& o, const AutoplayDriver& d, double simulat
     for (int i = 0; i < 5; ++i) out << ' ' << kColours[i] << ' ' << d.deliveries[i];
     out << "\n  driver level " << (c ? c->driverSkill : 0) << ", bus level " << (c ? c->busLevel : 0)
         << ", ticket level " << (c ? c->ticketPriceUpgrade : 0) << "\n  districts open: " << districts()
-        << "; helper buses: " << helpers << "\n  saves " << SaveLoad::SaveCount() << ", physics steps " << steps
-        << ", frames " << frames << "\n";
+        << "; helper buses: " << helpers << "\n  saves " << SaveLoad::SaveCount() << ", physics steps "
+        << steps << ", frames " << frames << "\n";
   }
   return out.str();
 }
@@ -96,16 +97,17 @@ int RunSim(const SimOptions& options) {
     if (f % 600 == 0) record.samples.push_back(Sample(f / 60.0, *driver));
     if (f % 3600 == 0) {
       Character* c = Character::Instance.get();
-      std::fprintf(stderr, "sim: minute %ld of %g: money %lld, deliveries %ld, bus level %d, doing: %s\n", f / 3600,
-                   options.minutes, static_cast<long long>(c ? c->myMoney : 0), Total(driver->deliveries),
-                   c ? c->busLevel : 0, driver->goalName().c_str());
+      std::fprintf(stderr, "sim: minute %ld of %g: money %lld, deliveries %ld, bus level %d, doing: %s\n",
+                   f / 3600, options.minutes, static_cast<long long>(c ? c->myMoney : 0),
+                   Total(driver->deliveries), c ? c->busLevel : 0, driver->goalName().c_str());
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   record.moments = driver->moments;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::fputs(Summary(options, *driver, frames / 60.0, wall, frames, runtime.physicsSteps(), usage.ru_maxrss, options.json)
+  std::fputs(Summary(options, *driver, frames / 60.0, wall, frames, runtime.physicsSteps(), usage.ru_maxrss,
+                     options.json)
                  .c_str(),
              stdout);
   if (!options.report.empty()) {

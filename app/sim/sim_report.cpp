@@ -17,11 +17,20 @@ std::string Escape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -57,8 +66,8 @@ std::string Chart(const std::string& title, const std::vector<double>& t, const 
       << "\" font-size=\"11\" text-anchor=\"end\">" << label << "</text>";
     double tt = tMax * i / 4;
     std::snprintf(label, sizeof label, "%.0f min", tt / 60);
-    o << "<text x=\"" << X(tt) << "\" y=\"" << H - B + 16 << "\" font-size=\"11\" text-anchor=\"middle\">" << label
-      << "</text>";
+    o << "<text x=\"" << X(tt) << "\" y=\"" << H - B + 16 << "\" font-size=\"11\" text-anchor=\"middle\">"
+      << label << "</text>";
   }
   for (auto& m : moments)
     o << "<line x1=\"" << X(m.t) << "\" x2=\"" << X(m.t) << "\" y1=\"" << T << "\" y2=\"" << H - B
@@ -87,7 +96,8 @@ std::string RenderSimReport(const SimRecord& r) {
   Series money{"money", "#2a7d2a", {}};
   std::vector<Series> deliveries;
   for (int c = 0; c < 5; ++c) deliveries.push_back({kColourNames[c], kColourHex[c], {}});
-  Series driver{"driver level", "#444", {}}, bus{"bus level", "#3b6fd9", {}}, ticket{"ticket level", "#f0952e", {}};
+  Series driver{"driver level", "#444", {}}, bus{"bus level", "#3b6fd9", {}},
+      ticket{"ticket level", "#f0952e", {}};
   for (auto& s : r.samples) {
     t.push_back(s.t);
     money.values.push_back(static_cast<double>(s.money));
@@ -97,7 +107,8 @@ std::string RenderSimReport(const SimRecord& r) {
     ticket.values.push_back(s.ticketLevel);
   }
   std::ostringstream o;
-  o << "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Wendlow simulation, seed " << r.seed
+  o << "<!doctype html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Wendlow simulation, seed "
+    << r.seed
     << "</title><style>body{font-family:sans-serif;margin:24px;color:#222}figure{margin:0 0 24px}"
        "figcaption{font-weight:bold;margin-bottom:4px}table{border-collapse:collapse}"
        "td,th{border:1px solid #ddd;padding:4px 10px;text-align:left}</style></head><body>\n";

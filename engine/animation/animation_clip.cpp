@@ -9,9 +9,11 @@ namespace engine {
 
 namespace {
 
-template <class Key, class V> void Insert(std::vector<Key>& keys, float time, V value) {
+template <class Key, class V>
+void Insert(std::vector<Key>& keys, float time, V value) {
   if (!std::isfinite(time)) return;
-  auto it = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
+  auto it =
+      std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
   if (it != keys.end() && it->time == time)
     it->value = value;
   else
@@ -19,7 +21,8 @@ template <class Key, class V> void Insert(std::vector<Key>& keys, float time, V 
 }
 
 // The pair of keys around t and the fraction between them.
-template <class Key> std::pair<const Key*, float> Around(const std::vector<Key>& keys, float t, const Key** next) {
+template <class Key>
+std::pair<const Key*, float> Around(const std::vector<Key>& keys, float t, const Key** next) {
   if (t <= keys.front().time) {
     *next = &keys.front();
     return {&keys.front(), 0.0f};

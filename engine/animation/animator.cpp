@@ -46,7 +46,8 @@ void Animator::AddTriggerClip(const std::string& trigger, AnimationClip clip) {
 }
 
 void Animator::SetTrigger(const std::string& trigger) {
-  const bool known = std::any_of(triggers_.begin(), triggers_.end(), [&](auto& t) { return t.first == trigger; });
+  const bool known =
+      std::any_of(triggers_.begin(), triggers_.end(), [&](auto& t) { return t.first == trigger; });
   if (!known) {
     if (std::find(warned_.begin(), warned_.end(), trigger) == warned_.end()) {
       warned_.push_back(trigger);

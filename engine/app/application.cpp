@@ -30,7 +30,8 @@ std::string ResolveDataDir() {
   Runtime* rt = Runtime::CurrentOrNull();
   if (rt && !rt->options().dataDir.empty()) return rt->options().dataDir;
   if (const char* d = std::getenv("WENDLOW_DATA_DIR"); d && *d) return d;
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (std::filesystem::path(x) / "wendlow").string();
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return (std::filesystem::path(x) / "wendlow").string();
   if (const char* h = std::getenv("HOME"); h && *h)
     return (std::filesystem::path(h) / ".local" / "share" / "wendlow").string();
   return (std::filesystem::temp_directory_path() / "wendlow").string();
@@ -97,8 +98,10 @@ bool Application::OpenURL(const std::string& url) {
     o = opener;
   }
   Debug::Log("Opening " + url);
-  if (o) o(url);
-  else SpawnOpener(url);
+  if (o)
+    o(url);
+  else
+    SpawnOpener(url);
   return true;
 }
 

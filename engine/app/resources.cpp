@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -33,7 +33,8 @@ std::string Resources::Root() {
   std::error_code ec;
   std::string exe = ExecutableDir();
   if (!exe.empty()) {
-    for (fs::path candidate : {fs::path(exe) / "resources", fs::path(exe) / ".." / "share" / "wendlow" / "resources"})
+    for (fs::path candidate :
+         {fs::path(exe) / "resources", fs::path(exe) / ".." / "share" / "wendlow" / "resources"})
       if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
   }
 #ifdef WENDLOW_SOURCE_RESOURCES

@@ -35,7 +35,8 @@ void Behaviour::Invoke(const std::string& name, float delaySeconds) {
     Debug::LogError("Trying to Invoke method: " + gameObject().name() + "." + name + " couldn't be called.");
     return;
   }
-  Runtime::Current().scheduler().AddInvoke(*this, name, [this, name] { (*FindMessage(name))(""); }, delaySeconds, -1);
+  Runtime::Current().scheduler().AddInvoke(
+      *this, name, [this, name] { (*FindMessage(name))(""); }, delaySeconds, -1);
 }
 
 void Behaviour::InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds) {
@@ -43,20 +44,26 @@ void Behaviour::InvokeRepeating(const std::string& name, float delaySeconds, flo
     Debug::LogError("Trying to Invoke method: " + gameObject().name() + "." + name + " couldn't be called.");
     return;
   }
-  Runtime::Current().scheduler().AddInvoke(*this, name, [this, name] { (*FindMessage(name))(""); }, delaySeconds,
-                                           rateSeconds > 0 ? rateSeconds : -1);
+  Runtime::Current().scheduler().AddInvoke(
+      *this, name, [this, name] { (*FindMessage(name))(""); }, delaySeconds,
+      rateSeconds > 0 ? rateSeconds : -1);
 }
 
 void Behaviour::InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
                                 const std::string& name) {
-  Runtime::Current().scheduler().AddInvoke(*this, name, std::move(fn), delaySeconds, rateSeconds > 0 ? rateSeconds : -1);
+  Runtime::Current().scheduler().AddInvoke(*this, name, std::move(fn), delaySeconds,
+                                           rateSeconds > 0 ? rateSeconds : -1);
 }
 
 void Behaviour::CancelInvoke() { Runtime::Current().scheduler().CancelInvokes(*this, nullptr); }
 
-void Behaviour::CancelInvoke(const std::string& name) { Runtime::Current().scheduler().CancelInvokes(*this, &name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+  Runtime::Current().scheduler().CancelInvokes(*this, &name);
+}
 
-bool Behaviour::IsInvoking(const std::string& name) const { return Runtime::Current().scheduler().IsInvoking(*this, name); }
+bool Behaviour::IsInvoking(const std::string& name) const {
+  return Runtime::Current().scheduler().IsInvoking(*this, name);
+}
 
 void Behaviour::RegisterMessage(const std::string& name, std::function<void(const std::string&)> handler) {
   for (auto& [n, h] : messages_)

@@ -60,7 +60,8 @@ class Behaviour : public Component {
   void Invoke(const std::string& name, float delaySeconds);
   // Calls after delaySeconds, then every rateSeconds.
   void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds);
-  void InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds, const std::string& name = "");
+  void InvokeRepeating(std::function<void()> fn, float delaySeconds, float rateSeconds,
+                       const std::string& name = "");
   // Cancels all pending invokes of this behaviour, or those under name.
   void CancelInvoke();
   void CancelInvoke(const std::string& name);

@@ -49,7 +49,8 @@ class GameObject : public Object {
     T& ref = *owned;
     unsigned callbacks = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
-      if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) callbacks |= Behaviour::kUpdate;
+      if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
+        callbacks |= Behaviour::kUpdate;
       if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>)
         callbacks |= Behaviour::kLateUpdate;
       if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
@@ -61,7 +62,8 @@ class GameObject : public Object {
 
   // The first component of type T (or derived from it), or nullptr. Answers are remembered per
   // type until the object's components change, since a failed dynamic_cast costs string compares.
-  template <class T> T* GetComponent() const {
+  template <class T>
+  T* GetComponent() const {
     const std::type_info* key = &typeid(T);
     for (auto& [k, found] : lookupCache_)
       if (k == key) return static_cast<T*>(found);
@@ -71,27 +73,31 @@ class GameObject : public Object {
     lookupCache_.emplace_back(key, found);
     return found;
   }
-  template <class T> std::vector<T*> GetComponents() const {
+  template <class T>
+  std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are skipped unless includeInactive.
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (Transform* child : transform_->children())
       if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
   // This object first, then up the parent chain.
-  template <class T> T* GetComponentInParent() const {
+  template <class T>
+  T* GetComponentInParent() const {
     for (const Transform* t = transform_; t; t = t->parent())
       if (auto* c = t->gameObject().template GetComponent<T>()) return c;
     return nullptr;
@@ -107,7 +113,8 @@ class GameObject : public Object {
   friend class Runtime;
   GameObject(Scene& scene, std::string name);
   void Attach(std::unique_ptr<Component> component, unsigned callbacks);
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -127,13 +134,24 @@ class GameObject : public Object {
   std::size_t sceneIndex_ = 0;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_->GetComponents<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 

@@ -13,7 +13,8 @@
 namespace engine::detail {
 
 void LogCallbackException(const Behaviour& b, const char* callback, const char* what) {
-  Debug::LogException(std::string("Exception in ") + callback + " of '" + b.gameObject().name() + "': " + what);
+  Debug::LogException(std::string("Exception in ") + callback + " of '" + b.gameObject().name() +
+                      "': " + what);
 }
 
 void Lifecycle::Attached(Behaviour& b) {
@@ -165,7 +166,8 @@ void Lifecycle::Unregister(Behaviour& b) {
     b.allIndex_ = -1;
     ++freeAll_;
   }
-  if (b.startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
+  if (b.startQueued_)
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
   std::replace(pendingAwake_.begin(), pendingAwake_.end(), &b, static_cast<Behaviour*>(nullptr));
   auto& scheduler = Runtime::Current().scheduler();
   scheduler.StopAll(b);

@@ -46,7 +46,6 @@ class LifecycleTest : public testing::EngineTest {
   }
 };
 
-
 TEST_F(LifecycleTest, CallbacksRunInEngineOrder) {
   struct Case {
     std::string name;
@@ -93,8 +92,8 @@ TEST_F(LifecycleTest, CallbacksRunInEngineOrder) {
          t.Frame(2);
          r.onUpdate = nullptr;
        },
-       {"a.Start", "a.Update", ".Awake", ".OnEnable", "a.LateUpdate", "b.Start", "a.FixedUpdate", "b.FixedUpdate",
-        "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+       {"a.Start", "a.Update", ".Awake", ".OnEnable", "a.LateUpdate", "b.Start", "a.FixedUpdate",
+        "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
       {"destroyed inside Update: callbacks go on to the end of the frame, then OnDisable and OnDestroy",
        [](LifecycleTest& t) {
          auto& o = t.Create("a");

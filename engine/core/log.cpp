@@ -22,11 +22,16 @@ LogState& State() {
 }
 const char* Prefix(LogType t) {
   switch (t) {
-    case LogType::Error: return "error: ";
-    case LogType::Assert: return "assert: ";
-    case LogType::Warning: return "warning: ";
-    case LogType::Exception: return "exception: ";
-    case LogType::Log: return "";
+    case LogType::Error:
+      return "error: ";
+    case LogType::Assert:
+      return "assert: ";
+    case LogType::Warning:
+      return "warning: ";
+    case LogType::Exception:
+      return "exception: ";
+    case LogType::Log:
+      return "";
   }
   return "";
 }

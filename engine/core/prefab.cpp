@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 // Builds a copy under parent; with a pose, the pose given wins over what the builder set.
-GameObject& Build(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject& Build(const Prefab& prefab, Transform* parent, const Vector3* position,
+                  const Quaternion* rotation) {
   Runtime& rt = Runtime::Current();
   auto& lifecycle = rt.lifecycle();
   lifecycle.BeginBuild();
@@ -21,8 +22,10 @@ GameObject& Build(const Prefab& prefab, Transform* parent, const Vector3* positi
   };
   place();
   try {
-    if (prefab.build) prefab.build(root);
-    else Debug::LogError("Instantiate of an empty template '" + prefab.name + "'");
+    if (prefab.build)
+      prefab.build(root);
+    else
+      Debug::LogError("Instantiate of an empty template '" + prefab.name + "'");
   } catch (const std::exception& e) {
     Debug::LogException("Exception while building '" + prefab.name + "': " + e.what());
   }
@@ -37,7 +40,9 @@ GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
   return Build(prefab, parent, &position, &rotation);
 }
 
-GameObject& Instantiate(const Prefab& prefab, Transform* parent) { return Build(prefab, parent, nullptr, nullptr); }
+GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
+  return Build(prefab, parent, nullptr, nullptr);
+}
 
 void Destroy(GameObject* object, float delaySeconds) {
   if (Runtime* rt = Runtime::CurrentOrNull()) rt->lifecycle().RequestDestroy(object, delaySeconds);

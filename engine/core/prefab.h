@@ -21,7 +21,8 @@ struct Prefab {
 // Builds a copy of the template at the given world pose (under parent when given). Awake and
 // OnEnable of its components run after the whole copy is built. The copy is named
 // "<prefab name>(Clone)".
-GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 
 // Destroys the object (with its children) or the component at the end of this frame, or after

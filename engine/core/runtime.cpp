@@ -96,7 +96,8 @@ Subsystem& Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem
   return ref;
 }
 
-template <class F> void Runtime::ForEachSubsystem(F&& f) {
+template <class F>
+void Runtime::ForEachSubsystem(F&& f) {
   // Copy: a phase may create another subsystem.
   std::vector<Subsystem*> subs = ordered_;
   for (Subsystem* s : subs) {

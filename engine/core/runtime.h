@@ -74,12 +74,14 @@ class Runtime {
   std::int64_t physicsSteps() const { return physicsSteps_; }
 
   // The subsystem of type T, made on first use.
-  template <class T> T& GetSubsystem() {
+  template <class T>
+  T& GetSubsystem() {
     for (auto& [type, sub] : subsystems_)
       if (type == std::type_index(typeid(T))) return static_cast<T&>(*sub);
     return static_cast<T&>(AddSubsystem(std::type_index(typeid(T)), std::make_unique<T>()));
   }
-  template <class T> T* FindSubsystem() {
+  template <class T>
+  T* FindSubsystem() {
     for (auto& [type, sub] : subsystems_)
       if (type == std::type_index(typeid(T))) return static_cast<T*>(sub.get());
     return nullptr;
@@ -92,7 +94,8 @@ class Runtime {
  private:
   Subsystem& AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> sub);
   void FixedSteps();
-  template <class F> void ForEachSubsystem(F&& f);
+  template <class F>
+  void ForEachSubsystem(F&& f);
 
   RuntimeOptions options_;
   Runtime* previous_ = nullptr;

@@ -101,7 +101,8 @@ GameObject* Scene::Find(std::string_view name) {
       if (!o || !o->activeInHierarchy() || o->name() != head) continue;
       if (slash == std::string_view::npos) return o.get();
       if (o->transform().parent()) continue;
-      if (Transform* t = o->transform().Find(name.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+      if (Transform* t = o->transform().Find(name.substr(slash + 1));
+          t && t->gameObject().activeInHierarchy())
         return &t->gameObject();
     }
   return nullptr;

@@ -41,8 +41,10 @@ class Scene {
   // Keeps a root object (and its children) alive across scene loads.
   static void DontDestroyOnLoad(GameObject& object);
   // Components of type T on active objects of every loaded scene, in creation order.
-  template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
-  template <class T> static T* FindObjectOfType(bool includeInactive = false) {
+  template <class T>
+  static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+  template <class T>
+  static T* FindObjectOfType(bool includeInactive = false) {
     auto all = FindObjectsOfType<T>(includeInactive);
     return all.empty() ? nullptr : all.front();
   }
@@ -65,7 +67,8 @@ class Scene {
   std::size_t liveCount_ = 0;
 };
 
-template <class T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) {
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   for (Scene* scene : LoadedScenes())
     for (auto& obj : scene->objects_) {

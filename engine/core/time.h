@@ -9,16 +9,16 @@ namespace engine {
 // they are exact and independent of the machine. Inside FixedUpdate, deltaTime reads
 // fixedDeltaTime and time reads fixedTime, as physics code expects.
 struct Time {
-  static inline float time = 0;                  // seconds of game time since start
+  static inline float time = 0;  // seconds of game time since start
   static inline double timeAsDouble = 0;
-  static inline float deltaTime = 0;             // seconds of game time this frame
-  static inline float fixedDeltaTime = 0.02f;    // seconds per physics step
-  static inline float fixedTime = 0;             // game time of the current physics step
+  static inline float deltaTime = 0;           // seconds of game time this frame
+  static inline float fixedDeltaTime = 0.02f;  // seconds per physics step
+  static inline float fixedTime = 0;           // game time of the current physics step
   static inline float unscaledTime = 0;
   static inline float unscaledDeltaTime = 0;
   static inline float realtimeSinceStartup = 0;  // seconds of real (or virtual real) time
   static inline double realtimeAsDouble = 0;
-  static inline float timeScale = 1;             // 0 pauses game time
+  static inline float timeScale = 1;  // 0 pauses game time
   static inline float maximumDeltaTime = 0.3333333f;
   static inline std::int64_t frameCount = 0;
   static inline bool inFixedTimeStep = false;

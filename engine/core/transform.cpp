@@ -27,11 +27,15 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return SafeInverseScale(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vector3 w) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(w) : w); }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion q) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -70,8 +74,10 @@ void Transform::Translate(Vector3 offset, bool relativeToSelf) {
 
 void Transform::Rotate(Vector3 eulerDegrees, bool inWorldSpace) {
   Quaternion r = Quaternion::Euler(eulerDegrees);
-  if (inWorldSpace) SetRotation(r * rotation());
-  else SetLocalRotation(localRotation_ * r);
+  if (inWorldSpace)
+    SetRotation(r * rotation());
+  else
+    SetLocalRotation(localRotation_ * r);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {

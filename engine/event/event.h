@@ -32,14 +32,17 @@ class Event {
   // Adds a handler; the returned subscription removes it.
   Subscription Subscribe(Handler handler) { return Add(Entry{NextId(), std::move(handler), nullptr, {}}); }
   // Adds obj->method; Unsubscribe(obj, method) removes the most recent such subscription.
-  template <class C> Subscription Subscribe(C* obj, void (C::*method)(Args...)) {
-    Entry e{NextId(), [obj, method](Args... a) { (obj->*method)(std::forward<Args>(a)...); }, obj, Key(method)};
+  template <class C>
+  Subscription Subscribe(C* obj, void (C::*method)(Args...)) {
+    Entry e{NextId(), [obj, method](Args... a) { (obj->*method)(std::forward<Args>(a)...); }, obj,
+            Key(method)};
     return Add(std::move(e));
   }
   void Unsubscribe(Subscription s) {
     Remove([&](const Entry& e) { return e.id == s.id; });
   }
-  template <class C> bool Unsubscribe(C* obj, void (C::*method)(Args...)) {
+  template <class C>
+  bool Unsubscribe(C* obj, void (C::*method)(Args...)) {
     auto key = Key(method);
     return Remove([&](const Entry& e) { return e.target == obj && e.method == key; });
   }
@@ -74,7 +77,8 @@ class Event {
   };
   using List = std::vector<Entry>;
 
-  template <class M> static MethodKey Key(M method) {
+  template <class M>
+  static MethodKey Key(M method) {
     static_assert(sizeof(M) <= sizeof(MethodKey));
     MethodKey k{};
     std::memcpy(k.data(), &method, sizeof(M));
@@ -95,7 +99,8 @@ class Event {
     return Subscription{e.id};
   }
   // Removes the last entry matching pred; false when none did.
-  template <class Pred> bool Remove(Pred pred) {
+  template <class Pred>
+  bool Remove(Pred pred) {
     auto current = list_.load();
     while (true) {
       if (!current) return false;
@@ -108,7 +113,8 @@ class Event {
       if (it == current->rend()) return false;
       auto copy = std::make_shared<List>(*current);
       copy->erase(copy->begin() + (std::distance(it, current->rend()) - 1));
-      std::shared_ptr<const List> next = copy->empty() ? nullptr : std::shared_ptr<const List>(std::move(copy));
+      std::shared_ptr<const List> next =
+          copy->empty() ? nullptr : std::shared_ptr<const List>(std::move(copy));
       if (list_.compare_exchange_weak(current, next)) return true;
     }
   }

@@ -21,7 +21,7 @@ TEST(Event, RaisesInSubscriptionOrderOnASnapshot) {
   e.Subscribe([&](int v) { got.push_back(v); });
   second = e.Subscribe([&](int v) {
     got.push_back(v + 1);
-    e.Unsubscribe(second);  // removed during the raise: still called in this one
+    e.Unsubscribe(second);                               // removed during the raise: still called in this one
     e.Subscribe([&](int x) { got.push_back(x + 50); });  // added during the raise: next one only
   });
   e.Raise(1);

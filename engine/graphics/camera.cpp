@@ -62,7 +62,8 @@ std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (auto& c : enabledCameras)
     if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled()) out.push_back(cam);
-  std::sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+  std::sort(out.begin(), out.end(),
+            [](Camera* a, Camera* b) { return a->GetInstanceID() < b->GetInstanceID(); });
   return out;
 }
 
@@ -78,7 +79,8 @@ Vector3 Camera::forward() const { return transform().rotation() * Vector3::forwa
 Vector3 Camera::up() const { return transform().rotation() * Vector3::up(); }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  const Vector3 c = Quaternion::Inverse(transform().rotation().normalized()) * (world - transform().position());
+  const Vector3 c =
+      Quaternion::Inverse(transform().rotation().normalized()) * (world - transform().position());
   const float a = aspect();
   if (orthographic) {
     const float h = orthographicSize != 0 ? orthographicSize : 1e-6f;

@@ -28,7 +28,8 @@ OffScreenTarget::Indicator OffScreenTarget::Locate(const Camera& camera, float m
   if (s.z <= 0) d = -d;
   if (d.sqrMagnitude() < 1e-8f) d = {0, -1};
   const float hx = std::max(1.0f, centre.x - margin), hy = std::max(1.0f, centre.y - margin);
-  const float scale = std::min(d.x != 0 ? hx / std::fabs(d.x) : Mathf::Infinity, d.y != 0 ? hy / std::fabs(d.y) : Mathf::Infinity);
+  const float scale = std::min(d.x != 0 ? hx / std::fabs(d.x) : Mathf::Infinity,
+                               d.y != 0 ? hy / std::fabs(d.y) : Mathf::Infinity);
   out.visible = true;
   out.position = centre + d * scale;
   out.angle = std::atan2(d.y, d.x) * Mathf::Rad2Deg;

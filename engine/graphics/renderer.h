@@ -21,7 +21,7 @@ class Renderer : public Behaviour {
   Vector3 size{1, 1, 1};    // local size (a quad ignores z; a cylinder uses x for its diameter)
   Color color = Color::white();
   int sortingOrder = 0;
-  std::string sprite;       // optional image name the front-end may paint on a quad
+  std::string sprite;  // optional image name the front-end may paint on a quad
 
   // Enabled, on an active object.
   bool isVisible() const { return isActiveAndEnabled(); }

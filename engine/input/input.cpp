@@ -10,8 +10,8 @@ namespace {
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
 struct State {
-  std::array<bool, kKeys> fed{};       // what the front-end / script says now
-  std::array<bool, kKeys> current{};   // latched for this frame
+  std::array<bool, kKeys> fed{};      // what the front-end / script says now
+  std::array<bool, kKeys> current{};  // latched for this frame
   std::array<bool, kKeys> previous{};
   Vector2 mouse;
   std::vector<Touch> touches;
@@ -29,8 +29,12 @@ float Raw(const State& s, KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2
   if (s.current[Index(neg1)] || s.current[Index(neg2)]) v -= 1;
   return v;
 }
-float RawHorizontal(const State& s) { return Raw(s, KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow); }
-float RawVertical(const State& s) { return Raw(s, KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow); }
+float RawHorizontal(const State& s) {
+  return Raw(s, KeyCode::D, KeyCode::RightArrow, KeyCode::A, KeyCode::LeftArrow);
+}
+float RawVertical(const State& s) {
+  return Raw(s, KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow);
+}
 
 // Moves an axis towards its raw value: 3 units per second, snapping through zero on reversal.
 float Smooth(float value, float target, float dt) {

@@ -87,7 +87,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return fail("cannot close " + temporary);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot rename " + temporary + " to " + path);
+  if (::rename(temporary.c_str(), path.c_str()) != 0)
+    return fail("cannot rename " + temporary + " to " + path);
   SyncFolder(FolderOf(path));
   return true;
 }

@@ -32,7 +32,9 @@ struct Mathf {
   static float Atan2(float y, float x) { return std::atan2(y, x); }
   static float Pow(float b, float e) { return std::pow(b, e); }
   static float Floor(float v) { return std::floor(v); }
-  static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+  static float Repeat(float t, float length) {
+    return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+  }
   static float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);
@@ -82,8 +84,8 @@ struct Mathf {
     }
     return output;
   }
-  static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                               float maxSpeed = Infinity) {
+  static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                               float deltaTime, float maxSpeed = Infinity) {
     target = current + DeltaAngle(current, target);
     return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
   }

@@ -25,7 +25,9 @@ bool NavMesh::Build() { return Runtime::Current().GetSubsystem<NavMeshSystem>().
 
 bool NavMesh::isBuilt() { return Data() != nullptr; }
 
-NavMeshBuildSettings& NavMesh::settings() { return Runtime::Current().GetSubsystem<NavMeshSystem>().settings; }
+NavMeshBuildSettings& NavMesh::settings() {
+  return Runtime::Current().GetSubsystem<NavMeshSystem>().settings;
+}
 
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
   path.ClearCorners();
@@ -76,7 +78,8 @@ bool NavMesh::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit) {
   dtPolyRef polys[256];
   int n = 0;
   detail::P3 s(start), e(target);
-  if (dtStatusFailed(data->query().raycast(ref, s, e, &data->filter(), &t, normal, polys, &n, 256))) return false;
+  if (dtStatusFailed(data->query().raycast(ref, s, e, &data->filter(), &t, normal, polys, &n, 256)))
+    return false;
   if (t >= 1.0f || t == FLT_MAX) {
     hit = NavMeshHit{target, Vector3::Distance(start, target), false};
     return false;

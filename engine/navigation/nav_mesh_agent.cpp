@@ -66,7 +66,8 @@ bool NavMeshAgent::EnsureLocated() {
     s.located = false;
     if (!s.loggedNoMesh) {
       s.loggedNoMesh = true;
-      Debug::LogWarning("NavMeshAgent '" + name() + "': there is no navigation mesh; the agent stays where it is");
+      Debug::LogWarning("NavMeshAgent '" + name() +
+                        "': there is no navigation mesh; the agent stays where it is");
     }
     return false;
   }
@@ -80,7 +81,8 @@ bool NavMeshAgent::EnsureLocated() {
 
   // First use, a rebuilt mesh, or someone else moved the transform: find the place again and
   // plan the current destination anew.
-  const Vector3 from = (moved || !s.located) ? transform().position() - Vector3{0, baseOffset, 0} : s.position;
+  const Vector3 from =
+      (moved || !s.located) ? transform().position() - Vector3{0, baseOffset, 0} : s.position;
   const bool hadPath = s.hasPath;
   const Vector3 target = s.requested;
   if (!Locate(from, true)) return false;
@@ -133,7 +135,8 @@ bool NavMeshAgent::Plan(Vector3 target, bool logIfOff) {
                       " is off the navigation mesh; using the nearest point " + Text(end));
   }
   bool partial = false;
-  std::vector<dtPolyRef> polys = data->FindCorridor(s.corridor.getFirstPoly(), s.position, endRef, end, &partial);
+  std::vector<dtPolyRef> polys =
+      data->FindCorridor(s.corridor.getFirstPoly(), s.position, endRef, end, &partial);
   s.pending = false;
   if (polys.empty()) {
     s.hasPath = false;
@@ -168,7 +171,8 @@ void NavMeshAgent::RefreshCorners() {
 bool NavMeshAgent::SetDestination(Vector3 target) {
   auto& s = *state_;
   if (!Finite(target)) {
-    Debug::LogError("NavMeshAgent '" + name() + "': SetDestination needs a finite point; got " + Text(target));
+    Debug::LogError("NavMeshAgent '" + name() + "': SetDestination needs a finite point; got " +
+                    Text(target));
     return false;
   }
   // The same target again (game code often asks every frame): the current path stands.
@@ -267,7 +271,8 @@ void NavMeshAgent::Step(float dt) {
   const float toStop = s.endVisible ? remaining - stoppingDistance : std::numeric_limits<float>::infinity();
 
   float desired = std::max(0.0f, speed);
-  if (autoBraking && s.endVisible && acceleration > 0) desired = std::min(desired, std::sqrt(2.0f * acceleration * toStop));
+  if (autoBraking && s.endVisible && acceleration > 0)
+    desired = std::min(desired, std::sqrt(2.0f * acceleration * toStop));
   const Vector3 want = dir * desired;
   s.velocity = acceleration > 0 ? Vector3::MoveTowards(s.velocity, want, acceleration * dt) : want;
 
@@ -278,7 +283,8 @@ void NavMeshAgent::Step(float dt) {
     arrive = true;
   }
   detail::P3 target(s.position + step);
-  if (s.corridor.movePosition(target, &data->query(), &data->filter())) s.position = detail::V(s.corridor.getPos());
+  if (s.corridor.movePosition(target, &data->query(), &data->filter()))
+    s.position = detail::V(s.corridor.getPos());
   RefreshCorners();
   WriteTransform(dt, true);
   if (arrive) {
@@ -299,7 +305,8 @@ void NavMeshAgent::WriteTransform(float dt, bool rotate) {
     v.y = 0;
     if (v.sqrMagnitude() > 1e-6f) {
       const Quaternion target = Quaternion::LookRotation(v);
-      transform().SetRotation(Quaternion::RotateTowards(transform().rotation(), target, std::max(0.0f, angularSpeed) * dt));
+      transform().SetRotation(
+          Quaternion::RotateTowards(transform().rotation(), target, std::max(0.0f, angularSpeed) * dt));
     }
   }
 }

@@ -23,17 +23,17 @@ class NavMeshAgent : public Behaviour {
   NavMeshAgent();
   ~NavMeshAgent() override;
 
-  float speed = 3.5f;            // metres per second along a path
-  float angularSpeed = 120.0f;   // degrees per second of turning towards the direction of travel
-  float acceleration = 8.0f;     // metres per second squared (0: reaches speed at once)
-  float stoppingDistance = 0.0f; // metres before the destination where the agent stops
-  float radius = 0.5f;           // metres; the mesh itself keeps NavMesh::settings().agentRadius clear
-  float height = 2.0f;           // metres
-  float baseOffset = 0.0f;       // metres between the mesh surface and the transform's position
-  bool autoBraking = true;       // slow down before the destination instead of overshooting
-  bool updatePosition = true;    // write the position to the transform
-  bool updateRotation = true;    // turn the transform towards the direction of travel
-  bool isStopped = false;        // keeps the path but does not follow it
+  float speed = 3.5f;             // metres per second along a path
+  float angularSpeed = 120.0f;    // degrees per second of turning towards the direction of travel
+  float acceleration = 8.0f;      // metres per second squared (0: reaches speed at once)
+  float stoppingDistance = 0.0f;  // metres before the destination where the agent stops
+  float radius = 0.5f;            // metres; the mesh itself keeps NavMesh::settings().agentRadius clear
+  float height = 2.0f;            // metres
+  float baseOffset = 0.0f;        // metres between the mesh surface and the transform's position
+  bool autoBraking = true;        // slow down before the destination instead of overshooting
+  bool updatePosition = true;     // write the position to the transform
+  bool updateRotation = true;     // turn the transform towards the direction of travel
+  bool isStopped = false;         // keeps the path but does not follow it
 
   // Plans a path to the mesh point nearest target. A target off the mesh is logged and the
   // nearest point used. False when no path can be found (no mesh; logged).
@@ -48,13 +48,13 @@ class NavMeshAgent : public Behaviour {
   // Plans a path from the agent to target without following it.
   bool CalculatePath(Vector3 target, NavMeshPath& path);
 
-  Vector3 destination() const;          // the planned end point (on the mesh)
-  Vector3 velocity() const;             // metres per second of the path following
-  Vector3 nextPosition() const;         // the agent's position on the mesh
-  Vector3 steeringTarget() const;       // the corner the agent heads for
-  float remainingDistance() const;      // metres along the path to its end; 0 without a path
+  Vector3 destination() const;      // the planned end point (on the mesh)
+  Vector3 velocity() const;         // metres per second of the path following
+  Vector3 nextPosition() const;     // the agent's position on the mesh
+  Vector3 steeringTarget() const;   // the corner the agent heads for
+  float remainingDistance() const;  // metres along the path to its end; 0 without a path
   bool hasPath() const;
-  bool pathPending() const;             // a destination waits for the mesh to exist
+  bool pathPending() const;  // a destination waits for the mesh to exist
   NavMeshPathStatus pathStatus() const;
   bool isOnNavMesh() const;
   // The current path's corners, from the agent's position to the end.

@@ -208,7 +208,7 @@ TEST_F(NavigationTest, TurningIsLimitedByAngularSpeed) {
     agent.angularSpeed = c.angularSpeed;
     agent.acceleration = 0;  // full speed at once, so the heading wants to flip at once
     agent.transform().SetRotation(Quaternion::identity());  // facing +z
-    ASSERT_TRUE(agent.SetDestination({0, 0, -15}));           // behind it
+    ASSERT_TRUE(agent.SetDestination({0, 0, -15}));         // behind it
     Quaternion before = agent.transform().rotation();
     float turned = 0;
     for (int i = 0; i < 30; ++i) {

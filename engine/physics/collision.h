@@ -14,9 +14,9 @@ class Transform;
 
 // One point where two colliders touch, as seen by the receiving side.
 struct ContactPoint {
-  Vector3 point;        // world position, halfway between the two surfaces
-  Vector3 normal;       // unit vector from the other collider towards this one
-  float separation = 0; // distance between the surfaces; negative while they overlap
+  Vector3 point;         // world position, halfway between the two surfaces
+  Vector3 normal;        // unit vector from the other collider towards this one
+  float separation = 0;  // distance between the surfaces; negative while they overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };
@@ -25,8 +25,8 @@ struct ContactPoint {
 // valid during the callback.
 class Collision {
  public:
-  Collision(Collider& other, Rigidbody* otherBody, std::vector<ContactPoint> contacts, Vector3 relativeVelocity,
-            Vector3 impulse)
+  Collision(Collider& other, Rigidbody* otherBody, std::vector<ContactPoint> contacts,
+            Vector3 relativeVelocity, Vector3 impulse)
       : collider_(&other),
         rigidbody_(otherBody),
         contacts_(std::move(contacts)),

@@ -82,7 +82,8 @@ void ConfigurableJoint::SetAngularZLimit(SoftJointLimit limit) {
 
 void ConfigurableJoint::SetTargetRotation(Quaternion q) {
   if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
-    Debug::LogError("ConfigurableJoint on '" + gameObject().name() + "': ignored a non-finite target rotation");
+    Debug::LogError("ConfigurableJoint on '" + gameObject().name() +
+                    "': ignored a non-finite target rotation");
     return;
   }
   targetRotation_ = q.normalized();

@@ -137,7 +137,8 @@ TEST_F(ConfigurableJointTest, AJointWithoutARigidbodyIsLogged) {
   GameObject& lone = Create("Lone");
   lone.AddComponent<ConfigurableJoint>();
   StepPhysics(3);
-  EXPECT_EQ(log().Count("ConfigurableJoint on 'Lone' needs a Rigidbody on its object; the joint does nothing"), 1);
+  EXPECT_EQ(
+      log().Count("ConfigurableJoint on 'Lone' needs a Rigidbody on its object; the joint does nothing"), 1);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 detail::PhysicsWorldImpl& World() { return Runtime::Current().GetSubsystem<PhysicsWorld>().impl(); }
 }  // namespace
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction triggers) {
   return World().Raycast(origin, direction, &hit, maxDistance, layerMask, triggers);
 }
 
@@ -20,7 +20,8 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, Laye
   return World().Raycast(origin, direction, nullptr, maxDistance, layerMask, triggers);
 }
 
-bool Physics::CheckSphere(Vector3 position, float radius, LayerMask layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(Vector3 position, float radius, LayerMask layerMask,
+                          QueryTriggerInteraction triggers) {
   return !World().OverlapSphere(position, radius, layerMask, triggers, true).empty();
 }
 

@@ -49,9 +49,9 @@ class Physics {
   static bool CheckSphere(Vector3 position, float radius, LayerMask layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   // The colliders a sphere at position touches, in the order they were enabled.
-  static std::vector<Collider*> OverlapSphere(Vector3 position, float radius,
-                                              LayerMask layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  static std::vector<Collider*> OverlapSphere(
+      Vector3 position, float radius, LayerMask layerMask = DefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
   // Whether queries report triggers when they say UseGlobal; false by default.
   static bool queriesHitTriggers();

@@ -111,10 +111,14 @@ std::string Text(Vector3 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ", " +
 
 const char* KindName(Collider::Kind k) {
   switch (k) {
-    case Collider::Kind::Box: return "BoxCollider";
-    case Collider::Kind::Sphere: return "SphereCollider";
-    case Collider::Kind::Capsule: return "CapsuleCollider";
-    case Collider::Kind::Wheel: return "WheelCollider";
+    case Collider::Kind::Box:
+      return "BoxCollider";
+    case Collider::Kind::Sphere:
+      return "SphereCollider";
+    case Collider::Kind::Capsule:
+      return "CapsuleCollider";
+    case Collider::Kind::Wheel:
+      return "WheelCollider";
   }
   return "Collider";
 }
@@ -172,7 +176,8 @@ class Dispatcher final : public btCollisionDispatcher {
 };
 
 // The step's narrowphase: trigger pairs are left out and tested on their own after the step.
-void SkipTriggersInStep(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void SkipTriggersInStep(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                        const btDispatcherInfo& info) {
   auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (PhysicsWorldImpl::IsTriggerObject(a) || PhysicsWorldImpl::IsTriggerObject(b)) return;
@@ -509,7 +514,8 @@ void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
       float radius = static_cast<SphereCollider&>(col).radius();
       float r = radius * std::max({s.x, s.y, s.z});
       if (!(r > kMinSize) || !Finite(r))
-        Debug::LogError(where + ": radius " + Text(radius) + " is not positive; clamped to " + Text(kMinSize));
+        Debug::LogError(where + ": radius " + Text(radius) + " is not positive; clamped to " +
+                        Text(kMinSize));
       r = Positive(r);
       c.volume = 4.18879f * r * r * r;
       c.shape = std::make_unique<btSphereShape>(r);
@@ -627,7 +633,8 @@ void PhysicsWorldImpl::BuildBody(BodyRec& b) {
                                                    std::max(I[2][2], 1e-6f));
   rb.inertiaTensor_ = V(inertia);
 
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, b.kinematic ? btVector3(0, 0, 0) : inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape,
+                                                b.kinematic ? btVector3(0, 0, 0) : inertia);
   info.m_friction = kFriction;
   info.m_restitution = 0;
   b.body = std::make_unique<btRigidBody>(info);
@@ -703,7 +710,8 @@ void PhysicsWorldImpl::BuildJoint(JointRec& j) {
     Vector3 x = joint.axis().normalized();
     if (x.sqrMagnitude() == 0) x = Vector3::right();
     Vector3 z = Vector3::Cross(x, joint.secondaryAxis()).normalized();
-    if (z.sqrMagnitude() == 0) z = Vector3::Cross(x, std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
+    if (z.sqrMagnitude() == 0)
+      z = Vector3::Cross(x, std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
     Vector3 y = Vector3::Cross(z, x);
     Quaternion frame = Quaternion::LookRotation(z, y);
     const Transform& ta = joint.transform();
@@ -733,10 +741,12 @@ void PhysicsWorldImpl::BuildJoint(JointRec& j) {
       float l = std::fabs(joint.linearLimit_.limit);
       c->setLimit(axis, -l, l);
     } else if (axis == 3) {
-      float lo = joint.lowAngularXLimit_.limit * Mathf::Deg2Rad, hi = joint.highAngularXLimit_.limit * Mathf::Deg2Rad;
+      float lo = joint.lowAngularXLimit_.limit * Mathf::Deg2Rad,
+            hi = joint.highAngularXLimit_.limit * Mathf::Deg2Rad;
       c->setLimit(axis, std::min(lo, hi), std::max(lo, hi));
     } else {
-      float l = std::fabs(axis == 4 ? joint.angularYLimit_.limit : joint.angularZLimit_.limit) * Mathf::Deg2Rad;
+      float l =
+          std::fabs(axis == 4 ? joint.angularYLimit_.limit : joint.angularZLimit_.limit) * Mathf::Deg2Rad;
       c->setLimit(axis, -l, l);
     }
   }
@@ -944,7 +954,8 @@ void PhysicsWorldImpl::RunWheel(BodyRec& b, ColliderRec& c, float dt) {
     float compressionSpeed = -(attachVelocity - groundVelocity).dot(Bt(up));
     JointSpring s = w.suspensionSpring_;
     float rest = Mathf::Clamp01(s.targetPosition) * travel;
-    float force = share * gravity_.magnitude() + s.spring * (compression - rest) + s.damper * compressionSpeed;
+    float force =
+        share * gravity_.magnitude() + s.spring * (compression - rest) + s.damper * compressionSpeed;
     if (d < r) force += 5 * s.spring * (r - d);  // past full compression: a stiff stop
     force = std::max(0.0f, Finite(force) ? force : 0.0f);
     btVector3 centre = Bt(attach - up * length);
@@ -985,8 +996,8 @@ void PhysicsWorldImpl::RunWheel(BodyRec& b, ColliderRec& c, float dt) {
     omega = rollSpeed / r;
     w.grounded_ = true;
     w.suspensionLength_ = length;
-    w.hit_ = WheelHit{V(point), V(n), fwd, side, force, longSlip, sideSlip,
-                      ray.collider ? ray.collider->collider : nullptr};
+    w.hit_ = WheelHit{V(point), V(n),     fwd,      side,
+                      force,    longSlip, sideSlip, ray.collider ? ray.collider->collider : nullptr};
   } else {
     // In the air the wheel spins freely under its motor, damping and brake.
     float inertia = std::max(0.01f, 0.5f * std::max(w.mass_, 0.01f) * r * r);
@@ -1127,9 +1138,7 @@ void PhysicsWorldImpl::Step(float dt) {
 
 void PhysicsWorldImpl::Detect(std::vector<Event>& events) {
   std::map<PairKey, Touch> triggersNow, contactsNow;
-  auto side = [](ColliderRec* c) {
-    return c->body ? Ref<Rigidbody>(c->body->rb) : Ref<Rigidbody>();
-  };
+  auto side = [](ColliderRec* c) { return c->body ? Ref<Rigidbody>(c->body->rb) : Ref<Rigidbody>(); };
 
   // Triggers: a fresh narrowphase test of every broadphase pair with a trigger side.
   struct TriggerTest : btCollisionWorld::ContactResultCallback {
@@ -1142,7 +1151,8 @@ void PhysicsWorldImpl::Detect(std::vector<Event>& events) {
       ColliderRec* a = Resolve(w0->getCollisionObject(), index0 >= 0 ? index0 : w0->m_index);
       ColliderRec* b = Resolve(w1->getCollisionObject(), index1 >= 0 ? index1 : w1->m_index);
       if (!a || !b || a == b || (!a->trigger && !b->trigger)) return 0;
-      if (world->LayersIgnored(a->collider->gameObject().layer(), b->collider->gameObject().layer())) return 0;
+      if (world->LayersIgnored(a->collider->gameObject().layer(), b->collider->gameObject().layer()))
+        return 0;
       if (a->id > b->id) std::swap(a, b);
       auto [it, inserted] = now->try_emplace(PairKey{a->id, b->id});
       if (inserted) {
@@ -1234,7 +1244,8 @@ void PhysicsWorldImpl::Detect(std::vector<Event>& events) {
     }
   };
   diff(triggerPairs_, triggersNow, EventType::TriggerEnter, EventType::TriggerStay, EventType::TriggerExit);
-  diff(contactPairs_, contactsNow, EventType::CollisionEnter, EventType::CollisionStay, EventType::CollisionExit);
+  diff(contactPairs_, contactsNow, EventType::CollisionEnter, EventType::CollisionStay,
+       EventType::CollisionExit);
 }
 
 void PhysicsWorldImpl::EndPairsOf(ColliderRec& c, std::vector<Event>& exits) {
@@ -1262,7 +1273,8 @@ void PhysicsWorldImpl::Deliver(std::vector<Event>& events) {
 }
 
 void PhysicsWorldImpl::DeliverOne(Event& e) {
-  bool trigger = e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay || e.type == EventType::TriggerExit;
+  bool trigger = e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay ||
+                 e.type == EventType::TriggerExit;
   bool exit = e.type == EventType::TriggerExit || e.type == EventType::CollisionExit;
   auto& known = trigger ? triggerPairs_ : contactPairs_;
   // An Enter or Stay is dropped when a callback ended the pair meanwhile (its Exit went out then).
@@ -1289,14 +1301,27 @@ void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider
 
   const char* name = "";
   switch (e.type) {
-    case EventType::TriggerEnter: name = "OnTriggerEnter"; break;
-    case EventType::TriggerStay: name = "OnTriggerStay"; break;
-    case EventType::TriggerExit: name = "OnTriggerExit"; break;
-    case EventType::CollisionEnter: name = "OnCollisionEnter"; break;
-    case EventType::CollisionStay: name = "OnCollisionStay"; break;
-    case EventType::CollisionExit: name = "OnCollisionExit"; break;
+    case EventType::TriggerEnter:
+      name = "OnTriggerEnter";
+      break;
+    case EventType::TriggerStay:
+      name = "OnTriggerStay";
+      break;
+    case EventType::TriggerExit:
+      name = "OnTriggerExit";
+      break;
+    case EventType::CollisionEnter:
+      name = "OnCollisionEnter";
+      break;
+    case EventType::CollisionStay:
+      name = "OnCollisionStay";
+      break;
+    case EventType::CollisionExit:
+      name = "OnCollisionExit";
+      break;
   }
-  bool trigger = e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay || e.type == EventType::TriggerExit;
+  bool trigger = e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay ||
+                 e.type == EventType::TriggerExit;
   std::vector<ContactPoint> points;
   Vector3 relative, impulse;
   if (!trigger) {
@@ -1314,12 +1339,19 @@ void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider
   for (auto& ref : targets) {
     Behaviour* b = ref.get();
     if (!otherRef) return;
-    if (!b || !b->isActiveAndEnabled() || b->IsDestroyRequested() || b->gameObject().IsDestroyRequested()) continue;
+    if (!b || !b->isActiveAndEnabled() || b->IsDestroyRequested() || b->gameObject().IsDestroyRequested())
+      continue;
     try {
       switch (e.type) {
-        case EventType::TriggerEnter: b->OnTriggerEnter(other); break;
-        case EventType::TriggerStay: b->OnTriggerStay(other); break;
-        case EventType::TriggerExit: b->OnTriggerExit(other); break;
+        case EventType::TriggerEnter:
+          b->OnTriggerEnter(other);
+          break;
+        case EventType::TriggerStay:
+          b->OnTriggerStay(other);
+          break;
+        case EventType::TriggerExit:
+          b->OnTriggerExit(other);
+          break;
         default: {
           Collision collision(other, otherBodyRef.get(), points, relative, impulse);
           if (e.type == EventType::CollisionEnter)
@@ -1331,9 +1363,11 @@ void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider
         }
       }
     } catch (const std::exception& ex) {
-      Debug::LogError(std::string("Exception in ") + name + " of '" + b->gameObject().name() + "': " + ex.what());
+      Debug::LogError(std::string("Exception in ") + name + " of '" + b->gameObject().name() +
+                      "': " + ex.what());
     } catch (...) {
-      Debug::LogError(std::string("Exception in ") + name + " of '" + b->gameObject().name() + "': unknown exception");
+      Debug::LogError(std::string("Exception in ") + name + " of '" + b->gameObject().name() +
+                      "': unknown exception");
     }
   }
 }
@@ -1341,15 +1375,16 @@ void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider
 // ---------------------------------------------------------------------------------------------
 // 7. Queries
 
-bool PhysicsWorldImpl::RayInternal(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers,
-                                   const BodyRec* ignore, RayResult& out) {
+bool PhysicsWorldImpl::RayInternal(const btVector3& from, const btVector3& to, LayerMask mask,
+                                   bool hitTriggers, const BodyRec* ignore, RayResult& out) {
   struct Nearest : btCollisionWorld::RayResultCallback {
     LayerMask mask;
     bool triggers;
     const BodyRec* ignore;
     RayResult* out;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, ignore);
+      return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
+                          ignore);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
       int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -1361,8 +1396,9 @@ bool PhysicsWorldImpl::RayInternal(const btVector3& from, const btVector3& to, L
       m_collisionObject = r.m_collisionObject;
       out->collider = c;
       out->fraction = r.m_hitFraction;
-      out->normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      out->normal = normalInWorldSpace
+                        ? r.m_hitNormalLocal
+                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
       return r.m_hitFraction;
     }
   };
@@ -1376,15 +1412,16 @@ bool PhysicsWorldImpl::RayInternal(const btVector3& from, const btVector3& to, L
   return out.collider != nullptr;
 }
 
-bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
-                               QueryTriggerInteraction triggers) {
+bool PhysicsWorldImpl::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+                               LayerMask mask, QueryTriggerInteraction triggers) {
   if (!Finite(Bt(origin)) || !Finite(Bt(direction))) return false;
   Vector3 d = direction.normalized();
   if (d.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
   float length = std::min(maxDistance, Physics::kMaxRayLength);
   Prepare(false);
   RayResult r;
-  if (!RayInternal(Bt(origin), Bt(origin + d * length), mask, UseTriggers(triggers), nullptr, r)) return false;
+  if (!RayInternal(Bt(origin), Bt(origin + d * length), mask, UseTriggers(triggers), nullptr, r))
+    return false;
   if (hit) {
     hit->distance = r.fraction * length;
     hit->point = origin + d * hit->distance;
@@ -1412,7 +1449,8 @@ std::vector<Collider*> PhysicsWorldImpl::OverlapSphere(Vector3 position, float r
     const btCollisionObject* probe;
     std::unordered_set<ColliderRec*> found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, nullptr);
+      return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers,
+                          nullptr);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {

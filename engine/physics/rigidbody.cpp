@@ -77,7 +77,9 @@ void Rigidbody::SetAngularVelocity(Vector3 w) {
   angularVelocity_ = Vector3::ClampMagnitude(w, maxAngularVelocity_);
 }
 
-void Rigidbody::SetDrag(float perSecond) { drag_ = std::isfinite(perSecond) && perSecond > 0 ? perSecond : 0; }
+void Rigidbody::SetDrag(float perSecond) {
+  drag_ = std::isfinite(perSecond) && perSecond > 0 ? perSecond : 0;
+}
 
 void Rigidbody::SetAngularDrag(float perSecond) {
   angularDrag_ = std::isfinite(perSecond) && perSecond > 0 ? perSecond : 0;
@@ -110,10 +112,18 @@ Quaternion Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (!CheckFinite(force, "force") || isKinematic_) return;
   switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Acceleration: force_ += force * mass_; break;
-    case ForceMode::Impulse: velocity_ += force / mass_; break;
-    case ForceMode::VelocityChange: velocity_ += force; break;
+    case ForceMode::Force:
+      force_ += force;
+      break;
+    case ForceMode::Acceleration:
+      force_ += force * mass_;
+      break;
+    case ForceMode::Impulse:
+      velocity_ += force / mass_;
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ += force;
+      break;
   }
 }
 
@@ -132,15 +142,24 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   auto scaled = [&](Vector3 v, bool inverse) {
     Vector3 local = Quaternion::Inverse(r) * v;
     Vector3 i = inertiaTensor_;
-    local = inverse ? Vector3{i.x > 0 ? local.x / i.x : 0, i.y > 0 ? local.y / i.y : 0, i.z > 0 ? local.z / i.z : 0}
+    local = inverse ? Vector3{i.x > 0 ? local.x / i.x : 0, i.y > 0 ? local.y / i.y : 0,
+                              i.z > 0 ? local.z / i.z : 0}
                     : Vector3::Scale(local, i);
     return r * local;
   };
   switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Acceleration: torque_ += scaled(torque, false); break;
-    case ForceMode::Impulse: angularVelocity_ += scaled(torque, true); break;
-    case ForceMode::VelocityChange: angularVelocity_ += torque; break;
+    case ForceMode::Force:
+      torque_ += torque;
+      break;
+    case ForceMode::Acceleration:
+      torque_ += scaled(torque, false);
+      break;
+    case ForceMode::Impulse:
+      angularVelocity_ += scaled(torque, true);
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocity_ += torque;
+      break;
   }
 }
 

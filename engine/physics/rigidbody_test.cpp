@@ -213,7 +213,8 @@ TEST_F(RigidbodyTest, BadInputIsLoggedAndNeverCrashesOrLeavesNaN) {
   auto& m = *massless.GetComponent<Rigidbody>();
   m.SetMass(0);
   EXPECT_TRUE(m.isKinematic());
-  EXPECT_TRUE(log().Contains("Rigidbody on 'Ball': mass 0 is not valid for a dynamic body; the body is made kinematic"));
+  EXPECT_TRUE(log().Contains(
+      "Rigidbody on 'Ball': mass 0 is not valid for a dynamic body; the body is made kinematic"));
   m.SetIsKinematic(false);
   EXPECT_TRUE(m.isKinematic());
   // Colliders with a zero or negative size: logged, clamped, still simulated.

@@ -19,7 +19,8 @@ bool WheelCollider::Finite(float v, const char* what) const {
 void WheelCollider::SetRadius(float metres) {
   if (!Finite(metres, "radius")) return;
   if (!(metres > 0.001f)) {
-    Debug::LogError("WheelCollider on '" + gameObject().name() + "': radius is not positive; clamped to 0.001");
+    Debug::LogError("WheelCollider on '" + gameObject().name() +
+                    "': radius is not positive; clamped to 0.001");
     metres = 0.001f;
   }
   radius_ = metres;
@@ -28,7 +29,8 @@ void WheelCollider::SetRadius(float metres) {
 void WheelCollider::SetSuspensionDistance(float metres) {
   if (!Finite(metres, "suspension distance")) return;
   if (metres < 0) {
-    Debug::LogError("WheelCollider on '" + gameObject().name() + "': suspension distance is negative; set to 0");
+    Debug::LogError("WheelCollider on '" + gameObject().name() +
+                    "': suspension distance is negative; set to 0");
     metres = 0;
   }
   suspensionDistance_ = metres;
@@ -67,10 +69,12 @@ void WheelCollider::SetSteerAngle(float degrees) {
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
   const Transform& t = transform();
   Quaternion q = t.rotation();
-  float length = suspensionLength_ >= 0 ? suspensionLength_
-                                        : suspensionDistance_ * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
+  float length = suspensionLength_ >= 0
+                     ? suspensionLength_
+                     : suspensionDistance_ * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
   position = t.TransformPoint(center()) - (q * Vector3::up()) * length;
-  rotation = q * Quaternion::AngleAxis(steerAngle_, Vector3::up()) * Quaternion::AngleAxis(spinDegrees_, Vector3::right());
+  rotation = q * Quaternion::AngleAxis(steerAngle_, Vector3::up()) *
+             Quaternion::AngleAxis(spinDegrees_, Vector3::right());
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {

@@ -17,11 +17,11 @@ struct JointSpring {
 struct WheelHit {
   Vector3 point;
   Vector3 normal;
-  Vector3 forwardDir;     // the wheel's rolling direction on the ground
-  Vector3 sidewaysDir;    // the wheel's axle direction on the ground
-  float force = 0;        // suspension force, newtons
-  float forwardSlip = 0;  // share of the grip used along forwardDir (-1 to 1)
-  float sidewaysSlip = 0; // share of the grip used along sidewaysDir (-1 to 1)
+  Vector3 forwardDir;      // the wheel's rolling direction on the ground
+  Vector3 sidewaysDir;     // the wheel's axle direction on the ground
+  float force = 0;         // suspension force, newtons
+  float forwardSlip = 0;   // share of the grip used along forwardDir (-1 to 1)
+  float sidewaysSlip = 0;  // share of the grip used along sidewaysDir (-1 to 1)
   Collider* collider = nullptr;
 };
 

@@ -27,7 +27,8 @@ class WheelColliderTest : public testing::EngineTest {
     body = &car.AddComponent<Rigidbody>();
     body->SetMass(1000);
     body->SetCenterOfMass({0, -0.3f, 0});
-    const Vector3 places[4] = {{0.9f, -0.3f, 1.5f}, {-0.9f, -0.3f, 1.5f}, {0.9f, -0.3f, -1.5f}, {-0.9f, -0.3f, -1.5f}};
+    const Vector3 places[4] = {
+        {0.9f, -0.3f, 1.5f}, {-0.9f, -0.3f, 1.5f}, {0.9f, -0.3f, -1.5f}, {-0.9f, -0.3f, -1.5f}};
     for (int i = 0; i < 4; ++i) {
       GameObject& w = Create("Wheel" + std::to_string(i), &car.transform());
       w.transform().SetLocalPosition(places[i]);
@@ -123,7 +124,9 @@ TEST_F(WheelColliderTest, AWheelWithoutABodyIsLoggedOnceAndIgnored) {
   w.SetMotorTorque(100);
   w.SetRadius(-1);
   StepPhysics(20);
-  EXPECT_EQ(log().Count("WheelCollider on 'Loose' has no Rigidbody on its object or above it; the wheel is ignored"), 1);
+  EXPECT_EQ(log().Count(
+                "WheelCollider on 'Loose' has no Rigidbody on its object or above it; the wheel is ignored"),
+            1);
   EXPECT_TRUE(log().Contains("WheelCollider on 'Loose': radius is not positive"));
   EXPECT_FALSE(w.isGrounded());
   EXPECT_FLOAT_EQ(w.rpm(), 0);

@@ -38,12 +38,18 @@ void Routine::await_resume() {
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const { S().Wait(detail::WaitKind::NextFrame, h, 0, {}); }
-void WaitForSeconds::await_suspend(Routine::Handle h) const { S().Wait(detail::WaitKind::Seconds, h, seconds, {}); }
+void WaitForSeconds::await_suspend(Routine::Handle h) const {
+  S().Wait(detail::WaitKind::Seconds, h, seconds, {});
+}
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   S().Wait(detail::WaitKind::Realtime, h, seconds, {});
 }
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const { S().Wait(detail::WaitKind::FixedUpdate, h, 0, {}); }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { S().Wait(detail::WaitKind::EndOfFrame, h, 0, {}); }
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
+  S().Wait(detail::WaitKind::FixedUpdate, h, 0, {});
+}
+void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
+  S().Wait(detail::WaitKind::EndOfFrame, h, 0, {});
+}
 void WaitUntil::await_suspend(Routine::Handle h) const { S().Wait(detail::WaitKind::Until, h, 0, predicate); }
 void WaitWhile::await_suspend(Routine::Handle h) const { S().Wait(detail::WaitKind::While, h, 0, predicate); }
 

@@ -91,7 +91,7 @@ TEST_F(RoutineTest, WaitsFollowGameTimeOrRealTime) {
   Time::timeScale = 0.5f;
   h.StartCoroutine(h.WaitSeconds(1));
   h.StartCoroutine(h.Realtime(1));
-  AdvanceSeconds(0.6);  // game time: 1.2 s of frames
+  AdvanceSeconds(0.6);         // game time: 1.2 s of frames
   EXPECT_EQ(h.at.size(), 1u);  // the realtime one
   AdvanceSeconds(0.5);
   EXPECT_EQ(h.at.size(), 2u);
@@ -110,7 +110,8 @@ TEST_F(RoutineTest, NestedRoutineRunsInsideTheOuterOne) {
   h.StartCoroutine(h.Outer());
   EXPECT_EQ(h.log, (std::vector<std::string>{"outer start", "inner start"}));
   Frame(1);
-  EXPECT_EQ(h.log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end", "late"}));
+  EXPECT_EQ(h.log,
+            (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end", "late"}));
 }
 
 TEST_F(RoutineTest, WaitUntilDoesNotWaitWhenTrueAndPollsEachFrame) {

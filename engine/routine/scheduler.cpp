@@ -24,8 +24,10 @@ Scheduler::~Scheduler() {
   for (auto* list : {&nextFrame_, &seconds_, &realtime_, &fixed_, &endOfFrame_, &until_})
     for (Entry& e : *list) {
       e.state->queued = false;
-      if (!e.state->dead) Kill(e.state);
-      else Release(e.state);
+      if (!e.state->dead)
+        Kill(e.state);
+      else
+        Release(e.state);
     }
 }
 
@@ -113,12 +115,24 @@ void Scheduler::Wait(WaitKind kind, Routine::Handle leaf, double seconds, std::f
     std::push_heap(heap.begin(), heap.end(), [](const Entry& a, const Entry& b) { return Later(a, b); });
   };
   switch (kind) {
-    case WaitKind::NextFrame: nextFrame_.push_back(std::move(e)); break;
-    case WaitKind::Seconds: push_heap(seconds_, Time::timeAsDouble); break;
-    case WaitKind::Realtime: push_heap(realtime_, Time::realtimeAsDouble); break;
-    case WaitKind::FixedUpdate: fixed_.push_back(std::move(e)); break;
-    case WaitKind::EndOfFrame: endOfFrame_.push_back(std::move(e)); break;
-    case WaitKind::Until: until_.push_back(std::move(e)); break;
+    case WaitKind::NextFrame:
+      nextFrame_.push_back(std::move(e));
+      break;
+    case WaitKind::Seconds:
+      push_heap(seconds_, Time::timeAsDouble);
+      break;
+    case WaitKind::Realtime:
+      push_heap(realtime_, Time::realtimeAsDouble);
+      break;
+    case WaitKind::FixedUpdate:
+      fixed_.push_back(std::move(e));
+      break;
+    case WaitKind::EndOfFrame:
+      endOfFrame_.push_back(std::move(e));
+      break;
+    case WaitKind::Until:
+      until_.push_back(std::move(e));
+      break;
     case WaitKind::While: {
       auto p = std::move(e.predicate);
       e.predicate = [p = std::move(p)] { return !p(); };
@@ -144,7 +158,8 @@ void Scheduler::Resume(Entry& e) {
 void Scheduler::RunTimed(std::vector<Entry>& heap, double now) {
   auto cmp = [](const Entry& a, const Entry& b) { return Later(a, b); };
   std::vector<Entry> due;
-  while (!heap.empty() && heap.front().deadline <= now + kTimeEpsilon && heap.front().frame < Time::frameCount) {
+  while (!heap.empty() && heap.front().deadline <= now + kTimeEpsilon &&
+         heap.front().frame < Time::frameCount) {
     std::pop_heap(heap.begin(), heap.end(), cmp);
     due.push_back(std::move(heap.back()));
     heap.pop_back();
@@ -157,8 +172,10 @@ void Scheduler::RunFrameWaits() {
     std::vector<Entry> batch;
     batch.swap(nextFrame_);
     for (Entry& e : batch) {
-      if (e.frame < Time::frameCount) Resume(e);
-      else nextFrame_.push_back(std::move(e));  // waited during this frame's Update
+      if (e.frame < Time::frameCount)
+        Resume(e);
+      else
+        nextFrame_.push_back(std::move(e));  // waited during this frame's Update
     }
   }
   RunTimed(seconds_, Time::timeAsDouble);
@@ -181,8 +198,10 @@ void Scheduler::RunFrameWaits() {
           ready = true;
         }
       }
-      if (ready) Resume(e);
-      else until_.push_back(std::move(e));
+      if (ready)
+        Resume(e);
+      else
+        until_.push_back(std::move(e));
     }
   }
 }
@@ -201,7 +220,8 @@ void Scheduler::RunEndOfFrameWaits() {
   for (Entry& e : batch) Resume(e);
 }
 
-void Scheduler::AddInvoke(Behaviour& owner, std::string name, std::function<void()> fn, double delay, double rate) {
+void Scheduler::AddInvoke(Behaviour& owner, std::string name, std::function<void()> fn, double delay,
+                          double rate) {
   invokes_.push_back({&owner, std::move(name), std::move(fn), Time::timeAsDouble + std::max(0.0, delay), rate,
                       Time::frameCount, seq_++, false});
 }
@@ -231,16 +251,19 @@ void Scheduler::RunInvokes() {
     if (!next) break;
     std::function<void()> fn = next->fn;
     Behaviour* owner = next->owner;
-    if (next->rate > 0) next->due += next->rate;
-    else next->cancelled = true;
+    if (next->rate > 0)
+      next->due += next->rate;
+    else
+      next->cancelled = true;
     try {
       fn();
     } catch (const std::exception& e) {
       Debug::LogException("Exception in Invoke of '" + owner->gameObject().name() + "': " + e.what());
     }
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) { return i.cancelled; }),
-                 invokes_.end());
+  invokes_.erase(
+      std::remove_if(invokes_.begin(), invokes_.end(), [](const Invocation& i) { return i.cancelled; }),
+      invokes_.end());
 }
 
 }  // namespace engine::detail

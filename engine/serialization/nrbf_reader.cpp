@@ -168,8 +168,10 @@ class Reader {
     std::uint8_t type = 0;
     std::int32_t major = 0;
     std::int32_t minor = 0;
-    if (!ReadByte(type) || type != static_cast<std::uint8_t>(NrbfRecordType::SerializedStreamHeader)) return false;
-    if (!ReadInt32(doc_.rootId) || !ReadInt32(doc_.headerId) || !ReadInt32(major) || !ReadInt32(minor)) return false;
+    if (!ReadByte(type) || type != static_cast<std::uint8_t>(NrbfRecordType::SerializedStreamHeader))
+      return false;
+    if (!ReadInt32(doc_.rootId) || !ReadInt32(doc_.headerId) || !ReadInt32(major) || !ReadInt32(minor))
+      return false;
     return major == 1 && minor == 0;
   }
 
@@ -309,7 +311,8 @@ class Reader {
           if (slot != Slot::Object) return false;
           std::uint8_t primitiveType = 0;
           NrbfPrimitive primitive;
-          if (!ReadByte(primitiveType) || !ReadPrimitive(static_cast<NrbfPrimitiveType>(primitiveType), primitive)) {
+          if (!ReadByte(primitiveType) ||
+              !ReadPrimitive(static_cast<NrbfPrimitiveType>(primitiveType), primitive)) {
             return false;
           }
           out = primitive;

@@ -115,25 +115,27 @@ TEST(NrbfReader, RejectsMalformedStreams) {
   };
   Bytes trailing = good;
   trailing.push_back(0);
-  Bytes dangling = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                    0x0C, 2, 0, 0, 0, 1, 'L',
-                    0x05, 1, 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'm', 0x01, 2, 0, 0, 0,
-                    0x09, 8, 0, 0, 0,  // reference to an object that never comes
-                    0x0B};
-  Bytes duplicate = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                     0x06, 1, 0, 0, 0, 1, 'a',
-                     0x06, 1, 0, 0, 0, 1, 'b',  // same object id twice
+  Bytes
+      dangling =
+          {
+              0x00, 1,    0, 0, 0,   0xFF, 0xFF, 0xFF, 0xFF, 1, 0,    0, 0, 0, 0,   0,
+              0,    0x0C, 2, 0, 0,   0,    1,    'L',  0x05, 1, 0,    0, 0, 1, 'C', 1,
+              0,    0,    0, 1, 'm', 0x01, 2,    0,    0,    0, 0x09, 8, 0, 0, 0,  // reference to an object that never comes
+              0x0B};
+  Bytes duplicate = {0x00, 1,    0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0,   0,
+                     0,    0x06, 1, 0, 0, 0,    1,    'a',  0x06, 1, 0, 0, 0, 1, 'b',  // same object id twice
                      0x0B};
-  Bytes longPrefix = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                      0x06, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x0B};
-  Bytes hugeLength = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                      0x06, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0x0B};
-  Bytes noRoot = {0x00, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                  0x06, 1, 0, 0, 0, 1, 'a', 0x0B};
+  Bytes longPrefix = {0x00, 1, 0,    0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    0,    0,    0,   0,
+                      0,    0, 0x06, 1, 0, 0,    0,    0x80, 0x80, 0x80, 0x80, 0x80, 0x00, 0x0B};
+  Bytes hugeLength = {0x00, 1, 0, 0,    0, 0xFF, 0xFF, 0xFF, 0xFF, 1,    0,    0,    0,    0,
+                      0,    0, 0, 0x06, 1, 0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0x0B};
+  Bytes noRoot = {0x00, 2, 0, 0, 0,    0xFF, 0xFF, 0xFF, 0xFF, 1, 0,   0,   0,
+                  0,    0, 0, 0, 0x06, 1,    0,    0,    0,    1, 'a', 0x0B};
   // Objects nested deeper than any real save: each class holds one Object member holding the next.
   Bytes deep = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0x0C, 2, 0, 0, 0, 1, 'L'};
   for (int i = 1; i <= 200; ++i) {
-    Bytes record = {0x05, static_cast<std::uint8_t>(i), 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'm', 0x02, 2, 0, 0, 0};
+    Bytes record = {0x05, static_cast<std::uint8_t>(i), 0, 0, 0, 1, 'C', 1, 0, 0, 0, 1, 'm', 0x02, 2, 0, 0,
+                    0};
     deep.insert(deep.end(), record.begin(), record.end());
   }
   const Case cases[] = {

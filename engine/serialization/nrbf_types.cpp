@@ -5,9 +5,10 @@ namespace engine {
 NrbfPrimitiveType NrbfPrimitiveTypeOf(const NrbfPrimitive& value) {
   // Same order as the alternatives of NrbfPrimitive.
   static constexpr NrbfPrimitiveType kTypes[] = {
-      NrbfPrimitiveType::Boolean, NrbfPrimitiveType::Byte,   NrbfPrimitiveType::SByte,  NrbfPrimitiveType::Int16,
-      NrbfPrimitiveType::UInt16,  NrbfPrimitiveType::Int32,  NrbfPrimitiveType::UInt32, NrbfPrimitiveType::Int64,
-      NrbfPrimitiveType::UInt64,  NrbfPrimitiveType::Single, NrbfPrimitiveType::Double,
+      NrbfPrimitiveType::Boolean, NrbfPrimitiveType::Byte,   NrbfPrimitiveType::SByte,
+      NrbfPrimitiveType::Int16,   NrbfPrimitiveType::UInt16, NrbfPrimitiveType::Int32,
+      NrbfPrimitiveType::UInt32,  NrbfPrimitiveType::Int64,  NrbfPrimitiveType::UInt64,
+      NrbfPrimitiveType::Single,  NrbfPrimitiveType::Double,
   };
   static_assert(std::size(kTypes) == std::variant_size_v<NrbfPrimitive>);
   return kTypes[value.index()];

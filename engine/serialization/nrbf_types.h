@@ -79,8 +79,8 @@ NrbfPrimitiveType NrbfPrimitiveTypeOf(const NrbfPrimitive& value);
 struct NrbfMemberType {
   NrbfBinaryType binaryType = NrbfBinaryType::Object;
   NrbfPrimitiveType primitiveType = NrbfPrimitiveType::Null;  // Primitive and PrimitiveArray only
-  std::string className;                                       // SystemClass and Class only
-  std::int32_t libraryId = 0;                                  // Class only
+  std::string className;                                      // SystemClass and Class only
+  std::int32_t libraryId = 0;                                 // Class only
 
   static NrbfMemberType Primitive(NrbfPrimitiveType type) { return {NrbfBinaryType::Primitive, type, {}, 0}; }
   static NrbfMemberType String() { return {NrbfBinaryType::String, NrbfPrimitiveType::Null, {}, 0}; }
@@ -109,10 +109,10 @@ struct NrbfObjectRef {
 using NrbfValue = std::variant<NrbfNull, NrbfPrimitive, NrbfObjectRef>;
 
 struct NrbfClassObject {
-  std::string name;                      // full class name, e.g. "CharacterData"
+  std::string name;                       // full class name, e.g. "CharacterData"
   std::optional<std::int32_t> libraryId;  // none for a system class
-  std::vector<NrbfMemberInfo> members;   // member types are Object when the stream gave none
-  std::vector<NrbfValue> values;         // one per member, same order
+  std::vector<NrbfMemberInfo> members;    // member types are Object when the stream gave none
+  std::vector<NrbfValue> values;          // one per member, same order
 };
 
 using NrbfObject = std::variant<std::string, NrbfClassObject>;

@@ -48,7 +48,8 @@ void NrbfWriter::WriteLibrary(std::int32_t libraryId, std::string_view name) {
 }
 
 void NrbfWriter::WriteClassWithMembersAndTypes(std::int32_t objectId, std::string_view className,
-                                               std::span<const NrbfMemberInfo> members, std::int32_t libraryId) {
+                                               std::span<const NrbfMemberInfo> members,
+                                               std::int32_t libraryId) {
   Byte(static_cast<std::uint8_t>(NrbfRecordType::ClassWithMembersAndTypes));
   // ClassInfo
   Int32(objectId);

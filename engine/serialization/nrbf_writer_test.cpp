@@ -26,19 +26,20 @@ TEST(NrbfWriter, LaysOutEachRecordAsPublished) {
   w.WritePrimitiveTyped(true);
   w.WriteMessageEnd();
   const Bytes expected = {
-      0x00, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0, 0, 0, 0x00, 0, 0, 0,  // header 1.0, root 1, header -1
-      0x0C, 0x02, 0, 0, 0, 0x01, 'L',                                           // library 2 "L"
-      0x05, 0x01, 0, 0, 0, 0x01, 'C', 0x02, 0, 0, 0,                            // class 1 "C", 2 members
-      0x01, 's', 0x01, 'i',                                                     // member names
-      0x01, 0x00,                                                               // String, Primitive
-      0x08,                                                                     // Int32
-      0x02, 0, 0, 0,                                                            // library 2
-      0x06, 0x03, 0, 0, 0, 0x02, 'a', 'b',                                      // string 3 "ab"
-      0xFE, 0xFF, 0xFF, 0xFF,                                                   // -2
-      0x0A,                                                                     // null
-      0x09, 0x07, 0, 0, 0,                                                      // reference to 7
-      0x08, 0x01, 0x01,                                                         // typed Boolean true
-      0x0B,                                                                     // message end
+      0x00, 0x01, 0,    0,    0, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0,
+      0,    0,    0x00, 0,    0, 0,                                // header 1.0, root 1, header -1
+      0x0C, 0x02, 0,    0,    0, 0x01, 'L',                        // library 2 "L"
+      0x05, 0x01, 0,    0,    0, 0x01, 'C',  0x02, 0,    0,    0,  // class 1 "C", 2 members
+      0x01, 's',  0x01, 'i',                                       // member names
+      0x01, 0x00,                                                  // String, Primitive
+      0x08,                                                        // Int32
+      0x02, 0,    0,    0,                                         // library 2
+      0x06, 0x03, 0,    0,    0, 0x02, 'a',  'b',                  // string 3 "ab"
+      0xFE, 0xFF, 0xFF, 0xFF,                                      // -2
+      0x0A,                                                        // null
+      0x09, 0x07, 0,    0,    0,                                   // reference to 7
+      0x08, 0x01, 0x01,                                            // typed Boolean true
+      0x0B,                                                        // message end
   };
   EXPECT_EQ(w.Bytes(), expected);
 }

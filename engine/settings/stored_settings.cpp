@@ -115,11 +115,21 @@ class Reader {
         if (i_ >= t_.size()) return false;
         char e = t_[i_++];
         switch (e) {
-          case '"': out += '"'; break;
-          case '\\': out += '\\'; break;
-          case 'n': out += '\n'; break;
-          case 't': out += '\t'; break;
-          case 'r': out += '\r'; break;
+          case '"':
+            out += '"';
+            break;
+          case '\\':
+            out += '\\';
+            break;
+          case 'n':
+            out += '\n';
+            break;
+          case 't':
+            out += '\t';
+            break;
+          case 'r':
+            out += '\r';
+            break;
           case 'u': {
             if (i_ + 4 > t_.size()) return false;
             unsigned v = 0;
@@ -130,7 +140,8 @@ class Reader {
             out += static_cast<char>(v);
             break;
           }
-          default: return false;
+          default:
+            return false;
         }
       } else {
         out += c;
@@ -146,11 +157,21 @@ void Quote(std::ostringstream& o, const std::string& s) {
   o << '"';
   for (char c : s) {
     switch (c) {
-      case '"': o << "\\\""; break;
-      case '\\': o << "\\\\"; break;
-      case '\n': o << "\\n"; break;
-      case '\t': o << "\\t"; break;
-      case '\r': o << "\\r"; break;
+      case '"':
+        o << "\\\"";
+        break;
+      case '\\':
+        o << "\\\\";
+        break;
+      case '\n':
+        o << "\\n";
+        break;
+      case '\t':
+        o << "\\t";
+        break;
+      case '\r':
+        o << "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -177,14 +198,16 @@ std::string Serialize(const std::map<std::string, Value>& values) {
       first = false;
       Quote(o, k);
       o << ": ";
-      if (s == 0) o << std::get<int>(v);
+      if (s == 0)
+        o << std::get<int>(v);
       else if (s == 1) {
         char buf[32];
         auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
         std::string text(buf, r.ptr);
         if (text == "inf" || text == "-inf" || text == "nan" || text == "-nan") text = "0";
         o << text;
-      } else Quote(o, std::get<std::string>(v));
+      } else
+        Quote(o, std::get<std::string>(v));
     }
     o << (first ? "}" : "\n  }") << (s < 2 ? ",\n" : "\n");
   }
@@ -243,7 +266,8 @@ int StoredSettings::GetInt(const std::string& key, int def) {
 float StoredSettings::GetFloat(const std::string& key, float def) {
   Load();
   auto it = S().values.find(key);
-  return it != S().values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : def;
+  return it != S().values.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second)
+                                                                             : def;
 }
 std::string StoredSettings::GetString(const std::string& key, const std::string& def) {
   Load();

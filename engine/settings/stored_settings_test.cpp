@@ -28,17 +28,13 @@ TEST_F(StoredSettingsTest, ValuesSurviveARestartAndAreTyped) {
 
 TEST_F(StoredSettingsTest, DamagedFileIsKeptAsideAndSettingsStartEmpty) {
   std::string path = StoredSettings::Path();
-  {
-    std::ofstream(path) << "{\"ints\": {\"a\": 1";
-  }
+  { std::ofstream(path) << "{\"ints\": {\"a\": 1"; }
   Restart();
   EXPECT_FALSE(StoredSettings::HasKey("a"));
   EXPECT_EQ(log().Errors().size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(path + ".damaged-1"));
   // A second damaged file does not overwrite the first one kept.
-  {
-    std::ofstream(path) << "garbage";
-  }
+  { std::ofstream(path) << "garbage"; }
   Restart();
   StoredSettings::GetInt("a");
   EXPECT_TRUE(std::filesystem::exists(path + ".damaged-2"));

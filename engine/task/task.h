@@ -27,8 +27,10 @@
 
 namespace engine {
 
-template <class T = void> class Task;
-template <class T = void> class TaskCompletionSource;
+template <class T = void>
+class Task;
+template <class T = void>
+class TaskCompletionSource;
 
 // Raised by Result() of a task that has not completed.
 struct TaskNotCompletedError : std::logic_error {
@@ -37,9 +39,11 @@ struct TaskNotCompletedError : std::logic_error {
 
 namespace detail {
 
-template <class T> using TaskValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template <class T>
+using TaskValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template <class T> struct TaskState {
+template <class T>
+struct TaskState {
   std::mutex mutex;
   bool done = false;
   bool abandoned = false;
@@ -69,8 +73,10 @@ template <class T> struct TaskState {
       cbs.swap(callbacks);
     }
     if (w) {
-      if (!d || d->IsMainThread()) w.resume();
-      else d->Post([w] { w.resume(); });
+      if (!d || d->IsMainThread())
+        w.resume();
+      else
+        d->Post([w] { w.resume(); });
     }
     for (auto& cb : cbs) RunOnMainThread(std::move(cb));
     return true;
@@ -89,7 +95,8 @@ template <class T> struct TaskState {
   }
 };
 
-template <class T> struct TaskPromiseBase {
+template <class T>
+struct TaskPromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
   std::suspend_never initial_suspend() noexcept { return {}; }
   std::suspend_never final_suspend() noexcept { return {}; }
@@ -97,23 +104,29 @@ template <class T> struct TaskPromiseBase {
   ~TaskPromiseBase() { state->Abandon(); }
 };
 
-template <class T> struct TaskPromise : TaskPromiseBase<T> {
+template <class T>
+struct TaskPromise : TaskPromiseBase<T> {
   Task<T> get_return_object();
-  template <class U> void return_value(U&& v) {
+  template <class U>
+  void return_value(U&& v) {
     this->state->Complete(TaskValue<T>(std::forward<U>(v)), nullptr);
   }
 };
-template <> struct TaskPromise<void> : TaskPromiseBase<void> {
+template <>
+struct TaskPromise<void> : TaskPromiseBase<void> {
   Task<void> get_return_object();
   void return_void() { this->state->Complete(std::monostate{}, nullptr); }
 };
 
-template <class P> struct IsTaskPromise : std::false_type {};
-template <class U> struct IsTaskPromise<TaskPromise<U>> : std::true_type {};
+template <class P>
+struct IsTaskPromise : std::false_type {};
+template <class U>
+struct IsTaskPromise<TaskPromise<U>> : std::true_type {};
 
 }  // namespace detail
 
-template <class T> class Task {
+template <class T>
+class Task {
  public:
   using promise_type = detail::TaskPromise<T>;
   using State = detail::TaskState<T>;
@@ -173,8 +186,7 @@ template <class T> class Task {
   // Awaiting, from another Task coroutine only.
   bool await_ready() const { return IsCompleted(); }
   template <class P>
-    requires detail::IsTaskPromise<P>::value
-  bool await_suspend(std::coroutine_handle<P> h) {
+  requires detail::IsTaskPromise<P>::value bool await_suspend(std::coroutine_handle<P> h) {
     std::lock_guard lock(state_->mutex);
     if (state_->done) return false;
     state_->waiter = h;
@@ -194,22 +206,31 @@ template <class T> class Task {
 };
 
 Dispatcher* CurrentRuntimeDispatcher();
-template <class T> Dispatcher* Task<T>::CurrentDispatcher() { return CurrentRuntimeDispatcher(); }
+template <class T>
+Dispatcher* Task<T>::CurrentDispatcher() {
+  return CurrentRuntimeDispatcher();
+}
 
-template <class T> Task<T> detail::TaskPromise<T>::get_return_object() { return Task<T>(this->state); }
+template <class T>
+Task<T> detail::TaskPromise<T>::get_return_object() {
+  return Task<T>(this->state);
+}
 inline Task<void> detail::TaskPromise<void>::get_return_object() { return Task<void>(this->state); }
 
 // The producer side of a Task: completes it once, from any thread. Copies share the task; when the
 // last copy goes away without completing it, the task is abandoned.
-template <class T> class TaskCompletionSource {
+template <class T>
+class TaskCompletionSource {
  public:
   TaskCompletionSource() : owner_(std::make_shared<Owner>()) {}
 
   Task<T> GetTask() const { return Task<T>(owner_->state); }
-  template <class U = detail::TaskValue<T>> void SetResult(U&& v = U()) {
+  template <class U = detail::TaskValue<T>>
+  void SetResult(U&& v = U()) {
     if (!TrySetResult(std::forward<U>(v))) throw std::logic_error("task already completed");
   }
-  template <class U = detail::TaskValue<T>> bool TrySetResult(U&& v = U()) {
+  template <class U = detail::TaskValue<T>>
+  bool TrySetResult(U&& v = U()) {
     return owner_->state->Complete(detail::TaskValue<T>(std::forward<U>(v)), nullptr);
   }
   void SetException(std::exception_ptr e) {

@@ -1,11 +1,11 @@
 #include "engine/testing/engine_test.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
-#include <unistd.h>
 
-#include "engine/input/input.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 
 namespace engine::testing {
 

@@ -22,8 +22,12 @@ using detail::TweenState;
 
 float Lerp(float a, float b, float k) { return a + (b - a) * k; }
 Vector2 Lerp(Vector2 a, Vector2 b, float k) { return {Lerp(a.x, b.x, k), Lerp(a.y, b.y, k)}; }
-Vector3 Lerp(Vector3 a, Vector3 b, float k) { return {Lerp(a.x, b.x, k), Lerp(a.y, b.y, k), Lerp(a.z, b.z, k)}; }
-Color Lerp(Color a, Color b, float k) { return {Lerp(a.r, b.r, k), Lerp(a.g, b.g, k), Lerp(a.b, b.b, k), Lerp(a.a, b.a, k)}; }
+Vector3 Lerp(Vector3 a, Vector3 b, float k) {
+  return {Lerp(a.x, b.x, k), Lerp(a.y, b.y, k), Lerp(a.z, b.z, k)};
+}
+Color Lerp(Color a, Color b, float k) {
+  return {Lerp(a.r, b.r, k), Lerp(a.g, b.g, k), Lerp(a.b, b.b, k), Lerp(a.a, b.a, k)};
+}
 
 std::unique_ptr<TweenState> NewState(float seconds, GameObject* owner) {
   auto s = std::make_unique<TweenState>();
@@ -64,7 +68,8 @@ TweenHandle Make(T& target, GameObject& owner, V to, float seconds, Get get, Set
 
 TweenHandle MoveLocalAxis(GameObject& obj, int axis, float to, float seconds) {
   return Make(
-      obj.transform(), obj, to, seconds, [axis](Transform& t) {
+      obj.transform(), obj, to, seconds,
+      [axis](Transform& t) {
         Vector3 p = t.localPosition();
         return axis == 0 ? p.x : (axis == 1 ? p.y : p.z);
       },
@@ -82,7 +87,8 @@ TweenHandle MoveLocalAxis(GameObject& obj, int axis, float to, float seconds) {
 bool TweenHandle::IsAlive() const { return TweenSystem::current().Find(id_) != nullptr; }
 
 namespace {
-template <class F> void With(int id, F f) {
+template <class F>
+void With(int id, F f) {
   if (TweenState* s = TweenSystem::current().Find(id)) f(*s);
 }
 }  // namespace
@@ -158,9 +164,15 @@ TweenHandle Tween::MoveLocal(GameObject& obj, Vector3 to, float seconds) {
       [](Transform& t, Vector3 v) { t.SetLocalPosition(v); });
 }
 
-TweenHandle Tween::MoveLocalX(GameObject& obj, float to, float seconds) { return MoveLocalAxis(obj, 0, to, seconds); }
-TweenHandle Tween::MoveLocalY(GameObject& obj, float to, float seconds) { return MoveLocalAxis(obj, 1, to, seconds); }
-TweenHandle Tween::MoveLocalZ(GameObject& obj, float to, float seconds) { return MoveLocalAxis(obj, 2, to, seconds); }
+TweenHandle Tween::MoveLocalX(GameObject& obj, float to, float seconds) {
+  return MoveLocalAxis(obj, 0, to, seconds);
+}
+TweenHandle Tween::MoveLocalY(GameObject& obj, float to, float seconds) {
+  return MoveLocalAxis(obj, 1, to, seconds);
+}
+TweenHandle Tween::MoveLocalZ(GameObject& obj, float to, float seconds) {
+  return MoveLocalAxis(obj, 2, to, seconds);
+}
 
 TweenHandle Tween::Move(GameObject& obj, Vector3 to, float seconds) {
   return Make(
@@ -193,7 +205,8 @@ TweenHandle Tween::RotateLocal(GameObject& obj, Vector3 euler, float seconds) {
   s->apply = [ref, from, euler](float k) {
     if (!ref) return false;
     Vector3 f = *from;
-    ref->SetLocalEulerAngles({f.x + Mathf::DeltaAngle(f.x, euler.x) * k, f.y + Mathf::DeltaAngle(f.y, euler.y) * k,
+    ref->SetLocalEulerAngles({f.x + Mathf::DeltaAngle(f.x, euler.x) * k,
+                              f.y + Mathf::DeltaAngle(f.y, euler.y) * k,
                               f.z + Mathf::DeltaAngle(f.z, euler.z) * k});
     return true;
   };
@@ -227,7 +240,8 @@ TweenHandle Tween::RotateAround(GameObject& obj, Vector3 axis, float degrees, fl
   return TweenHandle(TweenSystem::current().Add(std::move(s)));
 }
 
-TweenHandle Tween::Value(float from, float to, float seconds, std::function<void(float)> onValue, GameObject* owner) {
+TweenHandle Tween::Value(float from, float to, float seconds, std::function<void(float)> onValue,
+                         GameObject* owner) {
   auto s = NewState(seconds, owner);
   auto fn = std::make_shared<std::function<void(float)>>(std::move(onValue));
   s->apply = [fn, from, to](float k) {

@@ -21,7 +21,9 @@ constexpr double kSlack = 1e-6;
 
 std::atomic<int> nextId{1};
 
-double Now(const detail::TweenState& s) { return s.ignoreTimeScale ? Time::realtimeAsDouble : Time::timeAsDouble; }
+double Now(const detail::TweenState& s) {
+  return s.ignoreTimeScale ? Time::realtimeAsDouble : Time::timeAsDouble;
+}
 
 int Passes(const detail::TweenState& s) { return s.loops == 0 ? 1 : s.loops; }
 
@@ -162,7 +164,8 @@ void TweenSystem::OnUpdate(float) {
       Debug::LogException("Exception in a tween callback");
     }
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead; }), tweens_.end());
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->dead; }),
+                tweens_.end());
 }
 
 }  // namespace engine

@@ -57,7 +57,8 @@ TEST_F(TweenTest, LoopsRestartAndPingPongComesBack) {
     float atTenFrames;  // 1/6 s into 0.1 s passes: 2/3 into the second pass
     float end;
   };
-  const Case cases[] = {{3, false, 2.0f / 3, 1}, {2, true, 1.0f / 3, 0}, {3, true, 1.0f / 3, 1}, {0, false, 1, 1}};
+  const Case cases[] = {
+      {3, false, 2.0f / 3, 1}, {2, true, 1.0f / 3, 0}, {3, true, 1.0f / 3, 1}, {0, false, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.loops) + (c.pingPong ? " ping-pong" : ""));
     float v = -1;
@@ -121,8 +122,11 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
   int calls = 0;
   Tween::Color(image, Color::red(), 1).SetOnComplete([&] { ++calls; });
   Tween::Scale(obj, {0.5f, 0.5f, 0.5f}, 1).SetOnComplete([&] { ++calls; });
-  Tween::Value(0, 1, 1, [&](float) {}, &obj).SetOnComplete([&] { ++calls; });
-  Tween::DelayedCall(1, [&] { ++calls; }, &obj);
+  Tween::Value(
+      0, 1, 1, [&](float) {}, &obj)
+      .SetOnComplete([&] { ++calls; });
+  Tween::DelayedCall(
+      1, [&] { ++calls; }, &obj);
   AdvanceSeconds(0.3);
   Destroy(&obj);
   AdvanceSeconds(2);

@@ -17,9 +17,9 @@ class CanvasGroup : public Behaviour {
   CanvasGroup();
   ~CanvasGroup() override;
 
-  float alpha = 1;            // in [0, 1]; multiplies the opacity of everything under the group
-  bool interactable = true;   // false: buttons, sliders and toggles under it ignore input
-  bool blocksRaycasts = true; // false: nothing under it is hit by pointers (what is behind is)
+  float alpha = 1;             // in [0, 1]; multiplies the opacity of everything under the group
+  bool interactable = true;    // false: buttons, sliders and toggles under it ignore input
+  bool blocksRaycasts = true;  // false: nothing under it is hit by pointers (what is behind is)
   bool ignoreParentGroups = false;
 
   struct State {

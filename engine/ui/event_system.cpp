@@ -27,7 +27,8 @@ bool Receives(Component& c) {
   return true;
 }
 
-template <class H> std::vector<H*> HandlersOn(GameObject& obj) {
+template <class H>
+std::vector<H*> HandlersOn(GameObject& obj) {
   std::vector<H*> out;
   if (!obj.activeInHierarchy() || obj.IsDestroyRequested()) return out;
   for (auto& c : obj.components())
@@ -36,14 +37,16 @@ template <class H> std::vector<H*> HandlersOn(GameObject& obj) {
 }
 
 // The first object from start up its parents with an H handler.
-template <class H> GameObject* FindHandler(GameObject* start) {
+template <class H>
+GameObject* FindHandler(GameObject* start) {
   for (Transform* t = start ? &start->transform() : nullptr; t; t = t->parent())
     if (!HandlersOn<H>(t->gameObject()).empty()) return &t->gameObject();
   return nullptr;
 }
 
 // Calls every H handler on obj; false when it has none.
-template <class H, class F> bool Execute(GameObject* obj, const char* what, F call) {
+template <class H, class F>
+bool Execute(GameObject* obj, const char* what, F call) {
   if (!obj) return false;
   auto handlers = HandlersOn<H>(*obj);
   for (H* h : handlers) {
@@ -58,7 +61,8 @@ template <class H, class F> bool Execute(GameObject* obj, const char* what, F ca
   return !handlers.empty();
 }
 
-template <class H, class F> GameObject* ExecuteHierarchy(GameObject* start, const char* what, F call) {
+template <class H, class F>
+GameObject* ExecuteHierarchy(GameObject* start, const char* what, F call) {
   GameObject* target = FindHandler<H>(start);
   if (target) Execute<H>(target, what, call);
   return target;
@@ -97,7 +101,9 @@ bool EventSystem::IsPointerOverGameObject(int id) const {
 
 // --- Pointer processing ---
 
-void EventSystem::InjectPointer(int id, Vector2 position, bool down) { injections_.push_back({id, position, down}); }
+void EventSystem::InjectPointer(int id, Vector2 position, bool down) {
+  injections_.push_back({id, position, down});
+}
 
 EventSystem::Pointer& EventSystem::Get(Source source, int id, Vector2 position) {
   for (Pointer& p : pointers_)
@@ -149,7 +155,8 @@ void EventSystem::OnInterface() {
     if (touches == 0) {
       Vector2 at = Input::mousePosition();
       bool down = Input::GetMouseButton(0);
-      bool fresh = std::none_of(pointers_.begin(), pointers_.end(), [](const Pointer& q) { return q.source == Source::Mouse; });
+      bool fresh = std::none_of(pointers_.begin(), pointers_.end(),
+                                [](const Pointer& q) { return q.source == Source::Mouse; });
       Pointer& p = Get(Source::Mouse, kMousePointerId, at);
       // An idle mouse (up, not moved) has nothing to report; headless runs never move it, so
       // this spares them a hit test per frame. Hover then updates on the next move.
@@ -169,11 +176,10 @@ void EventSystem::OnInterface() {
       }
     }
   }
-  pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
-                                 [](const Pointer& p) {
-                                   return !p.down && p.source != Source::Mouse && !p.hover;
-                                 }),
-                  pointers_.end());
+  pointers_.erase(
+      std::remove_if(pointers_.begin(), pointers_.end(),
+                     [](const Pointer& p) { return !p.down && p.source != Source::Mouse && !p.hover; }),
+      pointers_.end());
 }
 
 void EventSystem::Process(Pointer& p, Vector2 position, bool down) {
@@ -202,12 +208,14 @@ void EventSystem::Hover(Pointer& p, GameObject* hit) {
   if (target == old) return;
   if (old) {
     Fill(p);
-    Execute<IPointerExitHandler>(old, "OnPointerExit", [&](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
+    Execute<IPointerExitHandler>(old, "OnPointerExit",
+                                 [&](IPointerExitHandler& h) { h.OnPointerExit(p.data); });
   }
   p.hover = target;
   if (target) {
     Fill(p);
-    Execute<IPointerEnterHandler>(target, "OnPointerEnter", [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
+    Execute<IPointerEnterHandler>(target, "OnPointerEnter",
+                                  [&](IPointerEnterHandler& h) { h.OnPointerEnter(p.data); });
   }
 }
 
@@ -219,8 +227,8 @@ void EventSystem::Press(Pointer& p, GameObject* hit) {
   p.press = nullptr;
   p.drag = FindHandler<IDragHandler>(hit);
   Fill(p);
-  GameObject* pressed =
-      ExecuteHierarchy<IPointerDownHandler>(hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
+  GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(
+      hit, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
   if (!pressed) pressed = FindHandler<IPointerClickHandler>(hit);
   p.press = pressed;
   Fill(p);
@@ -235,7 +243,8 @@ void EventSystem::Move(Pointer& p) {
     Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
     // A drag that starts on something other than the pressed object takes the pointer from it.
     if (GameObject* pressed = p.press.get(); pressed && pressed != drag) {
-      Execute<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
+      Execute<IPointerUpHandler>(pressed, "OnPointerUp",
+                                 [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
       p.press = nullptr;
       p.data.eligibleForClick = false;
     }

@@ -203,8 +203,9 @@ TEST_F(UiTest, DragSequenceGoesToTheDraggableAndDropToTheTarget) {
   Frame();
   es.InjectPointer(0, {400, 100}, false);
   Frame();
-  const std::vector<std::string> expected = {
-      "Card:down", "Card:begin", "Card:drag 96", "Card:drag 200", "Card:up", "Slot:drop from Card", "Card:end"};
+  const std::vector<std::string> expected = {"Card:down",     "Card:begin", "Card:drag 96",
+                                             "Card:drag 200", "Card:up",    "Slot:drop from Card",
+                                             "Card:end"};
   EXPECT_EQ(events, expected);
 
   // A small wobble stays a click.

@@ -16,7 +16,7 @@ class Image : public Graphic {
   std::string sprite;
   float fillAmount = 1;  // in [0, 1]; values outside are clamped when drawn
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;    // 0: fill from the left (bottom); 1: from the right (top)
+  int fillOrigin = 0;  // 0: fill from the left (bottom); 1: from the right (top)
   bool preserveAspect = false;
 
   // The part of rect (any units) that the fill shows.

@@ -27,9 +27,7 @@ TEST_F(CanvasTest, ScaleFactorFollowsTheScreenAgainstTheReference) {
     float scale;
   };
   const Case cases[] = {
-      {{1080, 1920}, 0, 1},
-      {{1200, 1920}, 0, 1200.0f / 1080},
-      {{1200, 1920}, 1, 1},
+      {{1080, 1920}, 0, 1},          {{1200, 1920}, 0, 1200.0f / 1080}, {{1200, 1920}, 1, 1},
       {{2160, 960}, 0.5f, 1},  // twice as wide, half as tall: the log blend keeps 1
       {{720, 1280}, 0.5f, 2.0f / 3},
   };

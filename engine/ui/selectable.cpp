@@ -30,10 +30,18 @@ void Selectable::ApplyTint() {
   if (!g) return;
   Color c = colors.normalColor;
   switch (state()) {
-    case State::Normal: c = colors.normalColor; break;
-    case State::Highlighted: c = colors.highlightedColor; break;
-    case State::Pressed: c = colors.pressedColor; break;
-    case State::Disabled: c = colors.disabledColor; break;
+    case State::Normal:
+      c = colors.normalColor;
+      break;
+    case State::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case State::Pressed:
+      c = colors.pressedColor;
+      break;
+    case State::Disabled:
+      c = colors.disabledColor;
+      break;
   }
   float m = colors.colorMultiplier;
   auto ch = [m](float v) { return v * m > 1 ? 1.0f : v * m; };

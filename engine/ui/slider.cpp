@@ -32,7 +32,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float f) { SetValue(minValue + (maxValue - minValue) * std::clamp(f, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float f) {
+  SetValue(minValue + (maxValue - minValue) * std::clamp(f, 0.0f, 1.0f));
+}
 
 void Slider::Start() {
   value_ = Clamp(value_);

@@ -14,7 +14,9 @@ namespace engine {
 
 namespace {
 
-bool IsRemote(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+bool IsRemote(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
 
 // The local file of a source, or "" when it names none that exists.
 std::string LocalFile(const std::string& url) {

@@ -14,10 +14,10 @@ namespace engine {
 // the file's header (MP4 / QuickTime) when it is prepared.
 class VideoPlayer : public Behaviour {
  public:
-  std::string url;            // a file path (relative: under the streaming assets), "file://" or http(s) address
+  std::string url;  // a file path (relative: under the streaming assets), "file://" or http(s) address
   bool isLooping = false;
-  bool playOnAwake = true;    // start at the first update when a source is set
-  float duration = 0;         // seconds; 0: from the file
+  bool playOnAwake = true;  // start at the first update when a source is set
+  float duration = 0;       // seconds; 0: from the file
   float playbackSpeed = 1.0f;
 
   // Checks the source and finds its duration; raises prepareCompleted, or errorReceived (logged).

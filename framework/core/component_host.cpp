@@ -15,116 +15,116 @@
 namespace Quorvex {
 
 class ComponentHost::HostBehaviour : public engine::Behaviour {
-public:
-    void Bind(ComponentHost* host, std::shared_ptr<bool> alive) {
-        host_ = host;
-        alive_ = std::move(alive);
-    }
-    void Update() override {
-        if (Host()) Host()->Tick();
-    }
-    void LateUpdate() override {
-        if (Host()) Host()->OnLateUpdate.Raise();
-    }
-    void OnApplicationPause(bool paused) override {
-        if (Host()) Host()->OnApplicationPause.Raise(paused);
-    }
-    void OnApplicationFocus(bool focused) override {
-        if (Host()) Host()->OnApplicationFocus.Raise(focused);
-    }
-    void OnApplicationQuit() override {
-        if (Host()) Host()->OnApplicationQuit.Raise();
-    }
-    void OnDisable() override {
-        if (Host()) Host()->OnDisable.Raise();
-    }
+ public:
+  void Bind(ComponentHost* host, std::shared_ptr<bool> alive) {
+    host_ = host;
+    alive_ = std::move(alive);
+  }
+  void Update() override {
+    if (Host()) Host()->Tick();
+  }
+  void LateUpdate() override {
+    if (Host()) Host()->OnLateUpdate.Raise();
+  }
+  void OnApplicationPause(bool paused) override {
+    if (Host()) Host()->OnApplicationPause.Raise(paused);
+  }
+  void OnApplicationFocus(bool focused) override {
+    if (Host()) Host()->OnApplicationFocus.Raise(focused);
+  }
+  void OnApplicationQuit() override {
+    if (Host()) Host()->OnApplicationQuit.Raise();
+  }
+  void OnDisable() override {
+    if (Host()) Host()->OnDisable.Raise();
+  }
 
-private:
-    ComponentHost* Host() const { return alive_ && *alive_ ? host_ : nullptr; }
-    ComponentHost* host_ = nullptr;
-    std::shared_ptr<bool> alive_;
+ private:
+  ComponentHost* Host() const { return alive_ && *alive_ ? host_ : nullptr; }
+  ComponentHost* host_ = nullptr;
+  std::shared_ptr<bool> alive_;
 };
 
 ComponentHost::ComponentHost() : alive_(std::make_shared<bool>(true)) {}
 
 ComponentHost::~ComponentHost() {
-    *alive_ = false;
-    if (auto* behaviour = behaviour_.get()) engine::Destroy(behaviour);
+  *alive_ = false;
+  if (auto* behaviour = behaviour_.get()) engine::Destroy(behaviour);
 }
 
 void ComponentHost::InitializeService() {
-    Utility::ThreadUtility::SetMainThreadId();
-    Utility::Application::CacheRuntimeValues();
-    auto& behaviour = Core::Scene().AddComponent<HostBehaviour>();
-    behaviour.Bind(this, alive_);
-    behaviour_ = &behaviour;
+  Utility::ThreadUtility::SetMainThreadId();
+  Utility::Application::CacheRuntimeValues();
+  auto& behaviour = Core::Scene().AddComponent<HostBehaviour>();
+  behaviour.Bind(this, alive_);
+  behaviour_ = &behaviour;
 }
 
 void ComponentHost::DeinitializeService() {
-    timers_.clear();
-    if (auto* behaviour = behaviour_.get()) {
-        behaviour->StopAllCoroutines();
-        engine::Destroy(behaviour);
-    }
-    behaviour_ = nullptr;
+  timers_.clear();
+  if (auto* behaviour = behaviour_.get()) {
+    behaviour->StopAllCoroutines();
+    engine::Destroy(behaviour);
+  }
+  behaviour_ = nullptr;
 }
 
 void ComponentHost::Tick() {
-    Utility::ThreadUtility::InvokeAwaitingCallbacks();
-    // Timers due now, earliest first; calls may add or cancel timers.
-    for (;;) {
-        const double gameTime = engine::Time::timeAsDouble;
-        const double realTime = engine::Time::realtimeAsDouble;
-        auto due = timers_.end();
-        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            double now = it->realtime ? realTime : gameTime;
-            if (it->due <= now && (due == timers_.end() || it->due < due->due)) due = it;
-        }
-        if (due == timers_.end()) break;
-        auto fn = std::move(due->fn);
-        timers_.erase(due);
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::ErrorFormat("Exception in a timed call:\n{0}", DescribeException(e));
-        }
+  Utility::ThreadUtility::InvokeAwaitingCallbacks();
+  // Timers due now, earliest first; calls may add or cancel timers.
+  for (;;) {
+    const double gameTime = engine::Time::timeAsDouble;
+    const double realTime = engine::Time::realtimeAsDouble;
+    auto due = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      double now = it->realtime ? realTime : gameTime;
+      if (it->due <= now && (due == timers_.end() || it->due < due->due)) due = it;
     }
-    OnUpdate.Raise();
+    if (due == timers_.end()) break;
+    auto fn = std::move(due->fn);
+    timers_.erase(due);
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::ErrorFormat("Exception in a timed call:\n{0}", DescribeException(e));
+    }
+  }
+  OnUpdate.Raise();
 }
 
 engine::RoutineHandle ComponentHost::StartRoutine(engine::Routine routine) {
-    auto* behaviour = behaviour_.get();
-    if (!behaviour) {
-        Log::Warning("Cannot start a routine: the component host is not initialized.");
-        return {};
-    }
-    return behaviour->StartCoroutine(std::move(routine));
+  auto* behaviour = behaviour_.get();
+  if (!behaviour) {
+    Log::Warning("Cannot start a routine: the component host is not initialized.");
+    return {};
+  }
+  return behaviour->StartCoroutine(std::move(routine));
 }
 
 void ComponentHost::StopRoutine(engine::RoutineHandle handle) {
-    if (auto* behaviour = behaviour_.get()) behaviour->StopCoroutine(handle);
+  if (auto* behaviour = behaviour_.get()) behaviour->StopCoroutine(handle);
 }
 
 int ComponentHost::InvokeAfter(std::function<void()> fn, float seconds) {
-    timers_.push_back({++lastTimerId_, engine::Time::timeAsDouble + seconds, false, std::move(fn)});
-    return lastTimerId_;
+  timers_.push_back({++lastTimerId_, engine::Time::timeAsDouble + seconds, false, std::move(fn)});
+  return lastTimerId_;
 }
 
 int ComponentHost::InvokeAfterRealtime(std::function<void()> fn, float seconds) {
-    timers_.push_back({++lastTimerId_, engine::Time::realtimeAsDouble + seconds, true, std::move(fn)});
-    return lastTimerId_;
+  timers_.push_back({++lastTimerId_, engine::Time::realtimeAsDouble + seconds, true, std::move(fn)});
+  return lastTimerId_;
 }
 
 void ComponentHost::CancelInvokeAfter(int id) {
-    std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
+  std::erase_if(timers_, [id](const Timer& t) { return t.id == id; });
 }
 
 namespace detail {
 
 void RegisterFrameworkServices(ServiceRegistry& registry) {
-    registry.RegisterInterface<IComponentHost>("Quorvex.Core.IComponentHost");
-    registry.RegisterClass<ComponentHost, IComponentHost>("Quorvex.Core.ComponentHost");
-    Logging::RegisterLoggerConfiguratorService(registry);
+  registry.RegisterInterface<IComponentHost>("Quorvex.Core.IComponentHost");
+  registry.RegisterClass<ComponentHost, IComponentHost>("Quorvex.Core.ComponentHost");
+  Logging::RegisterLoggerConfiguratorService(registry);
 }
 
 }  // namespace detail

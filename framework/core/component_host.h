@@ -16,55 +16,55 @@
 namespace Quorvex {
 
 class IComponentHost : public virtual ICoreService {
-public:
-    engine::Event<> OnUpdate;            // every frame, after the main-thread callbacks ran
-    engine::Event<> OnLateUpdate;        // after every frame
-    engine::Event<bool> OnApplicationPause;
-    engine::Event<bool> OnApplicationFocus;
-    engine::Event<> OnApplicationQuit;
-    engine::Event<> OnDisable;           // the host's scene object was disabled or is going away
+ public:
+  engine::Event<> OnUpdate;      // every frame, after the main-thread callbacks ran
+  engine::Event<> OnLateUpdate;  // after every frame
+  engine::Event<bool> OnApplicationPause;
+  engine::Event<bool> OnApplicationFocus;
+  engine::Event<> OnApplicationQuit;
+  engine::Event<> OnDisable;  // the host's scene object was disabled or is going away
 
-    // Starts a routine on the persistent object (runs now up to its first wait).
-    virtual engine::RoutineHandle StartRoutine(engine::Routine routine) = 0;
-    virtual void StopRoutine(engine::RoutineHandle handle) = 0;
-    // Calls `fn` once `seconds` of game time have passed; returns an id for CancelInvokeAfter.
-    virtual int InvokeAfter(std::function<void()> fn, float seconds) = 0;
-    // Calls `fn` once `seconds` of real time have passed.
-    virtual int InvokeAfterRealtime(std::function<void()> fn, float seconds) = 0;
-    // Cancels a pending timed call (unknown or fired ids are ignored).
-    virtual void CancelInvokeAfter(int id) = 0;
+  // Starts a routine on the persistent object (runs now up to its first wait).
+  virtual engine::RoutineHandle StartRoutine(engine::Routine routine) = 0;
+  virtual void StopRoutine(engine::RoutineHandle handle) = 0;
+  // Calls `fn` once `seconds` of game time have passed; returns an id for CancelInvokeAfter.
+  virtual int InvokeAfter(std::function<void()> fn, float seconds) = 0;
+  // Calls `fn` once `seconds` of real time have passed.
+  virtual int InvokeAfterRealtime(std::function<void()> fn, float seconds) = 0;
+  // Cancels a pending timed call (unknown or fired ids are ignored).
+  virtual void CancelInvokeAfter(int id) = 0;
 };
 
 class ComponentHost : public CoreService, public IComponentHost {
-public:
-    ComponentHost();
-    ~ComponentHost() override;
+ public:
+  ComponentHost();
+  ~ComponentHost() override;
 
-    engine::RoutineHandle StartRoutine(engine::Routine routine) override;
-    void StopRoutine(engine::RoutineHandle handle) override;
-    int InvokeAfter(std::function<void()> fn, float seconds) override;
-    int InvokeAfterRealtime(std::function<void()> fn, float seconds) override;
-    void CancelInvokeAfter(int id) override;
+  engine::RoutineHandle StartRoutine(engine::Routine routine) override;
+  void StopRoutine(engine::RoutineHandle handle) override;
+  int InvokeAfter(std::function<void()> fn, float seconds) override;
+  int InvokeAfterRealtime(std::function<void()> fn, float seconds) override;
+  void CancelInvokeAfter(int id) override;
 
-    // Called by the host's behaviour.
-    void Tick();
+  // Called by the host's behaviour.
+  void Tick();
 
-protected:
-    void InitializeService() override;
-    void DeinitializeService() override;
+ protected:
+  void InitializeService() override;
+  void DeinitializeService() override;
 
-private:
-    struct Timer {
-        int id;
-        double due;
-        bool realtime;
-        std::function<void()> fn;
-    };
-    class HostBehaviour;
-    engine::Ref<HostBehaviour> behaviour_;
-    std::vector<Timer> timers_;
-    int lastTimerId_ = 0;
-    std::shared_ptr<bool> alive_;
+ private:
+  struct Timer {
+    int id;
+    double due;
+    bool realtime;
+    std::function<void()> fn;
+  };
+  class HostBehaviour;
+  engine::Ref<HostBehaviour> behaviour_;
+  std::vector<Timer> timers_;
+  int lastTimerId_ = 0;
+  std::shared_ptr<bool> alive_;
 };
 
 class ServiceRegistry;

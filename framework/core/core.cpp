@@ -32,282 +32,285 @@ using Utility::Performance;
 // ---- state -----------------------------------------------------------------------------------
 
 struct ServiceInitializer {
-    const ServiceRegistration* serviceType = nullptr;
-    std::type_index identifyingType = typeid(void);
-    std::string identifyingName;
-    std::shared_ptr<ICoreServiceBase> instance;
-    IAsyncCoreService* asyncService = nullptr;
-    std::vector<std::size_t> requiredServices;
-    std::vector<std::size_t> initializeAfterServices;
-    std::vector<std::pair<engine::Event<>*, engine::Event<>::Subscription>> subscriptions;
+  const ServiceRegistration* serviceType = nullptr;
+  std::type_index identifyingType = typeid(void);
+  std::string identifyingName;
+  std::shared_ptr<ICoreServiceBase> instance;
+  IAsyncCoreService* asyncService = nullptr;
+  std::vector<std::size_t> requiredServices;
+  std::vector<std::size_t> initializeAfterServices;
+  std::vector<std::pair<engine::Event<>*, engine::Event<>::Subscription>> subscriptions;
 
-    std::string ToString() const { return serviceType->name + " - " + identifyingName; }
-    void Unsubscribe() {
-        for (auto& [event, subscription] : subscriptions) event->Unsubscribe(subscription);
-        subscriptions.clear();
-    }
+  std::string ToString() const { return serviceType->name + " - " + identifyingName; }
+  void Unsubscribe() {
+    for (auto& [event, subscription] : subscriptions) event->Unsubscribe(subscription);
+    subscriptions.clear();
+  }
 };
 
 struct CoreState {
-    bool loaded = false;
-    bool isInitialized = false;
-    bool isInitializing = false;
-    bool isDeinitializing = false;
-    bool isShuttingDown = false;
-    bool configHashMismatch = false;
-    std::shared_ptr<Config> config;
-    std::string configHash;
-    std::vector<ServiceInitializer> initializers;
-    std::size_t currentlyInitializedServiceIndex = 0;
-    // The initializer whose asynchronous result the sequential step waits for.
-    std::optional<std::size_t> waitingFor;
-    std::vector<std::function<void(bool)>> initializationCallbacks;
-    std::unique_ptr<IRemoteConfigHandler> remoteConfigHandler;
-    std::shared_ptr<ServicesFacadeConfigNode> servicesFacadeConfigNode;
-    const ServiceRegistry* registry = nullptr;
-    std::optional<std::string> localConfigText;
-    engine::Ref<engine::GameObject> scene;
-    // Deinitialisation in progress.
-    std::optional<std::size_t> deinitIndex;
-    bool clearOnDeinit = false;
-    std::vector<std::function<void()>> deinitCallbacks;
+  bool loaded = false;
+  bool isInitialized = false;
+  bool isInitializing = false;
+  bool isDeinitializing = false;
+  bool isShuttingDown = false;
+  bool configHashMismatch = false;
+  std::shared_ptr<Config> config;
+  std::string configHash;
+  std::vector<ServiceInitializer> initializers;
+  std::size_t currentlyInitializedServiceIndex = 0;
+  // The initializer whose asynchronous result the sequential step waits for.
+  std::optional<std::size_t> waitingFor;
+  std::vector<std::function<void(bool)>> initializationCallbacks;
+  std::unique_ptr<IRemoteConfigHandler> remoteConfigHandler;
+  std::shared_ptr<ServicesFacadeConfigNode> servicesFacadeConfigNode;
+  const ServiceRegistry* registry = nullptr;
+  std::optional<std::string> localConfigText;
+  engine::Ref<engine::GameObject> scene;
+  // Deinitialisation in progress.
+  std::optional<std::size_t> deinitIndex;
+  bool clearOnDeinit = false;
+  std::vector<std::function<void()>> deinitCallbacks;
 };
 
 CoreState& S() {
-    static CoreState state;
-    return state;
+  static CoreState state;
+  return state;
 }
 
 void ResetState() {
-    auto& s = S();
-    for (auto& init : s.initializers) init.Unsubscribe();
-    // Services go before the configuration they may watch.
-    s.initializers.clear();
-    s.remoteConfigHandler.reset();
-    auto registry = s.registry;
-    auto text = s.localConfigText;
-    s = CoreState{};
-    s.registry = registry;
-    s.localConfigText = text;
-    Core::WillInitialize.Clear();
-    Core::InitializationSucceeded.Clear();
-    Core::InitializationFailed.Clear();
-    Core::WillDeinitialize.Clear();
-    Core::Deinitialized.Clear();
+  auto& s = S();
+  for (auto& init : s.initializers) init.Unsubscribe();
+  // Services go before the configuration they may watch.
+  s.initializers.clear();
+  s.remoteConfigHandler.reset();
+  auto registry = s.registry;
+  auto text = s.localConfigText;
+  s = CoreState{};
+  s.registry = registry;
+  s.localConfigText = text;
+  Core::WillInitialize.Clear();
+  Core::InitializationSucceeded.Clear();
+  Core::InitializationFailed.Clear();
+  Core::WillDeinitialize.Clear();
+  Core::Deinitialized.Clear();
 }
 
 engine::StaticReset gReset([] {
-    auto& s = S();
-    s.registry = nullptr;
-    s.localConfigText.reset();
-    ResetState();
+  auto& s = S();
+  s.registry = nullptr;
+  s.localConfigText.reset();
+  ResetState();
 });
 
 const ServiceRegistry& Registry() { return S().registry ? *S().registry : ServiceRegistry::Global(); }
 
 std::string DataFile(const char* name) {
-    return (std::filesystem::path(engine::Application::persistentDataPath()) / name).string();
+  return (std::filesystem::path(engine::Application::persistentDataPath()) / name).string();
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // ---- local configuration ---------------------------------------------------------------------
 
 void InitializeLocalConfig() {
-    auto& s = S();
-    std::optional<std::string> text = s.localConfigText;
-    if (!text) text = ReadFile(std::filesystem::path(engine::Application::streamingAssetsPath()) / "Core/config.json");
-    if (!text) text = engine::Resources::LoadText("Core/config");
-    if (!text) Log::Warning("Local config not found");
+  auto& s = S();
+  std::optional<std::string> text = s.localConfigText;
+  if (!text)
+    text = ReadFile(std::filesystem::path(engine::Application::streamingAssetsPath()) / "Core/config.json");
+  if (!text) text = engine::Resources::LoadText("Core/config");
+  if (!text) Log::Warning("Local config not found");
 
-    auto config = std::make_shared<Config>();
-    s.configHash = text ? Utility::CryptographyUtility::MD5(*text) : std::string();
-    // The build-time hash (Quorvex.Data.Config.ConfigHash) is not generated by this build.
-    s.configHashMismatch = false;
-    if (text) {
-        try {
-            auto tree = Serialization::Json::GetPropertyTreeFromJson(*text);
-            config = std::make_shared<Config>(*tree);
-        } catch (const Serialization::InvalidJsonFormatException&) {
-            Log::Error("Corrupted config file. Check config.json.");
-        }
+  auto config = std::make_shared<Config>();
+  s.configHash = text ? Utility::CryptographyUtility::MD5(*text) : std::string();
+  // The build-time hash (Quorvex.Data.Config.ConfigHash) is not generated by this build.
+  s.configHashMismatch = false;
+  if (text) {
+    try {
+      auto tree = Serialization::Json::GetPropertyTreeFromJson(*text);
+      config = std::make_shared<Config>(*tree);
+    } catch (const Serialization::InvalidJsonFormatException&) {
+      Log::Error("Corrupted config file. Check config.json.");
     }
+  }
 
-    // A stored remote patch applies only to the configuration it was made for.
-    const std::string patchPath = DataFile("lastPatch.json");
-    bool patched = false;
-    if (engine::StoredSettings::GetString("Core_PatchedConfigHash") == s.configHash && !s.configHash.empty()) {
-        if (auto patch = ReadFile(patchPath)) {
-            try {
-                config->Update(*Serialization::Json::GetPropertyTreeFromJson(*patch));
-                patched = true;
-            } catch (const Serialization::InvalidJsonFormatException&) {
-                Log::Error("Stored config patch \"lastPatch.json\" is corrupted and was ignored.");
-            }
-        }
+  // A stored remote patch applies only to the configuration it was made for.
+  const std::string patchPath = DataFile("lastPatch.json");
+  bool patched = false;
+  if (engine::StoredSettings::GetString("Core_PatchedConfigHash") == s.configHash && !s.configHash.empty()) {
+    if (auto patch = ReadFile(patchPath)) {
+      try {
+        config->Update(*Serialization::Json::GetPropertyTreeFromJson(*patch));
+        patched = true;
+      } catch (const Serialization::InvalidJsonFormatException&) {
+        Log::Error("Stored config patch \"lastPatch.json\" is corrupted and was ignored.");
+      }
     }
-    if (!patched) {
-        engine::StoredSettings::DeleteKey("Core_PatchedConfigHash");
-        engine::StoredSettings::DeleteKey("Core_LastPatchId");
-        std::error_code ignored;
-        std::filesystem::remove(patchPath, ignored);
-        std::filesystem::remove(DataFile("lastCounterPatch.json"), ignored);
-    }
-    s.config = config;
-    s.servicesFacadeConfigNode = config->GetConfigNode<ServicesFacadeConfigNode>();
+  }
+  if (!patched) {
+    engine::StoredSettings::DeleteKey("Core_PatchedConfigHash");
+    engine::StoredSettings::DeleteKey("Core_LastPatchId");
+    std::error_code ignored;
+    std::filesystem::remove(patchPath, ignored);
+    std::filesystem::remove(DataFile("lastCounterPatch.json"), ignored);
+  }
+  s.config = config;
+  s.servicesFacadeConfigNode = config->GetConfigNode<ServicesFacadeConfigNode>();
 }
 
 void EnsureLoaded() {
-    if (!S().loaded) Core::Load();
+  if (!S().loaded) Core::Load();
 }
 
 // ---- discovery and ordering ------------------------------------------------------------------
 
 bool Discover() {
-    auto& s = S();
-    s.initializers.clear();
-    const auto& registry = Registry();
-    auto identifyingOf = [&](const ServiceRegistration& cls) -> const ServiceRegistration* {
-        for (auto& type : cls.interfaces)
-            if (auto* r = registry.Find(type); r && r->isInterface && r->identifying) return r;
-        return &cls;
-    };
-    auto hasTypeKeyInterface = [&](const ServiceRegistration& cls) {
-        for (auto& type : cls.interfaces)
-            if (auto* r = registry.Find(type); r && r->isInterface && !r->typeKey.empty()) return true;
-        return false;
-    };
-    for (const auto& registration : registry.Registrations()) {
-        const ServiceRegistration& r = *registration;
-        if (r.isInterface) {
-            if (r.typeKey.empty()) continue;
-            std::string typeName;
-            if (auto* value = s.config->GetProperty(r.typeKey)) typeName = value->Value();
-            if (typeName.empty()) typeName = r.defaultTypeName;
-            if (typeName.empty()) continue;
-            const ServiceRegistration* implementation = registry.FindByName(typeName);
-            if (!implementation || implementation->isInterface) {
-                Log::ErrorFormat(
-                    "The reflected type {0} was not found in Assembly. This might have happened because of namespace "
-                    "change. Please verify your 'Services Facade Config'",
-                    typeName);
-                continue;
-            }
-            ServiceInitializer init;
-            init.serviceType = implementation;
-            init.identifyingType = r.type;
-            init.identifyingName = r.name;
-            s.initializers.push_back(std::move(init));
-        } else if (!hasTypeKeyInterface(r)) {
-            ServiceInitializer init;
-            init.serviceType = &r;
-            const ServiceRegistration* id = identifyingOf(r);
-            init.identifyingType = id->type;
-            init.identifyingName = id->name;
-            s.initializers.push_back(std::move(init));
-        }
+  auto& s = S();
+  s.initializers.clear();
+  const auto& registry = Registry();
+  auto identifyingOf = [&](const ServiceRegistration& cls) -> const ServiceRegistration* {
+    for (auto& type : cls.interfaces)
+      if (auto* r = registry.Find(type); r && r->isInterface && r->identifying) return r;
+    return &cls;
+  };
+  auto hasTypeKeyInterface = [&](const ServiceRegistration& cls) {
+    for (auto& type : cls.interfaces)
+      if (auto* r = registry.Find(type); r && r->isInterface && !r->typeKey.empty()) return true;
+    return false;
+  };
+  for (const auto& registration : registry.Registrations()) {
+    const ServiceRegistration& r = *registration;
+    if (r.isInterface) {
+      if (r.typeKey.empty()) continue;
+      std::string typeName;
+      if (auto* value = s.config->GetProperty(r.typeKey)) typeName = value->Value();
+      if (typeName.empty()) typeName = r.defaultTypeName;
+      if (typeName.empty()) continue;
+      const ServiceRegistration* implementation = registry.FindByName(typeName);
+      if (!implementation || implementation->isInterface) {
+        Log::ErrorFormat(
+            "The reflected type {0} was not found in Assembly. This might have happened because of namespace "
+            "change. Please verify your 'Services Facade Config'",
+            typeName);
+        continue;
+      }
+      ServiceInitializer init;
+      init.serviceType = implementation;
+      init.identifyingType = r.type;
+      init.identifyingName = r.name;
+      s.initializers.push_back(std::move(init));
+    } else if (!hasTypeKeyInterface(r)) {
+      ServiceInitializer init;
+      init.serviceType = &r;
+      const ServiceRegistration* id = identifyingOf(r);
+      init.identifyingType = id->type;
+      init.identifyingName = id->name;
+      s.initializers.push_back(std::move(init));
     }
+  }
 
-    // Resolve the required and initialise-after lists.
-    for (std::size_t i = 0; i < s.initializers.size(); ++i) {
-        auto& init = s.initializers[i];
-        std::vector<std::string> missing;
-        std::vector<std::pair<std::string, std::vector<std::string>>> redundant;
-        auto implementationsOf = [&](std::type_index type) {
-            std::vector<std::size_t> found;
-            for (std::size_t j = 0; j < s.initializers.size(); ++j)
-                if (j != i && (s.initializers[j].serviceType->Implements(type) || s.initializers[j].identifyingType == type))
-                    found.push_back(j);
-            return found;
-        };
-        for (const auto& name : init.serviceType->requiredServices) {
-            const ServiceRegistration* target = registry.FindByName(name);
-            auto found = target ? implementationsOf(target->type) : std::vector<std::size_t>{};
-            if (found.empty()) {
-                missing.push_back(name);
-            } else if (found.size() > 1) {
-                std::vector<std::string> names;
-                for (auto j : found) names.push_back(s.initializers[j].serviceType->name);
-                redundant.emplace_back(name, names);
-            } else {
-                init.requiredServices.push_back(found.front());
-            }
-        }
-        if (!missing.empty() || !redundant.empty()) {
-            std::string message = "Cannot Initialize Core. Services required by '" + init.serviceType->name +
-                                  "' are not set up correctly.";
-            if (!missing.empty()) {
-                message += "\nMissing required services: ";
-                for (std::size_t k = 0; k < missing.size(); ++k) message += (k ? ", " : "") + missing[k];
-            }
-            if (!redundant.empty()) {
-                message += "\nRedundant implementations found of required service types:";
-                for (auto& [type, names] : redundant) {
-                    message += "\n" + type + ": ";
-                    for (std::size_t k = 0; k < names.size(); ++k) message += (k ? ", " : "") + names[k];
-                }
-            }
-            message += "\nCheck Service Facade Config Node, install missing services or remove redundant "
-                       "implementations of services.";
-            Log::Error(message);
-            return false;
-        }
-        for (const auto& name : init.serviceType->initializeAfterServices) {
-            if (const ServiceRegistration* target = registry.FindByName(name))
-                for (auto j : implementationsOf(target->type)) init.initializeAfterServices.push_back(j);
-        }
-    }
-
-    // Topological order over both lists; among the ready ones the earliest discovered goes first.
-    const std::size_t n = s.initializers.size();
-    std::vector<int> state(n, 0);  // 0 new, 1 on the path, 2 placed
-    std::vector<std::size_t> order;
-    std::vector<std::size_t> path;
-    std::string cycle;
-    std::function<bool(std::size_t)> visit = [&](std::size_t i) -> bool {
-        if (state[i] == 2) return true;
-        if (state[i] == 1) {
-            auto from = std::find(path.begin(), path.end(), i);
-            for (auto it = from; it != path.end(); ++it) cycle += s.initializers[*it].serviceType->name + " -> ";
-            cycle += s.initializers[i].serviceType->name;
-            return false;
-        }
-        state[i] = 1;
-        path.push_back(i);
-        std::vector<std::size_t> before = s.initializers[i].requiredServices;
-        before.insert(before.end(), s.initializers[i].initializeAfterServices.begin(),
-                      s.initializers[i].initializeAfterServices.end());
-        std::sort(before.begin(), before.end());
-        for (auto j : before)
-            if (!visit(j)) return false;
-        path.pop_back();
-        state[i] = 2;
-        order.push_back(i);
-        return true;
+  // Resolve the required and initialise-after lists.
+  for (std::size_t i = 0; i < s.initializers.size(); ++i) {
+    auto& init = s.initializers[i];
+    std::vector<std::string> missing;
+    std::vector<std::pair<std::string, std::vector<std::string>>> redundant;
+    auto implementationsOf = [&](std::type_index type) {
+      std::vector<std::size_t> found;
+      for (std::size_t j = 0; j < s.initializers.size(); ++j)
+        if (j != i &&
+            (s.initializers[j].serviceType->Implements(type) || s.initializers[j].identifyingType == type))
+          found.push_back(j);
+      return found;
     };
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!visit(i)) {
-            Log::ErrorFormat("{0}{1}", "Core initialization failed. Cyclic dependency between services found. ",
-                             "Details can be found in inner exception:\n'Cyclic dependency: " + cycle + "'");
-            return false;
+    for (const auto& name : init.serviceType->requiredServices) {
+      const ServiceRegistration* target = registry.FindByName(name);
+      auto found = target ? implementationsOf(target->type) : std::vector<std::size_t>{};
+      if (found.empty()) {
+        missing.push_back(name);
+      } else if (found.size() > 1) {
+        std::vector<std::string> names;
+        for (auto j : found) names.push_back(s.initializers[j].serviceType->name);
+        redundant.emplace_back(name, names);
+      } else {
+        init.requiredServices.push_back(found.front());
+      }
+    }
+    if (!missing.empty() || !redundant.empty()) {
+      std::string message = "Cannot Initialize Core. Services required by '" + init.serviceType->name +
+                            "' are not set up correctly.";
+      if (!missing.empty()) {
+        message += "\nMissing required services: ";
+        for (std::size_t k = 0; k < missing.size(); ++k) message += (k ? ", " : "") + missing[k];
+      }
+      if (!redundant.empty()) {
+        message += "\nRedundant implementations found of required service types:";
+        for (auto& [type, names] : redundant) {
+          message += "\n" + type + ": ";
+          for (std::size_t k = 0; k < names.size(); ++k) message += (k ? ", " : "") + names[k];
         }
+      }
+      message +=
+          "\nCheck Service Facade Config Node, install missing services or remove redundant "
+          "implementations of services.";
+      Log::Error(message);
+      return false;
     }
-    std::vector<ServiceInitializer> ordered;
-    for (auto i : order) ordered.push_back(std::move(s.initializers[i]));
-    s.initializers = std::move(ordered);
-    // Indices in the dependency lists referred to the discovery order; they are not used after
-    // ordering, so they are dropped rather than remapped.
-    for (auto& init : s.initializers) {
-        init.requiredServices.clear();
-        init.initializeAfterServices.clear();
+    for (const auto& name : init.serviceType->initializeAfterServices) {
+      if (const ServiceRegistration* target = registry.FindByName(name))
+        for (auto j : implementationsOf(target->type)) init.initializeAfterServices.push_back(j);
     }
+  }
+
+  // Topological order over both lists; among the ready ones the earliest discovered goes first.
+  const std::size_t n = s.initializers.size();
+  std::vector<int> state(n, 0);  // 0 new, 1 on the path, 2 placed
+  std::vector<std::size_t> order;
+  std::vector<std::size_t> path;
+  std::string cycle;
+  std::function<bool(std::size_t)> visit = [&](std::size_t i) -> bool {
+    if (state[i] == 2) return true;
+    if (state[i] == 1) {
+      auto from = std::find(path.begin(), path.end(), i);
+      for (auto it = from; it != path.end(); ++it) cycle += s.initializers[*it].serviceType->name + " -> ";
+      cycle += s.initializers[i].serviceType->name;
+      return false;
+    }
+    state[i] = 1;
+    path.push_back(i);
+    std::vector<std::size_t> before = s.initializers[i].requiredServices;
+    before.insert(before.end(), s.initializers[i].initializeAfterServices.begin(),
+                  s.initializers[i].initializeAfterServices.end());
+    std::sort(before.begin(), before.end());
+    for (auto j : before)
+      if (!visit(j)) return false;
+    path.pop_back();
+    state[i] = 2;
+    order.push_back(i);
     return true;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!visit(i)) {
+      Log::ErrorFormat("{0}{1}", "Core initialization failed. Cyclic dependency between services found. ",
+                       "Details can be found in inner exception:\n'Cyclic dependency: " + cycle + "'");
+      return false;
+    }
+  }
+  std::vector<ServiceInitializer> ordered;
+  for (auto i : order) ordered.push_back(std::move(s.initializers[i]));
+  s.initializers = std::move(ordered);
+  // Indices in the dependency lists referred to the discovery order; they are not used after
+  // ordering, so they are dropped rather than remapped.
+  for (auto& init : s.initializers) {
+    init.requiredServices.clear();
+    init.initializeAfterServices.clear();
+  }
+  return true;
 }
 
 // ---- sequential step -------------------------------------------------------------------------
@@ -316,140 +319,149 @@ void RunSequentialStep();
 void Finish(bool success);
 
 void OnServiceResult(std::size_t index, bool success) {
-    auto& s = S();
-    if (!s.isInitializing || index != s.currentlyInitializedServiceIndex) return;
-    auto& init = s.initializers[index];
-    Log::InfoFormat("Initialize service of type '{0}'", init.identifyingName);
-    bool advance = success;
-    if (!success) {
-        bool failCore = init.serviceType->failCoreInitializationOnServiceInitializationFail.value_or(false);
-        const auto& ignored = s.servicesFacadeConfigNode->ignoredInitializationFailureTypes;
-        bool isIgnored = std::find(ignored.begin(), ignored.end(), init.serviceType->name) != ignored.end() ||
-                         std::find(ignored.begin(), ignored.end(), init.identifyingName) != ignored.end();
-        advance = !failCore || isIgnored;
-        if (!advance) {
-            Log::ErrorFormat("Core initialization failed. Service that failed to initialize is '{0}'", init.ToString());
-            Finish(false);
-            return;
-        }
+  auto& s = S();
+  if (!s.isInitializing || index != s.currentlyInitializedServiceIndex) return;
+  auto& init = s.initializers[index];
+  Log::InfoFormat("Initialize service of type '{0}'", init.identifyingName);
+  bool advance = success;
+  if (!success) {
+    bool failCore = init.serviceType->failCoreInitializationOnServiceInitializationFail.value_or(false);
+    const auto& ignored = s.servicesFacadeConfigNode->ignoredInitializationFailureTypes;
+    bool isIgnored = std::find(ignored.begin(), ignored.end(), init.serviceType->name) != ignored.end() ||
+                     std::find(ignored.begin(), ignored.end(), init.identifyingName) != ignored.end();
+    advance = !failCore || isIgnored;
+    if (!advance) {
+      Log::ErrorFormat("Core initialization failed. Service that failed to initialize is '{0}'",
+                       init.ToString());
+      Finish(false);
+      return;
     }
-    ++s.currentlyInitializedServiceIndex;
-    RunSequentialStep();
+  }
+  ++s.currentlyInitializedServiceIndex;
+  RunSequentialStep();
 }
 
 void InitializeOne(std::size_t index) {
-    auto& s = S();
-    auto& init = s.initializers[index];
-    auto instance = init.instance;
-    if (instance->IsInitialized()) {
-        OnServiceResult(index, true);
-        return;
-    }
-    const std::string measurement = "core_service_init_" + init.serviceType->name;
-    if (init.asyncService) {
-        Log::InfoFormat("Will initialize service asynchronously: {0}", init.serviceType->name);
-        Performance::StartExecution(measurement);
-        s.waitingFor = index;
-        try {
-            instance->Initialize();
-        } catch (const std::exception& e) {
-            Log::ErrorFormat("Exception while initializing service {0}:\n{1}", init.serviceType->name,
-                             DescribeException(e));
-            if (s.waitingFor == index) {
-                s.waitingFor.reset();
-                Performance::EndExecution(measurement);
-                OnServiceResult(index, false);
-            }
-        }
-        return;
-    }
-    Log::InfoFormat("Will initialize service synchronously: {0}", init.serviceType->name);
+  auto& s = S();
+  auto& init = s.initializers[index];
+  auto instance = init.instance;
+  if (instance->IsInitialized()) {
+    OnServiceResult(index, true);
+    return;
+  }
+  const std::string measurement = "core_service_init_" + init.serviceType->name;
+  if (init.asyncService) {
+    Log::InfoFormat("Will initialize service asynchronously: {0}", init.serviceType->name);
     Performance::StartExecution(measurement);
-    bool ok = false;
+    s.waitingFor = index;
     try {
-        instance->Initialize();
-        ok = instance->IsInitialized();
+      instance->Initialize();
     } catch (const std::exception& e) {
-        Log::ErrorFormat("Exception while initializing service {0}:\n{1}", init.serviceType->name, DescribeException(e));
+      Log::ErrorFormat("Exception while initializing service {0}:\n{1}", init.serviceType->name,
+                       DescribeException(e));
+      if (s.waitingFor == index) {
+        s.waitingFor.reset();
+        Performance::EndExecution(measurement);
+        OnServiceResult(index, false);
+      }
     }
-    Performance::EndExecution(measurement);
-    OnServiceResult(index, ok);
+    return;
+  }
+  Log::InfoFormat("Will initialize service synchronously: {0}", init.serviceType->name);
+  Performance::StartExecution(measurement);
+  bool ok = false;
+  try {
+    instance->Initialize();
+    ok = instance->IsInitialized();
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("Exception while initializing service {0}:\n{1}", init.serviceType->name,
+                     DescribeException(e));
+  }
+  Performance::EndExecution(measurement);
+  OnServiceResult(index, ok);
 }
 
 void RunSequentialStep() {
-    auto& s = S();
-    if (!s.isInitializing) return;
-    if (s.currentlyInitializedServiceIndex < s.initializers.size()) {
-        InitializeOne(s.currentlyInitializedServiceIndex);
-        return;
-    }
-    Finish(true);
+  auto& s = S();
+  if (!s.isInitializing) return;
+  if (s.currentlyInitializedServiceIndex < s.initializers.size()) {
+    InitializeOne(s.currentlyInitializedServiceIndex);
+    return;
+  }
+  Finish(true);
 }
 
 void OnAsyncResult(std::size_t index, bool success) {
-    auto& s = S();
-    if (s.waitingFor != index) return;
-    s.waitingFor.reset();
-    Performance::EndExecution("core_service_init_" + s.initializers[index].serviceType->name);
-    OnServiceResult(index, success);
+  auto& s = S();
+  if (s.waitingFor != index) return;
+  s.waitingFor.reset();
+  Performance::EndExecution("core_service_init_" + s.initializers[index].serviceType->name);
+  OnServiceResult(index, success);
 }
 
 bool CreateInstances() {
-    auto& s = S();
-    std::vector<ServiceInitializer> kept;
-    for (auto& init : s.initializers) {
-        init.instance = init.serviceType->create();
-        const ServiceRegistration* identifying = Registry().Find(init.identifyingType);
-        if (!init.instance || (identifying && identifying->isInstance && !identifying->isInstance(init.instance.get()))) {
-            Exceptions::Throw(InvalidOperationException("'" + init.serviceType->name + "' is not an implementation of '" +
-                                                        init.identifyingName + "'. Invalid 'Services Facade Config'."));
-            continue;
-        }
-        kept.push_back(std::move(init));
+  auto& s = S();
+  std::vector<ServiceInitializer> kept;
+  for (auto& init : s.initializers) {
+    init.instance = init.serviceType->create();
+    const ServiceRegistration* identifying = Registry().Find(init.identifyingType);
+    if (!init.instance ||
+        (identifying && identifying->isInstance && !identifying->isInstance(init.instance.get()))) {
+      Exceptions::Throw(InvalidOperationException("'" + init.serviceType->name +
+                                                  "' is not an implementation of '" + init.identifyingName +
+                                                  "'. Invalid 'Services Facade Config'."));
+      continue;
     }
-    s.initializers = std::move(kept);
-    for (std::size_t i = 0; i < s.initializers.size(); ++i) {
-        auto& init = s.initializers[i];
-        init.asyncService = dynamic_cast<IAsyncCoreService*>(init.instance.get());
-        if (init.asyncService) {
-            auto* async = init.asyncService;
-            init.subscriptions.emplace_back(&async->InitializationSucceeded,
-                                            async->InitializationSucceeded.Subscribe([i] { OnAsyncResult(i, true); }));
-            init.subscriptions.emplace_back(&async->InitializationFailed,
-                                            async->InitializationFailed.Subscribe([i] { OnAsyncResult(i, false); }));
-        }
+    kept.push_back(std::move(init));
+  }
+  s.initializers = std::move(kept);
+  for (std::size_t i = 0; i < s.initializers.size(); ++i) {
+    auto& init = s.initializers[i];
+    init.asyncService = dynamic_cast<IAsyncCoreService*>(init.instance.get());
+    if (init.asyncService) {
+      auto* async = init.asyncService;
+      init.subscriptions.emplace_back(
+          &async->InitializationSucceeded,
+          async->InitializationSucceeded.Subscribe([i] { OnAsyncResult(i, true); }));
+      init.subscriptions.emplace_back(&async->InitializationFailed, async->InitializationFailed.Subscribe(
+                                                                        [i] { OnAsyncResult(i, false); }));
     }
-    return true;
+  }
+  return true;
 }
 
 void InitializeServices() {
-    auto& s = S();
-    Exceptions::Initialize(s.config->FindPropertyTree("diagnostics") ? s.config->FindPropertyTree("diagnostics")
-                                                                      : s.config->AddPropertyTree("diagnostics"));
-    if (!Discover()) {
-        Finish(false);
-        return;
-    }
-    CreateInstances();
-    s.currentlyInitializedServiceIndex = 0;
-    RunSequentialStep();
+  auto& s = S();
+  Exceptions::Initialize(s.config->FindPropertyTree("diagnostics")
+                             ? s.config->FindPropertyTree("diagnostics")
+                             : s.config->AddPropertyTree("diagnostics"));
+  if (!Discover()) {
+    Finish(false);
+    return;
+  }
+  CreateInstances();
+  s.currentlyInitializedServiceIndex = 0;
+  RunSequentialStep();
 }
 
 // ---- finishing -------------------------------------------------------------------------------
 
 void Finish(bool success) {
-    auto& s = S();
-    Log::InfoFormat("'{0}' initialization finished with {1}.", Core::kTypeName, success ? "success" : "failure");
-    s.isInitializing = false;
-    s.isInitialized = success;
-    s.waitingFor.reset();
-    Performance::EndExecution("core_init");
-    if (success) Core::InitializationSucceeded.Raise();
-    else Core::InitializationFailed.Raise();
-    auto callbacks = std::move(s.initializationCallbacks);
-    s.initializationCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback) callback(success);
+  auto& s = S();
+  Log::InfoFormat("'{0}' initialization finished with {1}.", Core::kTypeName,
+                  success ? "success" : "failure");
+  s.isInitializing = false;
+  s.isInitialized = success;
+  s.waitingFor.reset();
+  Performance::EndExecution("core_init");
+  if (success)
+    Core::InitializationSucceeded.Raise();
+  else
+    Core::InitializationFailed.Raise();
+  auto callbacks = std::move(s.initializationCallbacks);
+  s.initializationCallbacks.clear();
+  for (auto& callback : callbacks)
+    if (callback) callback(success);
 }
 
 // ---- deinitialisation ------------------------------------------------------------------------
@@ -457,60 +469,60 @@ void Finish(bool success) {
 void DeinitializeNext();
 
 void FinishDeinitialization() {
-    auto& s = S();
-    if (s.remoteConfigHandler) s.remoteConfigHandler->Deinitialize();
-    if (s.clearOnDeinit) {
-        for (auto& init : s.initializers) init.Unsubscribe();
-        s.initializers.clear();
-        s.remoteConfigHandler.reset();
-    }
-    s.isInitialized = false;
-    s.isDeinitializing = false;
-    s.deinitIndex.reset();
-    Core::Deinitialized.Raise();
-    auto callbacks = std::move(s.deinitCallbacks);
-    s.deinitCallbacks.clear();
-    for (auto& callback : callbacks)
-        if (callback) callback();
+  auto& s = S();
+  if (s.remoteConfigHandler) s.remoteConfigHandler->Deinitialize();
+  if (s.clearOnDeinit) {
+    for (auto& init : s.initializers) init.Unsubscribe();
+    s.initializers.clear();
+    s.remoteConfigHandler.reset();
+  }
+  s.isInitialized = false;
+  s.isDeinitializing = false;
+  s.deinitIndex.reset();
+  Core::Deinitialized.Raise();
+  auto callbacks = std::move(s.deinitCallbacks);
+  s.deinitCallbacks.clear();
+  for (auto& callback : callbacks)
+    if (callback) callback();
 }
 
 void DeinitializeNext() {
-    auto& s = S();
-    while (s.deinitIndex && *s.deinitIndex > 0) {
-        std::size_t index = --*s.deinitIndex;
-        auto& init = s.initializers[index];
-        if (!init.instance || !init.instance->IsInitialized()) continue;
-        Log::InfoFormat("Deinitialize service of type '{0}'", init.identifyingName);
-        if (init.asyncService) {
-            // Continue with the previous service when this one reports completion.
-            auto fired = std::make_shared<bool>(false);
-            auto* async = init.asyncService;
-            auto subscription = std::make_shared<engine::Event<>::Subscription>();
-            *subscription = async->Deinitialized.Subscribe([fired, async, subscription] {
-                if (*fired) return;
-                *fired = true;
-                async->Deinitialized.Unsubscribe(*subscription);
-                DeinitializeNext();
-            });
-            try {
-                init.instance->Deinitialize();
-            } catch (const std::exception& e) {
-                Log::ErrorFormat("Exception while deinitializing service {0}:\n{1}", init.serviceType->name,
-                                 DescribeException(e));
-                *fired = true;
-                async->Deinitialized.Unsubscribe(*subscription);
-                continue;
-            }
-            return;
-        }
-        try {
-            init.instance->Deinitialize();
-        } catch (const std::exception& e) {
-            Log::ErrorFormat("Exception while deinitializing service {0}:\n{1}", init.serviceType->name,
-                             DescribeException(e));
-        }
+  auto& s = S();
+  while (s.deinitIndex && *s.deinitIndex > 0) {
+    std::size_t index = --*s.deinitIndex;
+    auto& init = s.initializers[index];
+    if (!init.instance || !init.instance->IsInitialized()) continue;
+    Log::InfoFormat("Deinitialize service of type '{0}'", init.identifyingName);
+    if (init.asyncService) {
+      // Continue with the previous service when this one reports completion.
+      auto fired = std::make_shared<bool>(false);
+      auto* async = init.asyncService;
+      auto subscription = std::make_shared<engine::Event<>::Subscription>();
+      *subscription = async->Deinitialized.Subscribe([fired, async, subscription] {
+        if (*fired) return;
+        *fired = true;
+        async->Deinitialized.Unsubscribe(*subscription);
+        DeinitializeNext();
+      });
+      try {
+        init.instance->Deinitialize();
+      } catch (const std::exception& e) {
+        Log::ErrorFormat("Exception while deinitializing service {0}:\n{1}", init.serviceType->name,
+                         DescribeException(e));
+        *fired = true;
+        async->Deinitialized.Unsubscribe(*subscription);
+        continue;
+      }
+      return;
     }
-    if (s.deinitIndex) FinishDeinitialization();
+    try {
+      init.instance->Deinitialize();
+    } catch (const std::exception& e) {
+      Log::ErrorFormat("Exception while deinitializing service {0}:\n{1}", init.serviceType->name,
+                       DescribeException(e));
+    }
+  }
+  if (s.deinitIndex) FinishDeinitialization();
 }
 
 }  // namespace
@@ -518,96 +530,98 @@ void DeinitializeNext() {
 // ---- accessors -------------------------------------------------------------------------------
 
 void Core::Load() {
-    auto& s = S();
-    if (s.loaded) return;
-    s.loaded = true;
-    if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
-    InitializeLocalConfig();
-    if (s.servicesFacadeConfigNode->initializeCoreAutomatically) Initialize();
+  auto& s = S();
+  if (s.loaded) return;
+  s.loaded = true;
+  if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
+  InitializeLocalConfig();
+  if (s.servicesFacadeConfigNode->initializeCoreAutomatically) Initialize();
 }
 
 void Core::Initialize(std::function<void(bool)> callback) {
-    EnsureLoaded();
-    auto& s = S();
-    if (s.isInitializing) {
-        Log::Warning("Core is in process of initialization. Cannot Initialize it again until current initialization "
-                     "process fails or until it's deinitialized.");
-        return;
-    }
-    if (s.isInitialized) {
-        Log::Warning("Core is already initialized. Cannot initialize it again until it's deinitialized.");
-        return;
-    }
-    WillInitialize.Raise();
-    InitializeLocalConfig();
-    s.isInitializing = true;
-    s.initializationCallbacks.push_back(std::move(callback));
-    if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
+  EnsureLoaded();
+  auto& s = S();
+  if (s.isInitializing) {
+    Log::Warning(
+        "Core is in process of initialization. Cannot Initialize it again until current initialization "
+        "process fails or until it's deinitialized.");
+    return;
+  }
+  if (s.isInitialized) {
+    Log::Warning("Core is already initialized. Cannot initialize it again until it's deinitialized.");
+    return;
+  }
+  WillInitialize.Raise();
+  InitializeLocalConfig();
+  s.isInitializing = true;
+  s.initializationCallbacks.push_back(std::move(callback));
+  if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
 
-    const auto& node = *s.servicesFacadeConfigNode;
-    if (!node.remoteConfigHandlerTypeName.empty()) {
-        const TypeEntry* entry = TypeRegistry::FindByName(node.remoteConfigHandlerTypeName);
-        void* object = entry && entry->create ? entry->create() : nullptr;
-        void* handler = object ? entry->UpcastTo(typeid(IRemoteConfigHandler), object) : nullptr;
-        if (handler) {
-            s.remoteConfigHandler.reset(static_cast<IRemoteConfigHandler*>(handler));
-        } else if (object) {
-            entry->destroy(object);
-        }
+  const auto& node = *s.servicesFacadeConfigNode;
+  if (!node.remoteConfigHandlerTypeName.empty()) {
+    const TypeEntry* entry = TypeRegistry::FindByName(node.remoteConfigHandlerTypeName);
+    void* object = entry && entry->create ? entry->create() : nullptr;
+    void* handler = object ? entry->UpcastTo(typeid(IRemoteConfigHandler), object) : nullptr;
+    if (handler) {
+      s.remoteConfigHandler.reset(static_cast<IRemoteConfigHandler*>(handler));
+    } else if (object) {
+      entry->destroy(object);
     }
-    if (s.remoteConfigHandler && node.waitForRemoteConfig) {
-        s.remoteConfigHandler->Initialize([] {
-            if (S().isInitializing && S().initializers.empty()) InitializeServices();
-        });
-        return;
-    }
-    if (s.remoteConfigHandler) s.remoteConfigHandler->Initialize({});
-    InitializeServices();
+  }
+  if (s.remoteConfigHandler && node.waitForRemoteConfig) {
+    s.remoteConfigHandler->Initialize([] {
+      if (S().isInitializing && S().initializers.empty()) InitializeServices();
+    });
+    return;
+  }
+  if (s.remoteConfigHandler) s.remoteConfigHandler->Initialize({});
+  InitializeServices();
 }
 
 void Core::Deinitialize(std::function<void()> callback) { Deinitialize(false, std::move(callback)); }
 
 void Core::Deinitialize(bool clearServiceInstances, std::function<void()> callback) {
-    EnsureLoaded();
-    auto& s = S();
-    if (!s.isInitialized) {
-        Log::Warning("Cannot start deinitialization process until Core is initialized.");
-        return;
-    }
-    if (s.isDeinitializing) {
-        Log::Warning("Core is being deinitialized. Cannot start another deinitialization process until current one is "
-                     "finished.");
-        return;
-    }
-    Log::InfoFormat("Deinitializing Core class of type '{0}'", kTypeName);
-    s.isDeinitializing = true;
-    s.clearOnDeinit = clearServiceInstances;
-    s.deinitCallbacks.push_back(std::move(callback));
-    WillDeinitialize.Raise();
-    s.deinitIndex = s.initializers.size();
-    DeinitializeNext();
+  EnsureLoaded();
+  auto& s = S();
+  if (!s.isInitialized) {
+    Log::Warning("Cannot start deinitialization process until Core is initialized.");
+    return;
+  }
+  if (s.isDeinitializing) {
+    Log::Warning(
+        "Core is being deinitialized. Cannot start another deinitialization process until current one is "
+        "finished.");
+    return;
+  }
+  Log::InfoFormat("Deinitializing Core class of type '{0}'", kTypeName);
+  s.isDeinitializing = true;
+  s.clearOnDeinit = clearServiceInstances;
+  s.deinitCallbacks.push_back(std::move(callback));
+  WillDeinitialize.Raise();
+  s.deinitIndex = s.initializers.size();
+  DeinitializeNext();
 }
 
 void Core::ShutDown(bool clearServiceInstances, std::function<void()> callback) {
-    EnsureLoaded();
-    auto& s = S();
-    s.isShuttingDown = true;
-    auto finish = [callback = std::move(callback)] {
-        if (auto* object = S().scene.get()) engine::Destroy(object);
-        S().scene = nullptr;
-        if (callback) callback();
-    };
-    if (!s.isInitialized || s.isDeinitializing) {
-        // Deinitialize warns; the scene object still goes and the caller still hears back.
-        Deinitialize(clearServiceInstances, {});
-        finish();
-        return;
-    }
-    Deinitialize(clearServiceInstances, finish);
+  EnsureLoaded();
+  auto& s = S();
+  s.isShuttingDown = true;
+  auto finish = [callback = std::move(callback)] {
+    if (auto* object = S().scene.get()) engine::Destroy(object);
+    S().scene = nullptr;
+    if (callback) callback();
+  };
+  if (!s.isInitialized || s.isDeinitializing) {
+    // Deinitialize warns; the scene object still goes and the caller still hears back.
+    Deinitialize(clearServiceInstances, {});
+    finish();
+    return;
+  }
+  Deinitialize(clearServiceInstances, finish);
 }
 
 void Core::RequestBack() {
-    // No UI service is part of this program; a back request has nobody to go to.
+  // No UI service is part of this program; a back request has nobody to go to.
 }
 
 bool Core::IsInitialized() { return S().isInitialized; }
@@ -616,36 +630,36 @@ bool Core::IsDeinitializing() { return S().isDeinitializing; }
 bool Core::IsShuttingDown() { return S().isShuttingDown; }
 
 ::Quorvex::Config& Core::Config() {
-    EnsureLoaded();
-    return *S().config;
+  EnsureLoaded();
+  return *S().config;
 }
 
 engine::GameObject& Core::Scene() {
-    auto& s = S();
-    if (auto* existing = s.scene.get()) return *existing;
-    auto& object = engine::Runtime::Current().activeScene().CreateGameObject("[Quorvex Core]");
-    engine::Scene::DontDestroyOnLoad(object);
-    s.scene = &object;
-    return object;
+  auto& s = S();
+  if (auto* existing = s.scene.get()) return *existing;
+  auto& object = engine::Runtime::Current().activeScene().CreateGameObject("[Quorvex Core]");
+  engine::Scene::DontDestroyOnLoad(object);
+  s.scene = &object;
+  return object;
 }
 
 std::shared_ptr<ICoreServiceBase> Core::PropertyValue(std::type_index type) {
-    for (auto& init : S().initializers)
-        if (init.identifyingType == type && init.instance) return init.instance;
-    return nullptr;
+  for (auto& init : S().initializers)
+    if (init.identifyingType == type && init.instance) return init.instance;
+  return nullptr;
 }
 
 std::shared_ptr<IComponentHost> Core::ComponentHost() { return Property<IComponentHost>(); }
 std::shared_ptr<Logging::ILoggerConfiguratorService> Core::LoggerConfigurator() {
-    return Property<Logging::ILoggerConfiguratorService>();
+  return Property<Logging::ILoggerConfiguratorService>();
 }
 IRemoteConfigHandler* Core::RemoteConfigHandler() { return S().remoteConfigHandler.get(); }
 
 std::vector<std::shared_ptr<ICoreServiceBase>> Core::ServiceInstances() {
-    std::vector<std::shared_ptr<ICoreServiceBase>> out;
-    for (auto& init : S().initializers)
-        if (init.instance) out.push_back(init.instance);
-    return out;
+  std::vector<std::shared_ptr<ICoreServiceBase>> out;
+  for (auto& init : S().initializers)
+    if (init.instance) out.push_back(init.instance);
+  return out;
 }
 
 void Core::UseServiceRegistry(const ServiceRegistry* registry) { S().registry = registry; }

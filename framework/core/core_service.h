@@ -10,11 +10,11 @@
 namespace Quorvex {
 
 class ICoreServiceBase {
-public:
-    virtual ~ICoreServiceBase() = default;
-    virtual bool IsInitialized() const = 0;
-    virtual void Initialize() = 0;
-    virtual void Deinitialize() = 0;
+ public:
+  virtual ~ICoreServiceBase() = default;
+  virtual bool IsInitialized() const = 0;
+  virtual void Initialize() = 0;
+  virtual void Deinitialize() = 0;
 };
 
 // Marks a framework service.
@@ -22,52 +22,52 @@ class ICoreService : public virtual ICoreServiceBase {};
 
 // A service that reports the end of its initialisation through events instead of returning.
 class IAsyncCoreService : public virtual ICoreService {
-public:
-    engine::Event<> WillInitialize;
-    engine::Event<> InitializationSucceeded;
-    engine::Event<> InitializationFailed;
-    engine::Event<> WillDeinitialize;
-    engine::Event<> Deinitialized;
+ public:
+  engine::Event<> WillInitialize;
+  engine::Event<> InitializationSucceeded;
+  engine::Event<> InitializationFailed;
+  engine::Event<> WillDeinitialize;
+  engine::Event<> Deinitialized;
 };
 
 // Base of synchronous services: InitializeService() runs once per initialisation.
 class CoreService : public virtual ICoreService {
-public:
-    bool IsInitialized() const override { return isInitialized_; }
-    // Warns and returns when already initialised; otherwise runs InitializeService() and marks
-    // the service initialised.
-    void Initialize() final;
-    // Warns and returns when not initialised; otherwise runs DeinitializeService().
-    void Deinitialize() final;
+ public:
+  bool IsInitialized() const override { return isInitialized_; }
+  // Warns and returns when already initialised; otherwise runs InitializeService() and marks
+  // the service initialised.
+  void Initialize() final;
+  // Warns and returns when not initialised; otherwise runs DeinitializeService().
+  void Deinitialize() final;
 
-protected:
-    virtual void InitializeService() = 0;
-    virtual void DeinitializeService() {}
-    // A failed InitializeService may call this to leave the service uninitialised.
-    void MarkInitializationFailed() { failed_ = true; }
+ protected:
+  virtual void InitializeService() = 0;
+  virtual void DeinitializeService() {}
+  // A failed InitializeService may call this to leave the service uninitialised.
+  void MarkInitializationFailed() { failed_ = true; }
 
-private:
-    bool isInitialized_ = false;
-    bool failed_ = false;
+ private:
+  bool isInitialized_ = false;
+  bool failed_ = false;
 };
 
 // Base of asynchronous services: InitializeService(done) reports its result through `done`.
 class AsyncCoreService : public virtual IAsyncCoreService {
-public:
-    bool IsInitialized() const override { return isInitialized_; }
-    // Warns and returns when already initialised; otherwise raises WillInitialize and starts
-    // InitializeService, whose completion raises InitializationSucceeded or InitializationFailed.
-    void Initialize() final;
-    // Raises WillDeinitialize and starts DeinitializeService, whose completion raises Deinitialized.
-    void Deinitialize() final;
+ public:
+  bool IsInitialized() const override { return isInitialized_; }
+  // Warns and returns when already initialised; otherwise raises WillInitialize and starts
+  // InitializeService, whose completion raises InitializationSucceeded or InitializationFailed.
+  void Initialize() final;
+  // Raises WillDeinitialize and starts DeinitializeService, whose completion raises Deinitialized.
+  void Deinitialize() final;
 
-protected:
-    virtual void InitializeService(std::function<void(bool)> done) = 0;
-    virtual void DeinitializeService(std::function<void()> done) { done(); }
+ protected:
+  virtual void InitializeService(std::function<void(bool)> done) = 0;
+  virtual void DeinitializeService(std::function<void()> done) { done(); }
 
-private:
-    bool isInitialized_ = false;
-    bool initializing_ = false;
+ private:
+  bool isInitialized_ = false;
+  bool initializing_ = false;
 };
 
 // The dotted class name of a service instance (for log lines).

@@ -15,33 +15,33 @@ namespace Quorvex {
 namespace {
 
 std::string WithParam(const std::string& message, const std::string& paramName) {
-    if (paramName.empty()) return message;
-    return message + " (Parameter '" + paramName + "')";
+  if (paramName.empty()) return message;
+  return message + " (Parameter '" + paramName + "')";
 }
 
 struct ExceptionsState {
-    std::shared_ptr<PropertyValue> bound;
-    int subscription = 0;
-    bool throwing = true;
-    ChangeEvent<const std::exception&> wouldThrow;
+  std::shared_ptr<PropertyValue> bound;
+  int subscription = 0;
+  bool throwing = true;
+  ChangeEvent<const std::exception&> wouldThrow;
 };
 
 ExceptionsState& State() {
-    static ExceptionsState state;
-    return state;
+  static ExceptionsState state;
+  return state;
 }
 
 bool IsTrue(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    if (text.size() != 4) return false;
-    return std::equal(text.begin(), text.end(), "true",
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (text.size() != 4) return false;
+  return std::equal(text.begin(), text.end(), "true",
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 engine::StaticReset gResetExceptions([] {
-    Exceptions::Deinitialize();
-    State().wouldThrow.Clear();
+  Exceptions::Deinitialize();
+  State().wouldThrow.Clear();
 });
 
 }  // namespace
@@ -50,44 +50,46 @@ ArgumentException::ArgumentException(const std::string& message, std::string par
     : Exception(WithParam(message, paramName)), paramName_(std::move(paramName)) {}
 
 std::string DescribeException(const std::exception& e) {
-    if (auto* framework = dynamic_cast<const Exception*>(&e)) return framework->ToString();
-    return DottedTypeName(typeid(e)) + ": " + e.what();
+  if (auto* framework = dynamic_cast<const Exception*>(&e)) return framework->ToString();
+  return DottedTypeName(typeid(e)) + ": " + e.what();
 }
 
 std::string ExceptionTypeName(const std::exception& e) {
-    if (auto* framework = dynamic_cast<const Exception*>(&e)) return framework->TypeName();
-    return DottedTypeName(typeid(e));
+  if (auto* framework = dynamic_cast<const Exception*>(&e)) return framework->TypeName();
+  return DottedTypeName(typeid(e));
 }
 
 void Exceptions::Initialize(PropertyTree* diagnosticsConfig) {
-    Deinitialize();
-    auto& state = State();
-    if (!diagnosticsConfig) return;
-    state.bound = diagnosticsConfig->GetProperty("throwExceptions", "true");
-    if (!state.bound) return;
-    state.throwing = IsTrue(state.bound->Value());
-    state.subscription = state.bound->ValueChanged().Subscribe([](const std::string& v) { State().throwing = IsTrue(v); });
+  Deinitialize();
+  auto& state = State();
+  if (!diagnosticsConfig) return;
+  state.bound = diagnosticsConfig->GetProperty("throwExceptions", "true");
+  if (!state.bound) return;
+  state.throwing = IsTrue(state.bound->Value());
+  state.subscription =
+      state.bound->ValueChanged().Subscribe([](const std::string& v) { State().throwing = IsTrue(v); });
 }
 
 void Exceptions::Deinitialize() {
-    auto& state = State();
-    if (state.bound) state.bound->ValueChanged().Unsubscribe(state.subscription);
-    state.bound.reset();
-    state.subscription = 0;
-    state.throwing = true;
+  auto& state = State();
+  if (state.bound) state.bound->ValueChanged().Unsubscribe(state.subscription);
+  state.bound.reset();
+  state.subscription = 0;
+  state.throwing = true;
 }
 
 bool Exceptions::ThrowsExceptions() { return State().throwing; }
 
 int Exceptions::SubscribeWouldThrow(std::function<void(const std::exception&)> handler) {
-    return State().wouldThrow.Subscribe(std::move(handler));
+  return State().wouldThrow.Subscribe(std::move(handler));
 }
 
 void Exceptions::UnsubscribeWouldThrow(int id) { State().wouldThrow.Unsubscribe(id); }
 
 void Exceptions::Report(const std::exception& exception) {
-    State().wouldThrow.Raise(exception);
-    Logging::WriteEngineLog(Logging::Severity::Error, "Exception has not been thrown! " + DescribeException(exception));
+  State().wouldThrow.Raise(exception);
+  Logging::WriteEngineLog(Logging::Severity::Error,
+                          "Exception has not been thrown! " + DescribeException(exception));
 }
 
 }  // namespace Quorvex

@@ -16,104 +16,111 @@
 namespace Quorvex {
 
 class PropertyTree {
-public:
-    static constexpr char ConfigTreeSeparatorChar = '/';
-    using PropertyPtr = std::shared_ptr<PropertyValue>;
-    using PropertyEntry = std::pair<std::string, PropertyPtr>;
-    using TreeEntry = std::pair<std::string, std::unique_ptr<PropertyTree>>;
+ public:
+  static constexpr char ConfigTreeSeparatorChar = '/';
+  using PropertyPtr = std::shared_ptr<PropertyValue>;
+  using PropertyEntry = std::pair<std::string, PropertyPtr>;
+  using TreeEntry = std::pair<std::string, std::unique_ptr<PropertyTree>>;
 
-    PropertyTree() = default;
-    virtual ~PropertyTree() = default;
-    PropertyTree(const PropertyTree&) = delete;
-    PropertyTree& operator=(const PropertyTree&) = delete;
+  PropertyTree() = default;
+  virtual ~PropertyTree() = default;
+  PropertyTree(const PropertyTree&) = delete;
+  PropertyTree& operator=(const PropertyTree&) = delete;
 
-    // True for trees read from JSON arrays (elements keyed "0", "1", ...).
-    bool HasSequentialLayout() const { return sequential_; }
-    void SetHasSequentialLayout(bool value) { sequential_ = value; }
+  // True for trees read from JSON arrays (elements keyed "0", "1", ...).
+  bool HasSequentialLayout() const { return sequential_; }
+  void SetHasSequentialLayout(bool value) { sequential_ = value; }
 
-    // The subtree at a path; logs a warning and returns null when the path does not resolve.
-    // An empty path is this tree.
-    PropertyTree* GetPropertyTree(std::string_view key);
-    const PropertyTree* GetPropertyTree(std::string_view key) const;
-    // The subtree at a path, or null, without the warning.
-    PropertyTree* FindPropertyTree(std::string_view key);
-    const PropertyTree* FindPropertyTree(std::string_view key) const;
-    // The property at a path (last component names the property), or null. A null key (a
-    // default-constructed string_view) is reported through Exceptions::Throw.
-    PropertyValue* GetProperty(std::string_view key) const;
-    PropertyPtr GetPropertyShared(std::string_view key) const;
-    // The property at a path, creating the missing trees and the property with `defaultValue`.
-    PropertyPtr GetProperty(std::string_view key, std::string_view defaultValue);
+  // The subtree at a path; logs a warning and returns null when the path does not resolve.
+  // An empty path is this tree.
+  PropertyTree* GetPropertyTree(std::string_view key);
+  const PropertyTree* GetPropertyTree(std::string_view key) const;
+  // The subtree at a path, or null, without the warning.
+  PropertyTree* FindPropertyTree(std::string_view key);
+  const PropertyTree* FindPropertyTree(std::string_view key) const;
+  // The property at a path (last component names the property), or null. A null key (a
+  // default-constructed string_view) is reported through Exceptions::Throw.
+  PropertyValue* GetProperty(std::string_view key) const;
+  PropertyPtr GetPropertyShared(std::string_view key) const;
+  // The property at a path, creating the missing trees and the property with `defaultValue`.
+  PropertyPtr GetProperty(std::string_view key, std::string_view defaultValue);
 
-    // Direct keys of this tree (no path resolution).
-    bool ContainsKey(std::string_view key) const;
-    bool ContainsPropertyKey(std::string_view key) const;
-    bool ContainsPropertyTreeKey(std::string_view key) const;
+  // Direct keys of this tree (no path resolution).
+  bool ContainsKey(std::string_view key) const;
+  bool ContainsPropertyKey(std::string_view key) const;
+  bool ContainsPropertyTreeKey(std::string_view key) const;
 
-    // Adds a property under a new direct key; a key in use or a null key is reported through
-    // Exceptions::Throw (nothing is added then).
-    void AddProperty(std::string_view key, PropertyPtr value);
-    void AddProperty(std::string_view key, std::string value);
-    // Adds the property or replaces the text (and JSON kind) of the existing one in place.
-    void AddOrUpdateProperty(std::string_view key, std::string value);
-    void AddOrUpdateProperty(std::string_view key, const PropertyValue& value);
-    bool RemoveProperty(std::string_view key);
-    // Adds a child tree under a new direct key and returns it (null when refused, see AddProperty).
-    PropertyTree* AddPropertyTree(std::string_view key, std::unique_ptr<PropertyTree> tree);
-    PropertyTree* AddPropertyTree(std::string_view key) { return AddPropertyTree(key, std::make_unique<PropertyTree>()); }
-    bool RemovePropertyTree(std::string_view key);
-    // Merges `patch` in: its properties are added or updated, its objects merged recursively, its
-    // arrays replace the arrays of the same key. Raises ObjectChanged on every tree that changed.
-    void Update(const PropertyTree& patch);
+  // Adds a property under a new direct key; a key in use or a null key is reported through
+  // Exceptions::Throw (nothing is added then).
+  void AddProperty(std::string_view key, PropertyPtr value);
+  void AddProperty(std::string_view key, std::string value);
+  // Adds the property or replaces the text (and JSON kind) of the existing one in place.
+  void AddOrUpdateProperty(std::string_view key, std::string value);
+  void AddOrUpdateProperty(std::string_view key, const PropertyValue& value);
+  bool RemoveProperty(std::string_view key);
+  // Adds a child tree under a new direct key and returns it (null when refused, see AddProperty).
+  PropertyTree* AddPropertyTree(std::string_view key, std::unique_ptr<PropertyTree> tree);
+  PropertyTree* AddPropertyTree(std::string_view key) {
+    return AddPropertyTree(key, std::make_unique<PropertyTree>());
+  }
+  bool RemovePropertyTree(std::string_view key);
+  // Merges `patch` in: its properties are added or updated, its objects merged recursively, its
+  // arrays replace the arrays of the same key. Raises ObjectChanged on every tree that changed.
+  void Update(const PropertyTree& patch);
 
-    const std::vector<PropertyEntry>& Properties() const { return properties_; }
-    const std::vector<TreeEntry>& Trees() const { return trees_; }
-    bool Empty() const { return properties_.empty() && trees_.empty(); }
-    // A deep copy (values copied, handlers not).
-    std::unique_ptr<PropertyTree> Clone() const;
+  const std::vector<PropertyEntry>& Properties() const { return properties_; }
+  const std::vector<TreeEntry>& Trees() const { return trees_; }
+  bool Empty() const { return properties_.empty() && trees_.empty(); }
+  // A deep copy (values copied, handlers not).
+  std::unique_ptr<PropertyTree> Clone() const;
 
-    // Raised after changes made through this tree's own operations unless events are suspended.
-    ChangeEvent<> ObjectChanged;
-    void SuspendEvents() { ++suspended_; }
-    void ResumeEvents() { if (suspended_ > 0) --suspended_; }
+  // Raised after changes made through this tree's own operations unless events are suspended.
+  ChangeEvent<> ObjectChanged;
+  void SuspendEvents() { ++suspended_; }
+  void ResumeEvents() {
+    if (suspended_ > 0) --suspended_;
+  }
 
-    // Fast adds for the JSON parser, which knows its array keys are unique; no events.
-    void AppendPropertyUnchecked(std::string key, PropertyPtr value);
-    PropertyTree* AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree);
-    void ReserveProperties(std::size_t n) { properties_.reserve(n); }
+  // Fast adds for the JSON parser, which knows its array keys are unique; no events.
+  void AppendPropertyUnchecked(std::string key, PropertyPtr value);
+  PropertyTree* AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree);
+  void ReserveProperties(std::size_t n) { properties_.reserve(n); }
 
-private:
-    // Key index: codes are (index << 1) | isTree; built once a tree grows past kIndexThreshold.
-    struct KeyHash {
-        const PropertyTree* owner;
-        using is_transparent = void;
-        std::size_t operator()(std::uint32_t code) const;
-        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-    };
-    struct KeyEq {
-        const PropertyTree* owner;
-        using is_transparent = void;
-        bool operator()(std::uint32_t a, std::uint32_t b) const { return a == b; }
-        bool operator()(std::string_view k, std::uint32_t c) const { return owner->KeyOf(c) == k; }
-        bool operator()(std::uint32_t c, std::string_view k) const { return owner->KeyOf(c) == k; }
-    };
-    static constexpr std::size_t kIndexThreshold = 16;
+ private:
+  // Key index: codes are (index << 1) | isTree; built once a tree grows past kIndexThreshold.
+  struct KeyHash {
+    const PropertyTree* owner;
+    using is_transparent = void;
+    std::size_t operator()(std::uint32_t code) const;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  struct KeyEq {
+    const PropertyTree* owner;
+    using is_transparent = void;
+    bool operator()(std::uint32_t a, std::uint32_t b) const { return a == b; }
+    bool operator()(std::string_view k, std::uint32_t c) const { return owner->KeyOf(c) == k; }
+    bool operator()(std::uint32_t c, std::string_view k) const { return owner->KeyOf(c) == k; }
+  };
+  static constexpr std::size_t kIndexThreshold = 16;
 
-    std::string_view KeyOf(std::uint32_t code) const {
-        return (code & 1u) ? std::string_view(trees_[code >> 1].first) : std::string_view(properties_[code >> 1].first);
-    }
-    // -1 when absent; otherwise the code.
-    std::int64_t Find(std::string_view key) const;
-    void IndexAdd(std::uint32_t code);
-    void DropIndex() { index_.reset(); }
-    void Changed() { if (suspended_ == 0) ObjectChanged.Raise(); }
-    bool CheckNewKey(std::string_view key, bool forTree);
+  std::string_view KeyOf(std::uint32_t code) const {
+    return (code & 1u) ? std::string_view(trees_[code >> 1].first)
+                       : std::string_view(properties_[code >> 1].first);
+  }
+  // -1 when absent; otherwise the code.
+  std::int64_t Find(std::string_view key) const;
+  void IndexAdd(std::uint32_t code);
+  void DropIndex() { index_.reset(); }
+  void Changed() {
+    if (suspended_ == 0) ObjectChanged.Raise();
+  }
+  bool CheckNewKey(std::string_view key, bool forTree);
 
-    std::vector<PropertyEntry> properties_;
-    std::vector<TreeEntry> trees_;
-    mutable std::unique_ptr<std::unordered_set<std::uint32_t, KeyHash, KeyEq>> index_;
-    bool sequential_ = false;
-    int suspended_ = 0;
+  std::vector<PropertyEntry> properties_;
+  std::vector<TreeEntry> trees_;
+  mutable std::unique_ptr<std::unordered_set<std::uint32_t, KeyHash, KeyEq>> index_;
+  bool sequential_ = false;
+  int suspended_ = 0;
 };
 
 }  // namespace Quorvex

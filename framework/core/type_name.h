@@ -10,7 +10,7 @@ std::string DottedTypeName(const std::type_info& type);
 
 template <class T>
 std::string DottedTypeName() {
-    return DottedTypeName(typeid(T));
+  return DottedTypeName(typeid(T));
 }
 
 }  // namespace Quorvex

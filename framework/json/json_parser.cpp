@@ -15,14 +15,14 @@ namespace {
 enum : unsigned char { kPlain = 0, kSpace = 1, kStop = 2, kQuoteOrEscape = 4, kHigh = 8 };
 
 struct Classes {
-    unsigned char table[256]{};
-    constexpr Classes() {
-        for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] |= kSpace;
-        for (int c : {',', '}', ']', '"'}) table[c] |= kStop;
-        table[static_cast<unsigned char>('"')] |= kQuoteOrEscape;
-        table[static_cast<unsigned char>('\\')] |= kQuoteOrEscape;
-        for (int c = 0x80; c < 256; ++c) table[c] |= kHigh;
-    }
+  unsigned char table[256]{};
+  constexpr Classes() {
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] |= kSpace;
+    for (int c : {',', '}', ']', '"'}) table[c] |= kStop;
+    table[static_cast<unsigned char>('"')] |= kQuoteOrEscape;
+    table[static_cast<unsigned char>('\\')] |= kQuoteOrEscape;
+    for (int c = 0x80; c < 256; ++c) table[c] |= kHigh;
+  }
 };
 constexpr Classes kClasses;
 
@@ -31,377 +31,406 @@ inline unsigned char ClassOf(char c) { return kClasses.table[static_cast<unsigne
 // Length of a non-ASCII white-space character at `i` (U+0085, U+00A0, U+1680, U+2000-U+200A,
 // U+2028, U+2029, U+202F, U+205F, U+3000), or 0.
 std::size_t UnicodeSpaceAt(std::string_view s, std::size_t i) {
-    auto b = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-    unsigned c0 = b(0);
-    if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
-    if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;
-    if (c0 == 0xE2 && b(1) == 0x80 && ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
-        return 3;
-    if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;
-    if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;
-    return 0;
+  auto b = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
+  unsigned c0 = b(0);
+  if (c0 == 0xC2 && (b(1) == 0x85 || b(1) == 0xA0)) return 2;
+  if (c0 == 0xE1 && b(1) == 0x9A && b(2) == 0x80) return 3;
+  if (c0 == 0xE2 && b(1) == 0x80 &&
+      ((b(2) >= 0x80 && b(2) <= 0x8A) || b(2) == 0xA8 || b(2) == 0xA9 || b(2) == 0xAF))
+    return 3;
+  if (c0 == 0xE2 && b(1) == 0x81 && b(2) == 0x9F) return 3;
+  if (c0 == 0xE3 && b(1) == 0x80 && b(2) == 0x80) return 3;
+  return 0;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
 }
 
 // The code point of the UTF-8 sequence at `i` and its length (a stray byte counts as itself).
 std::pair<std::uint32_t, std::size_t> DecodeAt(std::string_view s, std::size_t i) {
-    unsigned c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (len == 1 || i + len > s.size()) return {c, 1};
-    std::uint32_t cp = c & (0x3F >> (len - 1));
-    for (std::size_t k = 1; k < len; ++k) {
-        unsigned n = static_cast<unsigned char>(s[i + k]);
-        if ((n & 0xC0) != 0x80) return {c, 1};
-        cp = (cp << 6) | (n & 0x3F);
-    }
-    return {cp, len};
+  unsigned c = static_cast<unsigned char>(s[i]);
+  std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (len == 1 || i + len > s.size()) return {c, 1};
+  std::uint32_t cp = c & (0x3F >> (len - 1));
+  for (std::size_t k = 1; k < len; ++k) {
+    unsigned n = static_cast<unsigned char>(s[i + k]);
+    if ((n & 0xC0) != 0x80) return {c, 1};
+    cp = (cp << 6) | (n & 0x3F);
+  }
+  return {cp, len};
 }
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 class Parser {
-public:
-    explicit Parser(std::string_view s) : s_(s) {}
+ public:
+  explicit Parser(std::string_view s) : s_(s) {}
 
-    std::unique_ptr<PropertyTree> Top() {
-        for (std::size_t i = 0; i < s_.size();) {
-            char c = s_[i];
-            if (ClassOf(c) & kSpace) {
-                ++i;
-                continue;
-            }
-            if (ClassOf(c) & kHigh) {
-                if (auto n = UnicodeSpaceAt(s_, i)) {
-                    i += n;
-                    continue;
-                }
-            }
-            if (c == '{' || c == '[') {
-                std::size_t end = 0;
-                return Level(i + 1, c == '[', 1, end);
-            }
-            FailNeither(i);
+  std::unique_ptr<PropertyTree> Top() {
+    for (std::size_t i = 0; i < s_.size();) {
+      char c = s_[i];
+      if (ClassOf(c) & kSpace) {
+        ++i;
+        continue;
+      }
+      if (ClassOf(c) & kHigh) {
+        if (auto n = UnicodeSpaceAt(s_, i)) {
+          i += n;
+          continue;
         }
-        return std::make_unique<PropertyTree>();
+      }
+      if (c == '{' || c == '[') {
+        std::size_t end = 0;
+        return Level(i + 1, c == '[', 1, end);
+      }
+      FailNeither(i);
     }
+    return std::make_unique<PropertyTree>();
+  }
 
-    std::unique_ptr<PropertyTree> Level(std::size_t start, bool isArray, int depth, std::size_t& end);
+  std::unique_ptr<PropertyTree> Level(std::size_t start, bool isArray, int depth, std::size_t& end);
 
-private:
-    enum class Value { None, Unquoted, UnquotedEnded, QuotedDone, Nested };
+ private:
+  enum class Value { None, Unquoted, UnquotedEnded, QuotedDone, Nested };
 
-    std::string Context(std::size_t pos) const {
-        std::size_t from = pos >= 10 ? pos - 10 : 0;
-        return std::string(s_.substr(from, 30));
-    }
-    std::string CharText(std::size_t pos) const {
-        auto [cp, len] = DecodeAt(s_, pos);
-        (void)cp;
-        return std::string(s_.substr(pos, len));
-    }
-    [[noreturn]] void FailNeither(std::size_t pos) const {
-        throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) + "': Read a '" +
-                                         CharText(pos) +
-                                         "' character, but because currently not parsing neither key, nor value, "
-                                         "this is not allowed.");
-    }
-    [[noreturn]] void FailColon(std::size_t pos) const {
-        throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
-                                         "': Read a ':' character, but there is no key before it.");
-    }
-    [[noreturn]] void FailQuote(std::size_t pos) const {
-        throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
-                                         "': Read a '\"' character, but currently parsing unenquoted value, this is "
-                                         "not allowed!");
-    }
-    [[noreturn]] void FailMissingValue(std::size_t pos, bool isArray, const std::string& key) const {
-        std::string what = isArray ? "the array element " + key : "the key '" + key + "'";
-        throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) + "': Read a '" +
-                                         CharText(pos) + "' character, but " + what + " has no value.");
-    }
-    [[noreturn]] void FailEnd(const char* what) const {
-        throw InvalidJsonFormatException("JSON error at '" + std::to_string(s_.size()) + "' '" + Context(s_.size()) +
-                                         "': The text ended " + what + ".");
-    }
+  std::string Context(std::size_t pos) const {
+    std::size_t from = pos >= 10 ? pos - 10 : 0;
+    return std::string(s_.substr(from, 30));
+  }
+  std::string CharText(std::size_t pos) const {
+    auto [cp, len] = DecodeAt(s_, pos);
+    (void)cp;
+    return std::string(s_.substr(pos, len));
+  }
+  [[noreturn]] void FailNeither(std::size_t pos) const {
+    throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
+                                     "': Read a '" + CharText(pos) +
+                                     "' character, but because currently not parsing neither key, nor value, "
+                                     "this is not allowed.");
+  }
+  [[noreturn]] void FailColon(std::size_t pos) const {
+    throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
+                                     "': Read a ':' character, but there is no key before it.");
+  }
+  [[noreturn]] void FailQuote(std::size_t pos) const {
+    throw InvalidJsonFormatException(
+        "JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
+        "': Read a '\"' character, but currently parsing unenquoted value, this is "
+        "not allowed!");
+  }
+  [[noreturn]] void FailMissingValue(std::size_t pos, bool isArray, const std::string& key) const {
+    std::string what = isArray ? "the array element " + key : "the key '" + key + "'";
+    throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
+                                     "': Read a '" + CharText(pos) + "' character, but " + what +
+                                     " has no value.");
+  }
+  [[noreturn]] void FailEnd(const char* what) const {
+    throw InvalidJsonFormatException("JSON error at '" + std::to_string(s_.size()) + "' '" +
+                                     Context(s_.size()) + "': The text ended " + what + ".");
+  }
 
-    // Reads a quoted text whose opening quote is at `i - 1` into `out`; returns the position of the
-    // closing quote.
-    std::size_t Quoted(std::size_t i, std::string& out) const;
+  // Reads a quoted text whose opening quote is at `i - 1` into `out`; returns the position of the
+  // closing quote.
+  std::size_t Quoted(std::size_t i, std::string& out) const;
 
-    std::string_view s_;
+  std::string_view s_;
 };
 
 std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
-    const std::size_t n = s_.size();
-    for (;;) {
-        std::size_t run = i;
-        while (run < n && !(ClassOf(s_[run]) & kQuoteOrEscape)) ++run;
-        out.append(s_.data() + i, run - i);
-        if (run >= n) FailEnd("inside a string");
-        if (s_[run] == '"') return run;
-        // A backslash escape.
-        std::size_t e = run + 1;
-        if (e >= n) FailEnd("inside a string");
-        char c = s_[e];
-        switch (c) {
-            case '"': out += '"'; i = e + 1; continue;
-            case '\\': out += '\\'; i = e + 1; continue;
-            case '/': out += '/'; i = e + 1; continue;
-            case 'b': out += '\b'; i = e + 1; continue;
-            case 'f': out += '\f'; i = e + 1; continue;
-            case 'n': out += '\n'; i = e + 1; continue;
-            case 'r': out += '\r'; i = e + 1; continue;
-            case 't': out += '\t'; i = e + 1; continue;
-            case 'u': {
-                auto readUnit = [&](std::size_t at, std::uint32_t& unit) {
-                    std::string_view digits = s_.substr(at, 4);
-                    bool ok = digits.size() == 4;
-                    for (char d : digits) ok = ok && IsHex(d);
-                    if (!ok)
-                        throw InvalidJsonFormatException("The incoming unicode sequence '0x" + std::string(digits) +
-                                                         "' can not be parsed to an integer!");
-                    std::from_chars(digits.data(), digits.data() + 4, unit, 16);
-                };
-                std::uint32_t unit = 0;
-                readUnit(e + 1, unit);
-                i = e + 5;
-                // A high surrogate followed by an escaped low surrogate is one character.
-                if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= n && s_[i] == '\\' && s_[i + 1] == 'u') {
-                    std::uint32_t low = 0;
-                    readUnit(i + 2, low);
-                    if (low >= 0xDC00 && low <= 0xDFFF) {
-                        AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                        i += 6;
-                        continue;
-                    }
-                }
-                AppendUtf8(out, unit);
-                continue;
-            }
-            default: {
-                auto [cp, len] = DecodeAt(s_, e);
-                (void)len;
-                throw InvalidJsonFormatException("The incoming character '" + CharText(e) + "' (" +
-                                                 std::to_string(cp) + ") is not a valid escaped character!");
-            }
+  const std::size_t n = s_.size();
+  for (;;) {
+    std::size_t run = i;
+    while (run < n && !(ClassOf(s_[run]) & kQuoteOrEscape)) ++run;
+    out.append(s_.data() + i, run - i);
+    if (run >= n) FailEnd("inside a string");
+    if (s_[run] == '"') return run;
+    // A backslash escape.
+    std::size_t e = run + 1;
+    if (e >= n) FailEnd("inside a string");
+    char c = s_[e];
+    switch (c) {
+      case '"':
+        out += '"';
+        i = e + 1;
+        continue;
+      case '\\':
+        out += '\\';
+        i = e + 1;
+        continue;
+      case '/':
+        out += '/';
+        i = e + 1;
+        continue;
+      case 'b':
+        out += '\b';
+        i = e + 1;
+        continue;
+      case 'f':
+        out += '\f';
+        i = e + 1;
+        continue;
+      case 'n':
+        out += '\n';
+        i = e + 1;
+        continue;
+      case 'r':
+        out += '\r';
+        i = e + 1;
+        continue;
+      case 't':
+        out += '\t';
+        i = e + 1;
+        continue;
+      case 'u': {
+        auto readUnit = [&](std::size_t at, std::uint32_t& unit) {
+          std::string_view digits = s_.substr(at, 4);
+          bool ok = digits.size() == 4;
+          for (char d : digits) ok = ok && IsHex(d);
+          if (!ok)
+            throw InvalidJsonFormatException("The incoming unicode sequence '0x" + std::string(digits) +
+                                             "' can not be parsed to an integer!");
+          std::from_chars(digits.data(), digits.data() + 4, unit, 16);
+        };
+        std::uint32_t unit = 0;
+        readUnit(e + 1, unit);
+        i = e + 5;
+        // A high surrogate followed by an escaped low surrogate is one character.
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 6 <= n && s_[i] == '\\' && s_[i + 1] == 'u') {
+          std::uint32_t low = 0;
+          readUnit(i + 2, low);
+          if (low >= 0xDC00 && low <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            i += 6;
+            continue;
+          }
         }
+        AppendUtf8(out, unit);
+        continue;
+      }
+      default: {
+        auto [cp, len] = DecodeAt(s_, e);
+        (void)len;
+        throw InvalidJsonFormatException("The incoming character '" + CharText(e) + "' (" +
+                                         std::to_string(cp) + ") is not a valid escaped character!");
+      }
     }
+  }
 }
 
 std::unique_ptr<PropertyTree> Parser::Level(std::size_t start, bool isArray, int depth, std::size_t& end) {
-    if (depth > JsonParser::kMaxDepth)
-        throw InvalidJsonFormatException("JSON error at '" + std::to_string(start - 1) + "' '" + Context(start - 1) +
-                                         "': Objects and arrays are nested deeper than " +
-                                         std::to_string(JsonParser::kMaxDepth) + " levels, this is not supported.");
-    auto tree = std::make_unique<PropertyTree>();
-    tree->SetHasSequentialLayout(isArray);
-    const std::size_t n = s_.size();
+  if (depth > JsonParser::kMaxDepth)
+    throw InvalidJsonFormatException("JSON error at '" + std::to_string(start - 1) + "' '" +
+                                     Context(start - 1) + "': Objects and arrays are nested deeper than " +
+                                     std::to_string(JsonParser::kMaxDepth) +
+                                     " levels, this is not supported.");
+  auto tree = std::make_unique<PropertyTree>();
+  tree->SetHasSequentialLayout(isArray);
+  const std::size_t n = s_.size();
 
-    std::string key;
-    bool haveKey = false;
-    bool expectingValue = isArray;
-    bool afterComma = false;  // an array's ',' was just read (a closing bracket may follow)
-    Value value = Value::None;
-    std::size_t valueStart = 0, valueEnd = 0;  // unquoted value bounds
-    std::string quoted;
-    std::size_t index = 0;
-    char indexKey[24];
+  std::string key;
+  bool haveKey = false;
+  bool expectingValue = isArray;
+  bool afterComma = false;  // an array's ',' was just read (a closing bracket may follow)
+  Value value = Value::None;
+  std::size_t valueStart = 0, valueEnd = 0;  // unquoted value bounds
+  std::string quoted;
+  std::size_t index = 0;
+  char indexKey[24];
 
-    auto elementKey = [&]() -> std::string {
-        auto r = std::to_chars(indexKey, indexKey + sizeof indexKey, index);
-        return std::string(indexKey, r.ptr);
-    };
-    auto store = [&]() {
-        std::shared_ptr<PropertyValue> property;
-        if (value == Value::QuotedDone) {
-            property = std::make_shared<PropertyValue>(std::move(quoted), JsonObjectType::String);
-            quoted = std::string();
-        } else {
-            std::string_view text = s_.substr(valueStart, valueEnd - valueStart);
-            JsonObjectType type;
-            if (text == "true" || text == "false") {
-                type = JsonObjectType::Boolean;
-            } else if (text == "null") {
-                type = JsonObjectType::Null;
-            } else if (JsonParser::IsJsonNumber(text)) {
-                type = JsonObjectType::Number;
-            } else {
-                Log::ErrorFormat(
-                    "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
-                    text);
-                type = JsonObjectType::String;
-            }
-            property = std::make_shared<PropertyValue>(std::string(text), type);
-        }
-        if (isArray) {
-            tree->AppendPropertyUnchecked(elementKey(), std::move(property));
-        } else {
-            tree->AddProperty(key, std::move(property));
-            haveKey = false;
-        }
-        value = Value::None;
-    };
-
-    for (std::size_t i = start; i < n; ++i) {
-        char c = s_[i];
-        unsigned char cls = ClassOf(c);
-        if (cls & kSpace) {
-            if (value == Value::Unquoted) value = Value::UnquotedEnded;
-            continue;
-        }
-        if (cls & kHigh) {
-            if (auto len = UnicodeSpaceAt(s_, i)) {
-                if (value == Value::Unquoted) value = Value::UnquotedEnded;
-                i += len - 1;
-                continue;
-            }
-        }
-        switch (c) {
-            case '"':
-                if (value == Value::Unquoted || value == Value::UnquotedEnded) FailQuote(i);
-                if (expectingValue && value == Value::None) {
-                    quoted.clear();
-                    i = Quoted(i + 1, quoted);
-                    value = Value::QuotedDone;
-                    expectingValue = false;
-                    afterComma = false;
-                } else if (!isArray && !haveKey && value == Value::None) {
-                    key.clear();
-                    i = Quoted(i + 1, key);
-                    haveKey = true;
-                } else {
-                    FailNeither(i);
-                }
-                break;
-            case ':':
-                if (!haveKey) FailColon(i);
-                if (expectingValue || value != Value::None) FailNeither(i);
-                expectingValue = true;
-                break;
-            case '{':
-            case '[': {
-                if (!expectingValue || value != Value::None) FailNeither(i);
-                std::size_t childEnd = i;
-                auto child = Level(i + 1, c == '[', depth + 1, childEnd);
-                if (isArray) {
-                    tree->AppendTreeUnchecked(elementKey(), std::move(child));
-                } else {
-                    tree->AddPropertyTree(key, std::move(child));
-                    haveKey = false;
-                }
-                value = Value::Nested;
-                expectingValue = false;
-                afterComma = false;
-                i = childEnd;
-                break;
-            }
-            case ',':
-                if (value == Value::None) {
-                    if (isArray || haveKey) FailMissingValue(i, isArray, isArray ? elementKey() : key);
-                    FailNeither(i);
-                }
-                if (value != Value::Nested) store();
-                value = Value::None;
-                if (isArray) {
-                    ++index;
-                    expectingValue = true;
-                    afterComma = true;
-                }
-                break;
-            case '}':
-            case ']':
-                if ((c == ']') != isArray) FailNeither(i);
-                if (value == Value::None) {
-                    if (isArray && expectingValue && afterComma) {
-                        // A trailing comma: nothing more to store.
-                    } else if (haveKey || (isArray && !expectingValue)) {
-                        FailMissingValue(i, isArray, isArray ? elementKey() : key);
-                    }
-                } else if (value != Value::Nested) {
-                    store();
-                }
-                end = i;
-                return tree;
-            default: {
-                if (!expectingValue || value != Value::None) FailNeither(i);
-                // An unquoted value runs to white space, ',', '}', ']' (or a quote, an error).
-                valueStart = i;
-                std::size_t j = i + 1;
-                while (j < n) {
-                    unsigned char k = ClassOf(s_[j]);
-                    if (k & (kSpace | kStop)) break;
-                    if ((k & kHigh) && UnicodeSpaceAt(s_, j)) break;
-                    ++j;
-                }
-                valueEnd = j;
-                value = Value::Unquoted;
-                expectingValue = false;
-                afterComma = false;
-                i = j - 1;
-                break;
-            }
-        }
+  auto elementKey = [&]() -> std::string {
+    auto r = std::to_chars(indexKey, indexKey + sizeof indexKey, index);
+    return std::string(indexKey, r.ptr);
+  };
+  auto store = [&]() {
+    std::shared_ptr<PropertyValue> property;
+    if (value == Value::QuotedDone) {
+      property = std::make_shared<PropertyValue>(std::move(quoted), JsonObjectType::String);
+      quoted = std::string();
+    } else {
+      std::string_view text = s_.substr(valueStart, valueEnd - valueStart);
+      JsonObjectType type;
+      if (text == "true" || text == "false") {
+        type = JsonObjectType::Boolean;
+      } else if (text == "null") {
+        type = JsonObjectType::Null;
+      } else if (JsonParser::IsJsonNumber(text)) {
+        type = JsonObjectType::Number;
+      } else {
+        Log::ErrorFormat(
+            "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future "
+            "updates",
+            text);
+        type = JsonObjectType::String;
+      }
+      property = std::make_shared<PropertyValue>(std::string(text), type);
     }
-    FailEnd(isArray ? "before the closing ']'" : "before the closing '}'");
+    if (isArray) {
+      tree->AppendPropertyUnchecked(elementKey(), std::move(property));
+    } else {
+      tree->AddProperty(key, std::move(property));
+      haveKey = false;
+    }
+    value = Value::None;
+  };
+
+  for (std::size_t i = start; i < n; ++i) {
+    char c = s_[i];
+    unsigned char cls = ClassOf(c);
+    if (cls & kSpace) {
+      if (value == Value::Unquoted) value = Value::UnquotedEnded;
+      continue;
+    }
+    if (cls & kHigh) {
+      if (auto len = UnicodeSpaceAt(s_, i)) {
+        if (value == Value::Unquoted) value = Value::UnquotedEnded;
+        i += len - 1;
+        continue;
+      }
+    }
+    switch (c) {
+      case '"':
+        if (value == Value::Unquoted || value == Value::UnquotedEnded) FailQuote(i);
+        if (expectingValue && value == Value::None) {
+          quoted.clear();
+          i = Quoted(i + 1, quoted);
+          value = Value::QuotedDone;
+          expectingValue = false;
+          afterComma = false;
+        } else if (!isArray && !haveKey && value == Value::None) {
+          key.clear();
+          i = Quoted(i + 1, key);
+          haveKey = true;
+        } else {
+          FailNeither(i);
+        }
+        break;
+      case ':':
+        if (!haveKey) FailColon(i);
+        if (expectingValue || value != Value::None) FailNeither(i);
+        expectingValue = true;
+        break;
+      case '{':
+      case '[': {
+        if (!expectingValue || value != Value::None) FailNeither(i);
+        std::size_t childEnd = i;
+        auto child = Level(i + 1, c == '[', depth + 1, childEnd);
+        if (isArray) {
+          tree->AppendTreeUnchecked(elementKey(), std::move(child));
+        } else {
+          tree->AddPropertyTree(key, std::move(child));
+          haveKey = false;
+        }
+        value = Value::Nested;
+        expectingValue = false;
+        afterComma = false;
+        i = childEnd;
+        break;
+      }
+      case ',':
+        if (value == Value::None) {
+          if (isArray || haveKey) FailMissingValue(i, isArray, isArray ? elementKey() : key);
+          FailNeither(i);
+        }
+        if (value != Value::Nested) store();
+        value = Value::None;
+        if (isArray) {
+          ++index;
+          expectingValue = true;
+          afterComma = true;
+        }
+        break;
+      case '}':
+      case ']':
+        if ((c == ']') != isArray) FailNeither(i);
+        if (value == Value::None) {
+          if (isArray && expectingValue && afterComma) {
+            // A trailing comma: nothing more to store.
+          } else if (haveKey || (isArray && !expectingValue)) {
+            FailMissingValue(i, isArray, isArray ? elementKey() : key);
+          }
+        } else if (value != Value::Nested) {
+          store();
+        }
+        end = i;
+        return tree;
+      default: {
+        if (!expectingValue || value != Value::None) FailNeither(i);
+        // An unquoted value runs to white space, ',', '}', ']' (or a quote, an error).
+        valueStart = i;
+        std::size_t j = i + 1;
+        while (j < n) {
+          unsigned char k = ClassOf(s_[j]);
+          if (k & (kSpace | kStop)) break;
+          if ((k & kHigh) && UnicodeSpaceAt(s_, j)) break;
+          ++j;
+        }
+        valueEnd = j;
+        value = Value::Unquoted;
+        expectingValue = false;
+        afterComma = false;
+        i = j - 1;
+        break;
+      }
+    }
+  }
+  FailEnd(isArray ? "before the closing ']'" : "before the closing '}'");
 }
 
 }  // namespace
 
 std::unique_ptr<PropertyTree> JsonParser::ParseJsonToPropertyTree(std::string_view json) {
-    if (json.empty()) return std::make_unique<PropertyTree>();
-    return Parser(json).Top();
+  if (json.empty()) return std::make_unique<PropertyTree>();
+  return Parser(json).Top();
 }
 
 std::unique_ptr<PropertyTree> JsonParser::ParseJsonToPropertyTree(std::string_view json, std::size_t start,
                                                                   std::size_t& end) {
-    if (json.empty()) return std::make_unique<PropertyTree>();
-    if (start == 0) return Parser(json).Top();
-    bool isArray = json[start - 1] == '[';
-    return Parser(json).Level(start, isArray, 1, end);
+  if (json.empty()) return std::make_unique<PropertyTree>();
+  if (start == 0) return Parser(json).Top();
+  bool isArray = json[start - 1] == '[';
+  return Parser(json).Level(start, isArray, 1, end);
 }
 
 bool JsonParser::IsJsonNumber(std::string_view t) {
-    std::size_t i = 0, n = t.size();
-    if (i < n && t[i] == '-') ++i;
-    if (i >= n) return false;
-    if (t[i] == '0') {
-        ++i;
-    } else if (t[i] >= '1' && t[i] <= '9') {
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-    } else {
-        return false;
-    }
-    if (i < n && t[i] == '.') {
-        ++i;
-        std::size_t digits = i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == digits) return false;
-    }
-    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        std::size_t digits = i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == digits) return false;
-    }
-    return i == n;
+  std::size_t i = 0, n = t.size();
+  if (i < n && t[i] == '-') ++i;
+  if (i >= n) return false;
+  if (t[i] == '0') {
+    ++i;
+  } else if (t[i] >= '1' && t[i] <= '9') {
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+  } else {
+    return false;
+  }
+  if (i < n && t[i] == '.') {
+    ++i;
+    std::size_t digits = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i == digits) return false;
+  }
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = i;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i == digits) return false;
+  }
+  return i == n;
 }
 
 }  // namespace Quorvex::Serialization

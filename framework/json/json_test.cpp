@@ -11,154 +11,163 @@ using Logging::Severity;
 using Quorvex::Testing::LogCapture;
 
 TEST(JsonEscape, EscapesControlQuoteAndInvisibleCharacters) {
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"a\tb\"c/d\u2028e\u00e9", "a\\tb\\\"c/d\\u2028e\u00e9"},
-        {"\b\f\n\r\\", "\\b\\f\\n\\r\\\\"},
-        {std::string("\x00\x0b\x1f", 3), "\\u0000\\u000b\\u001f"},
-        {"\x7f\u0085\u00ad\u0600\u070f\u17b4\u200c\u202f\u2060\ufeff\ufff0", "\\u007f\\u0085\\u00ad\\u0600\\u070f\\u17b4\\u200c\\u202f\\u2060\\ufeff\\ufff0"},
-        {"\u00a0\u0605\u2030\U0001F600", "\u00a0\u0605\u2030\U0001F600"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(Json::Escape(c.in), c.out);
-    }
-    EXPECT_EQ(Json::Enquote("a\"b"), "\"a\"b\"");
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"a\tb\"c/d\u2028e\u00e9", "a\\tb\\\"c/d\\u2028e\u00e9"},
+      {"\b\f\n\r\\", "\\b\\f\\n\\r\\\\"},
+      {std::string("\x00\x0b\x1f", 3), "\\u0000\\u000b\\u001f"},
+      {"\x7f\u0085\u00ad\u0600\u070f\u17b4\u200c\u202f\u2060\ufeff\ufff0",
+       "\\u007f\\u0085\\u00ad\\u0600\\u070f\\u17b4\\u200c\\u202f\\u2060\\ufeff\\ufff0"},
+      {"\u00a0\u0605\u2030\U0001F600", "\u00a0\u0605\u2030\U0001F600"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(Json::Escape(c.in), c.out);
+  }
+  EXPECT_EQ(Json::Enquote("a\"b"), "\"a\"b\"");
 }
 
 struct Parsed {
-    std::string key;
-    std::string value;
-    JsonObjectType type;
+  std::string key;
+  std::string value;
+  JsonObjectType type;
 };
 
 TEST(JsonParser, ReadsScalarsWithTheirKinds) {
-    LogCapture capture;
-    auto tree = Json::GetPropertyTreeFromJson(
-        R"({"s":"x\u0041\n","n":-0.5,"e":1e5,"z":0,"t":true,"f":false,"u":null,"w":word})");
-    Parsed expected[] = {{"s", "xA\n", JsonObjectType::String}, {"n", "-0.5", JsonObjectType::Number},
-                         {"e", "1e5", JsonObjectType::Number},  {"z", "0", JsonObjectType::Number},
-                         {"t", "true", JsonObjectType::Boolean}, {"f", "false", JsonObjectType::Boolean},
-                         {"u", "null", JsonObjectType::Null},   {"w", "word", JsonObjectType::String}};
-    ASSERT_EQ(tree->Properties().size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(expected[i].key);
-        EXPECT_EQ(tree->Properties()[i].first, expected[i].key);
-        EXPECT_EQ(tree->Properties()[i].second->Value(), expected[i].value);
-        EXPECT_EQ(tree->Properties()[i].second->ObjectType(), expected[i].type);
-    }
-    EXPECT_EQ(capture.Count(Severity::Error), 1);
-    EXPECT_TRUE(capture.Contains(
-        "The value word is not a proper unescaped value in JSON. This will throw exceptions in future updates"));
+  LogCapture capture;
+  auto tree = Json::GetPropertyTreeFromJson(
+      R"({"s":"x\u0041\n","n":-0.5,"e":1e5,"z":0,"t":true,"f":false,"u":null,"w":word})");
+  Parsed expected[] = {{"s", "xA\n", JsonObjectType::String},  {"n", "-0.5", JsonObjectType::Number},
+                       {"e", "1e5", JsonObjectType::Number},   {"z", "0", JsonObjectType::Number},
+                       {"t", "true", JsonObjectType::Boolean}, {"f", "false", JsonObjectType::Boolean},
+                       {"u", "null", JsonObjectType::Null},    {"w", "word", JsonObjectType::String}};
+  ASSERT_EQ(tree->Properties().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].key);
+    EXPECT_EQ(tree->Properties()[i].first, expected[i].key);
+    EXPECT_EQ(tree->Properties()[i].second->Value(), expected[i].value);
+    EXPECT_EQ(tree->Properties()[i].second->ObjectType(), expected[i].type);
+  }
+  EXPECT_EQ(capture.Count(Severity::Error), 1);
+  EXPECT_TRUE(
+      capture.Contains("The value word is not a proper unescaped value in JSON. This will throw exceptions "
+                       "in future updates"));
 }
 
 TEST(JsonParser, NumbersFollowTheJsonGrammar) {
-    for (const char* yes : {"0", "-0", "1e5", "-0.5", "12.25E-3", "1E+2"}) EXPECT_TRUE(JsonParser::IsJsonNumber(yes)) << yes;
-    for (const char* no : {"01", ".5", "1.", "1e+", "-", "+1", "1e", "0x10", ""}) EXPECT_FALSE(JsonParser::IsJsonNumber(no)) << no;
+  for (const char* yes : {"0", "-0", "1e5", "-0.5", "12.25E-3", "1E+2"})
+    EXPECT_TRUE(JsonParser::IsJsonNumber(yes)) << yes;
+  for (const char* no : {"01", ".5", "1.", "1e+", "-", "+1", "1e", "0x10", ""})
+    EXPECT_FALSE(JsonParser::IsJsonNumber(no)) << no;
 }
 
 TEST(JsonParser, ArraysKeyElementsByPosition) {
-    auto empty = Json::GetPropertyTreeFromJson(" [ ] ");
-    EXPECT_TRUE(empty->HasSequentialLayout());
-    EXPECT_TRUE(empty->Empty());
+  auto empty = Json::GetPropertyTreeFromJson(" [ ] ");
+  EXPECT_TRUE(empty->HasSequentialLayout());
+  EXPECT_TRUE(empty->Empty());
 
-    auto tree = Json::GetPropertyTreeFromJson(R"([5,"x",{}])");
-    EXPECT_TRUE(tree->HasSequentialLayout());
-    ASSERT_EQ(tree->Properties().size(), 2u);
-    EXPECT_EQ(tree->Properties()[0].first, "0");
-    EXPECT_EQ(tree->Properties()[0].second->ObjectType(), JsonObjectType::Number);
-    EXPECT_EQ(tree->Properties()[1].first, "1");
-    EXPECT_EQ(tree->Properties()[1].second->ObjectType(), JsonObjectType::String);
-    ASSERT_EQ(tree->Trees().size(), 1u);
-    EXPECT_EQ(tree->Trees()[0].first, "2");
-    EXPECT_FALSE(tree->Trees()[0].second->HasSequentialLayout());
+  auto tree = Json::GetPropertyTreeFromJson(R"([5,"x",{}])");
+  EXPECT_TRUE(tree->HasSequentialLayout());
+  ASSERT_EQ(tree->Properties().size(), 2u);
+  EXPECT_EQ(tree->Properties()[0].first, "0");
+  EXPECT_EQ(tree->Properties()[0].second->ObjectType(), JsonObjectType::Number);
+  EXPECT_EQ(tree->Properties()[1].first, "1");
+  EXPECT_EQ(tree->Properties()[1].second->ObjectType(), JsonObjectType::String);
+  ASSERT_EQ(tree->Trees().size(), 1u);
+  EXPECT_EQ(tree->Trees()[0].first, "2");
+  EXPECT_FALSE(tree->Trees()[0].second->HasSequentialLayout());
 }
 
 TEST(JsonParser, TopLevelRules) {
-    EXPECT_TRUE(Json::GetPropertyTreeFromJson("")->Empty());
-    EXPECT_TRUE(Json::GetPropertyTreeFromJson("  \n")->Empty());
-    // Text after the first closing bracket is ignored.
-    auto tree = Json::GetPropertyTreeFromJson(R"(  {"a":1} trailing garbage)");
-    EXPECT_EQ(tree->GetProperty("a")->Value(), "1");
+  EXPECT_TRUE(Json::GetPropertyTreeFromJson("")->Empty());
+  EXPECT_TRUE(Json::GetPropertyTreeFromJson("  \n")->Empty());
+  // Text after the first closing bracket is ignored.
+  auto tree = Json::GetPropertyTreeFromJson(R"(  {"a":1} trailing garbage)");
+  EXPECT_EQ(tree->GetProperty("a")->Value(), "1");
 }
 
 TEST(JsonParser, RejectsBrokenTextWithItsMessage) {
-    struct Case {
-        const char* text;
-        const char* message;
-    } cases[] = {
-        {"x{}", "JSON error at '0' 'x{}': Read a 'x' character, but because currently not parsing neither key, nor "
-                "value, this is not allowed."},
-        {R"({:1})", "JSON error at '1' '{:1}': Read a ':' character, but there is no key before it."},
-        {R"({"a":12"b"})", "JSON error at '7' '{\"a\":12\"b\"}': Read a '\"' character, but currently parsing "
-                           "unenquoted value, this is not allowed!"},
-        {R"({"a":"\q"})", "The incoming character 'q' (113) is not a valid escaped character!"},
-        {R"({"a":"\u00zz"})", "The incoming unicode sequence '0x00zz' can not be parsed to an integer!"},
-        {R"({"a":"\u00"})", "The incoming unicode sequence '0x00\"}' can not be parsed to an integer!"},
-        {R"({"a":})", "JSON error at '5' '{\"a\":}': Read a '}' character, but the key 'a' has no value."},
-        {R"([1,,2])", "JSON error at '3' '[1,,2]': Read a ',' character, but the array element 1 has no value."},
-        {R"({"a":1)", "JSON error at '6' '{\"a\":1': The text ended before the closing '}'."},
-        {R"(["abc)", "JSON error at '5' '[\"abc': The text ended inside a string."},
-        {R"([1 2])", "JSON error at '3' '[1 2]': Read a '2' character, but because currently not parsing neither key, "
-                     "nor value, this is not allowed."},
-        {R"({"a":1])", "JSON error at '6' '{\"a\":1]': Read a ']' character, but because currently not parsing "
-                       "neither key, nor value, this is not allowed."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        try {
-            Json::GetPropertyTreeFromJson(c.text);
-            ADD_FAILURE() << "accepted";
-        } catch (const InvalidJsonFormatException& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"x{}",
+       "JSON error at '0' 'x{}': Read a 'x' character, but because currently not parsing neither key, nor "
+       "value, this is not allowed."},
+      {R"({:1})", "JSON error at '1' '{:1}': Read a ':' character, but there is no key before it."},
+      {R"({"a":12"b"})",
+       "JSON error at '7' '{\"a\":12\"b\"}': Read a '\"' character, but currently parsing "
+       "unenquoted value, this is not allowed!"},
+      {R"({"a":"\q"})", "The incoming character 'q' (113) is not a valid escaped character!"},
+      {R"({"a":"\u00zz"})", "The incoming unicode sequence '0x00zz' can not be parsed to an integer!"},
+      {R"({"a":"\u00"})", "The incoming unicode sequence '0x00\"}' can not be parsed to an integer!"},
+      {R"({"a":})", "JSON error at '5' '{\"a\":}': Read a '}' character, but the key 'a' has no value."},
+      {R"([1,,2])",
+       "JSON error at '3' '[1,,2]': Read a ',' character, but the array element 1 has no value."},
+      {R"({"a":1)", "JSON error at '6' '{\"a\":1': The text ended before the closing '}'."},
+      {R"(["abc)", "JSON error at '5' '[\"abc': The text ended inside a string."},
+      {R"([1 2])",
+       "JSON error at '3' '[1 2]': Read a '2' character, but because currently not parsing neither key, "
+       "nor value, this is not allowed."},
+      {R"({"a":1])",
+       "JSON error at '6' '{\"a\":1]': Read a ']' character, but because currently not parsing "
+       "neither key, nor value, this is not allowed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Json::GetPropertyTreeFromJson(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const InvalidJsonFormatException& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
     }
+  }
 }
 
 TEST(JsonParser, ErrorContextIsTenCharactersBackAndThirtyLong) {
-    std::string text = R"({"abcdefghijklmnop":1, :"qrstuvwxyz0123456789"})";
-    try {
-        Json::GetPropertyTreeFromJson(text);
-        FAIL();
-    } catch (const InvalidJsonFormatException& e) {
-        EXPECT_EQ(std::string(e.what()), "JSON error at '23' '" + text.substr(13, 30) +
-                                             "': Read a ':' character, but there is no key before it.");
-    }
+  std::string text = R"({"abcdefghijklmnop":1, :"qrstuvwxyz0123456789"})";
+  try {
+    Json::GetPropertyTreeFromJson(text);
+    FAIL();
+  } catch (const InvalidJsonFormatException& e) {
+    EXPECT_EQ(std::string(e.what()), "JSON error at '23' '" + text.substr(13, 30) +
+                                         "': Read a ':' character, but there is no key before it.");
+  }
 }
 
 TEST(JsonParser, DeepNestingIsRejectedNotACrash) {
-    std::string ok(JsonParser::kMaxDepth, '[');
-    ok += std::string(JsonParser::kMaxDepth, ']');
-    EXPECT_NO_THROW(Json::GetPropertyTreeFromJson(ok));
+  std::string ok(JsonParser::kMaxDepth, '[');
+  ok += std::string(JsonParser::kMaxDepth, ']');
+  EXPECT_NO_THROW(Json::GetPropertyTreeFromJson(ok));
 
-    std::string deep(100000, '[');
-    try {
-        Json::GetPropertyTreeFromJson(deep);
-        FAIL();
-    } catch (const InvalidJsonFormatException& e) {
-        EXPECT_NE(std::string(e.what()).find("nested deeper than 512 levels"), std::string::npos) << e.what();
-    }
+  std::string deep(100000, '[');
+  try {
+    Json::GetPropertyTreeFromJson(deep);
+    FAIL();
+  } catch (const InvalidJsonFormatException& e) {
+    EXPECT_NE(std::string(e.what()).find("nested deeper than 512 levels"), std::string::npos) << e.what();
+  }
 }
 
 TEST(JsonParser, AcceptsTrailingCommasAndSurrogatePairs) {
-    auto tree = Json::GetPropertyTreeFromJson(R"({"a":[1,],"b":"\ud83d\ude00",})");
-    EXPECT_EQ(tree->GetProperty("b")->Value(), "\U0001F600");
-    EXPECT_EQ(tree->GetPropertyTree("a")->Properties().size(), 1u);
+  auto tree = Json::GetPropertyTreeFromJson(R"({"a":[1,],"b":"\ud83d\ude00",})");
+  EXPECT_EQ(tree->GetProperty("b")->Value(), "\U0001F600");
+  EXPECT_EQ(tree->GetPropertyTree("a")->Properties().size(), 1u);
 }
 
 TEST(JsonWriter, WritesScalarsBeforeTreesAndKeepsKinds) {
-    auto tree = Json::GetPropertyTreeFromJson(R"({ "obj" : {"x":[1, "2", null]}, "num": 3, "s":"q\"" })");
-    EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"num":3,"s":"q\"","obj":{"x":[1,"2",null]}})");
+  auto tree = Json::GetPropertyTreeFromJson(R"({ "obj" : {"x":[1, "2", null]}, "num": 3, "s":"q\"" })");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"num":3,"s":"q\"","obj":{"x":[1,"2",null]}})");
 }
 
 TEST(JsonWriter, PlainStringPropertiesAreQuoted) {
-    PropertyTree tree;
-    tree.AddProperty("a", "x\ty");
-    tree.AddProperty("b", std::make_shared<PropertyValue>("12", JsonObjectType::Number));
-    tree.AddPropertyTree("c")->SetHasSequentialLayout(true);
-    EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"({"a":"x\ty","b":12,"c":[]})");
+  PropertyTree tree;
+  tree.AddProperty("a", "x\ty");
+  tree.AddProperty("b", std::make_shared<PropertyValue>("12", JsonObjectType::Number));
+  tree.AddPropertyTree("c")->SetHasSequentialLayout(true);
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"({"a":"x\ty","b":12,"c":[]})");
 }
 
 // ---- records ----
@@ -167,161 +176,164 @@ enum class Colour { Red = 0, Green = 1, Blue = 7 };
 QUORVEX_JSON_ENUM(Colour, false, {Colour::Red, "Red"}, {Colour::Green, "Green"}, {Colour::Blue, "Blue"})
 
 struct Shape {
-    virtual ~Shape() = default;
-    virtual double Area() const = 0;
-    std::string label = "shape";
-    QUORVEX_JSON_RECORD(Shape, Field("label", &Shape::label))
+  virtual ~Shape() = default;
+  virtual double Area() const = 0;
+  std::string label = "shape";
+  QUORVEX_JSON_RECORD(Shape, Field("label", &Shape::label))
 };
 
 struct Square : Shape {
-    double side = 1;
-    double Area() const override { return side * side; }
-    QUORVEX_JSON_DERIVED_RECORD(Square, Shape, Field("side", &Square::side))
+  double side = 1;
+  double Area() const override { return side * side; }
+  QUORVEX_JSON_DERIVED_RECORD(Square, Shape, Field("side", &Square::side))
 };
 
 struct Base {
-    int baseValue = 1;
-    QUORVEX_JSON_RECORD(Base, Field("baseValue", &Base::baseValue))
+  int baseValue = 1;
+  QUORVEX_JSON_RECORD(Base, Field("baseValue", &Base::baseValue))
 };
 
 struct Sample : Base {
-    std::optional<std::string> note;
-    std::string name = "default";
-    Colour colour = Colour::Green;
-    Colour namedColour = Colour::Blue;
-    char16_t letter = u'A';
-    bool flag = false;
-    std::uint64_t big = 0;
-    float ratio = 0.1f;
-    int secret = 42;
-    int hidden = 5;
-    int count = 3;
-    std::shared_ptr<Shape> shape;
-    std::vector<int> numbers;
-    std::map<std::string, int> table;
-    QUORVEX_JSON_DERIVED_RECORD(Sample, Base, Field("note", &Sample::note), Field("name", &Sample::name),
-                                Field("colour", &Sample::colour), Field("namedColour", &Sample::namedColour).AsString(),
-                                Field("letter", &Sample::letter), Field("flag", &Sample::flag),
-                                Field("big", &Sample::big), Field("ratio", &Sample::ratio),
-                                Field("secret", &Sample::secret).DontSerialize(),
-                                Field("hidden", &Sample::hidden).NonSerialized(),
-                                Field("count", &Sample::count).Alias("n"), Field("shape", &Sample::shape),
-                                Field("numbers", &Sample::numbers), Field("table", &Sample::table))
+  std::optional<std::string> note;
+  std::string name = "default";
+  Colour colour = Colour::Green;
+  Colour namedColour = Colour::Blue;
+  char16_t letter = u'A';
+  bool flag = false;
+  std::uint64_t big = 0;
+  float ratio = 0.1f;
+  int secret = 42;
+  int hidden = 5;
+  int count = 3;
+  std::shared_ptr<Shape> shape;
+  std::vector<int> numbers;
+  std::map<std::string, int> table;
+  QUORVEX_JSON_DERIVED_RECORD(Sample, Base, Field("note", &Sample::note), Field("name", &Sample::name),
+                              Field("colour", &Sample::colour),
+                              Field("namedColour", &Sample::namedColour).AsString(),
+                              Field("letter", &Sample::letter), Field("flag", &Sample::flag),
+                              Field("big", &Sample::big), Field("ratio", &Sample::ratio),
+                              Field("secret", &Sample::secret).DontSerialize(),
+                              Field("hidden", &Sample::hidden).NonSerialized(),
+                              Field("count", &Sample::count).Alias("n"), Field("shape", &Sample::shape),
+                              Field("numbers", &Sample::numbers), Field("table", &Sample::table))
 };
 
 class JsonRecords : public ::testing::Test {
-protected:
-    void SetUp() override {
-        count_ = TypeRegistry::Count();
-        RegisterJsonType<Square, Shape>("Tests.Square", {"Tests.OldSquare"});
-    }
-    void TearDown() override { TypeRegistry::Truncate(count_); }
-    std::size_t count_ = 0;
+ protected:
+  void SetUp() override {
+    count_ = TypeRegistry::Count();
+    RegisterJsonType<Square, Shape>("Tests.Square", {"Tests.OldSquare"});
+  }
+  void TearDown() override { TypeRegistry::Truncate(count_); }
+  std::size_t count_ = 0;
 };
 
 TEST_F(JsonRecords, WritesDerivedMembersFirstNullsAndTypeTags) {
-    Sample s;
-    s.shape = std::make_shared<Square>();
-    s.numbers = {1, 2};
-    s.table = {{"k\"", 9}};
-    EXPECT_EQ(Json::SerializeToString(s),
-              R"({"note":null,"name":"default","colour":1,"namedColour":"Blue","letter":65,"flag":false,"big":0,)"
-              R"("ratio":0.1,"n":3,"shape":{"core_InstanceType":"Tests.Square","side":1,"label":"shape"},)"
-              R"("numbers":[1,2],"table":{"k\"":9},"baseValue":1})");
+  Sample s;
+  s.shape = std::make_shared<Square>();
+  s.numbers = {1, 2};
+  s.table = {{"k\"", 9}};
+  EXPECT_EQ(
+      Json::SerializeToString(s),
+      R"({"note":null,"name":"default","colour":1,"namedColour":"Blue","letter":65,"flag":false,"big":0,)"
+      R"("ratio":0.1,"n":3,"shape":{"core_InstanceType":"Tests.Square","side":1,"label":"shape"},)"
+      R"("numbers":[1,2],"table":{"k\"":9},"baseValue":1})");
 }
 
 TEST_F(JsonRecords, ReadsBackIncludingTheTaggedType) {
-    Sample s;
-    s.note = "hi";
-    s.name = "n";
-    s.colour = Colour::Blue;
-    s.letter = u'z';
-    s.big = 18446744073709551615ull;
-    auto square = std::make_shared<Square>();
-    square->side = 2.5;
-    s.shape = square;
-    s.numbers = {4, 5, 6};
-    s.table = {{"a", 1}, {"b", 2}};
-    s.baseValue = -7;
-    auto back = Json::DeserializeFromString<Sample>(Json::SerializeToString(s));
-    EXPECT_EQ(back.note, "hi");
-    EXPECT_EQ(back.colour, Colour::Blue);
-    EXPECT_EQ(back.letter, u'z');
-    EXPECT_EQ(back.big, s.big);
-    ASSERT_NE(back.shape, nullptr);
-    EXPECT_DOUBLE_EQ(back.shape->Area(), 6.25);
-    EXPECT_EQ(back.numbers, s.numbers);
-    EXPECT_EQ(back.table, s.table);
-    EXPECT_EQ(back.baseValue, -7);
+  Sample s;
+  s.note = "hi";
+  s.name = "n";
+  s.colour = Colour::Blue;
+  s.letter = u'z';
+  s.big = 18446744073709551615ull;
+  auto square = std::make_shared<Square>();
+  square->side = 2.5;
+  s.shape = square;
+  s.numbers = {4, 5, 6};
+  s.table = {{"a", 1}, {"b", 2}};
+  s.baseValue = -7;
+  auto back = Json::DeserializeFromString<Sample>(Json::SerializeToString(s));
+  EXPECT_EQ(back.note, "hi");
+  EXPECT_EQ(back.colour, Colour::Blue);
+  EXPECT_EQ(back.letter, u'z');
+  EXPECT_EQ(back.big, s.big);
+  ASSERT_NE(back.shape, nullptr);
+  EXPECT_DOUBLE_EQ(back.shape->Area(), 6.25);
+  EXPECT_EQ(back.numbers, s.numbers);
+  EXPECT_EQ(back.table, s.table);
+  EXPECT_EQ(back.baseValue, -7);
 }
 
 TEST_F(JsonRecords, FormerTypeNamesStillResolve) {
-    auto s = Json::DeserializeFromString<Sample>(R"({"shape":{"core_InstanceType":"Tests.OldSquare","side":3}})");
-    ASSERT_NE(s.shape, nullptr);
-    EXPECT_DOUBLE_EQ(s.shape->Area(), 9);
+  auto s =
+      Json::DeserializeFromString<Sample>(R"({"shape":{"core_InstanceType":"Tests.OldSquare","side":3}})");
+  ASSERT_NE(s.shape, nullptr);
+  EXPECT_DOUBLE_EQ(s.shape->Area(), 9);
 }
 
 TEST_F(JsonRecords, ReadingKeepsDefaultsIgnoresUnknownsAndAcceptsBothForms) {
-    LogCapture capture;
-    auto s = Json::DeserializeFromString<Sample>(
-        R"({"unknown":1,"namedColour":"Red","colour":7,"letter":"q","n":9,"note":null,"secret":1,"hidden":2})");
-    EXPECT_EQ(s.name, "default");
-    EXPECT_EQ(s.namedColour, Colour::Red);
-    EXPECT_EQ(s.colour, Colour::Blue);
-    EXPECT_EQ(s.letter, u'q');
-    EXPECT_EQ(s.count, 9);
-    EXPECT_FALSE(s.note.has_value());
-    EXPECT_EQ(s.secret, 42);
-    EXPECT_EQ(s.hidden, 5);
-    EXPECT_EQ(capture.Count(Severity::Error), 0);
+  LogCapture capture;
+  auto s = Json::DeserializeFromString<Sample>(
+      R"({"unknown":1,"namedColour":"Red","colour":7,"letter":"q","n":9,"note":null,"secret":1,"hidden":2})");
+  EXPECT_EQ(s.name, "default");
+  EXPECT_EQ(s.namedColour, Colour::Red);
+  EXPECT_EQ(s.colour, Colour::Blue);
+  EXPECT_EQ(s.letter, u'q');
+  EXPECT_EQ(s.count, 9);
+  EXPECT_FALSE(s.note.has_value());
+  EXPECT_EQ(s.secret, 42);
+  EXPECT_EQ(s.hidden, 5);
+  EXPECT_EQ(capture.Count(Severity::Error), 0);
 
-    auto byCode = Json::DeserializeFromString<Sample>(R"({"letter":7,"colour":"Green","flag":" TRUE "})");
-    EXPECT_EQ(byCode.letter, u'\a');
-    EXPECT_EQ(byCode.colour, Colour::Green);
-    EXPECT_TRUE(byCode.flag);
+  auto byCode = Json::DeserializeFromString<Sample>(R"({"letter":7,"colour":"Green","flag":" TRUE "})");
+  EXPECT_EQ(byCode.letter, u'\a');
+  EXPECT_EQ(byCode.colour, Colour::Green);
+  EXPECT_TRUE(byCode.flag);
 }
 
 TEST_F(JsonRecords, UnconvertibleTextLogsAndGivesTheEmptyValue) {
-    LogCapture capture;
-    auto s = Json::DeserializeFromString<Sample>(R"({"n":"many","big":-1,"name":null})");
-    EXPECT_EQ(s.count, 0);
-    EXPECT_EQ(s.big, 0u);
-    EXPECT_EQ(s.name, "");
-    EXPECT_TRUE(capture.Contains("Can't parse and match type for field: count with value 'many'"));
-    EXPECT_TRUE(capture.Contains("Can't parse and match type for field: big with value '-1'"));
+  LogCapture capture;
+  auto s = Json::DeserializeFromString<Sample>(R"({"n":"many","big":-1,"name":null})");
+  EXPECT_EQ(s.count, 0);
+  EXPECT_EQ(s.big, 0u);
+  EXPECT_EQ(s.name, "");
+  EXPECT_TRUE(capture.Contains("Can't parse and match type for field: count with value 'many'"));
+  EXPECT_TRUE(capture.Contains("Can't parse and match type for field: big with value '-1'"));
 }
 
 TEST_F(JsonRecords, ListOfMixedElementsReadsPlainValuesFirst) {
-    auto list = Json::DeserializeFromString<std::vector<std::vector<int>>>(R"([[1],[2,3]])");
-    EXPECT_EQ(list, (std::vector<std::vector<int>>{{1}, {2, 3}}));
-    auto strings = Json::DeserializeFromString<std::vector<std::string>>(R"(["a",{"x":1},"b"])");
-    // Plain values come first, the object (not a string) gives the empty value last.
-    EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", ""}));
+  auto list = Json::DeserializeFromString<std::vector<std::vector<int>>>(R"([[1],[2,3]])");
+  EXPECT_EQ(list, (std::vector<std::vector<int>>{{1}, {2, 3}}));
+  auto strings = Json::DeserializeFromString<std::vector<std::string>>(R"(["a",{"x":1},"b"])");
+  // Plain values come first, the object (not a string) gives the empty value last.
+  EXPECT_EQ(strings, (std::vector<std::string>{"a", "b", ""}));
 }
 
 TEST_F(JsonRecords, NullTreeIsReportedThroughTheExceptionPolicy) {
-    EXPECT_THROW(Json::DeserializeFromPropertyTree<Sample>(nullptr), ArgumentNullException);
+  EXPECT_THROW(Json::DeserializeFromPropertyTree<Sample>(nullptr), ArgumentNullException);
 }
 
 TEST(JsonScalars, ConversionTable) {
-    int i = 0;
-    EXPECT_TRUE(Json::TryParseValueType(" -12 ", i, JsonObjectType::Number));
-    EXPECT_EQ(i, -12);
-    EXPECT_FALSE(Json::TryParseValueType("1.5", i, JsonObjectType::Number));
-    std::int8_t small = 0;
-    EXPECT_FALSE(Json::TryParseValueType("200", small, JsonObjectType::Number));
-    double d = 0;
-    EXPECT_TRUE(Json::TryParseValueType("+1.5e3", d, JsonObjectType::Number));
-    EXPECT_DOUBLE_EQ(d, 1500);
-    char16_t c = 0;
-    EXPECT_TRUE(Json::TryParseValueType("65", c, JsonObjectType::Number));
-    EXPECT_EQ(c, u'A');
-    EXPECT_TRUE(Json::TryParseValueType("\u00e9", c, JsonObjectType::String));
-    EXPECT_EQ(c, u'\u00e9');
-    std::chrono::sys_seconds t;
-    EXPECT_TRUE(Json::TryParseValueType("2024-02-29T13:05:09", t, JsonObjectType::String));
-    EXPECT_EQ(Json::SerializeToString(t), "\"2024-02-29T13:05:09\"");
-    EXPECT_THROW(Json::TryParseValueType("1", i, static_cast<JsonObjectType>(6)), ArgumentOutOfRangeException);
+  int i = 0;
+  EXPECT_TRUE(Json::TryParseValueType(" -12 ", i, JsonObjectType::Number));
+  EXPECT_EQ(i, -12);
+  EXPECT_FALSE(Json::TryParseValueType("1.5", i, JsonObjectType::Number));
+  std::int8_t small = 0;
+  EXPECT_FALSE(Json::TryParseValueType("200", small, JsonObjectType::Number));
+  double d = 0;
+  EXPECT_TRUE(Json::TryParseValueType("+1.5e3", d, JsonObjectType::Number));
+  EXPECT_DOUBLE_EQ(d, 1500);
+  char16_t c = 0;
+  EXPECT_TRUE(Json::TryParseValueType("65", c, JsonObjectType::Number));
+  EXPECT_EQ(c, u'A');
+  EXPECT_TRUE(Json::TryParseValueType("\u00e9", c, JsonObjectType::String));
+  EXPECT_EQ(c, u'\u00e9');
+  std::chrono::sys_seconds t;
+  EXPECT_TRUE(Json::TryParseValueType("2024-02-29T13:05:09", t, JsonObjectType::String));
+  EXPECT_EQ(Json::SerializeToString(t), "\"2024-02-29T13:05:09\"");
+  EXPECT_THROW(Json::TryParseValueType("1", i, static_cast<JsonObjectType>(6)), ArgumentOutOfRangeException);
 }
 
 }  // namespace
@@ -333,15 +345,15 @@ namespace Quorvex::Serialization {
 namespace {
 
 struct Body {
-    std::string name = "q";
-    int count = 2;
-    QUORVEX_JSON_RECORD(Body, Field("name", &Body::name), Field("count", &Body::count))
+  std::string name = "q";
+  int count = 2;
+  QUORVEX_JSON_RECORD(Body, Field("name", &Body::name), Field("count", &Body::count))
 };
 
 TEST(JsonHttpContent, CompactUtf8JsonBody) {
-    auto content = JsonHttpContent::From(Body{});
-    EXPECT_EQ(content.body, R"({"name":"q","count":2})");
-    EXPECT_EQ(content.ContentTypeHeader(), "application/json; charset=utf-8");
+  auto content = JsonHttpContent::From(Body{});
+  EXPECT_EQ(content.body, R"({"name":"q","count":2})");
+  EXPECT_EQ(content.ContentTypeHeader(), "application/json; charset=utf-8");
 }
 
 }  // namespace

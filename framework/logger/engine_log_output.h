@@ -7,9 +7,9 @@ namespace Quorvex::Logging {
 // Writes Error lines to the engine's error log, Warning to its warning log and Info to its plain
 // log (the engine log goes to stderr and to a log file in the data folder).
 class EngineLogOutput : public ILoggerOutput {
-public:
-    static constexpr const char* kTypeName = "Quorvex.Logging.EngineLogOutput";
-    void Log(std::string_view message, unsigned priority, Severity severity, LogContext context = {}) override;
+ public:
+  static constexpr const char* kTypeName = "Quorvex.Logging.EngineLogOutput";
+  void Log(std::string_view message, unsigned priority, Severity severity, LogContext context = {}) override;
 };
 
 // The engine log's channel for a severity; also used where the framework writes to the engine log

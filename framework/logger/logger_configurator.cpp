@@ -11,12 +11,12 @@ namespace {
 // The configurator's current node and the live loader, shared between the service and the loader
 // the logger made (the logger may be created before or after the service initialises).
 struct Shared {
-    std::shared_ptr<LoggerConfiguratorConfigNode> node;
-    LoggerConfiguratorConfigLoader* loader = nullptr;
+  std::shared_ptr<LoggerConfiguratorConfigNode> node;
+  LoggerConfiguratorConfigLoader* loader = nullptr;
 };
 Shared& Current() {
-    static Shared shared;
-    return shared;
+  static Shared shared;
+  return shared;
 }
 
 engine::StaticReset gReset([] { Current().node.reset(); });
@@ -24,68 +24,69 @@ engine::StaticReset gReset([] { Current().node.reset(); });
 }  // namespace
 
 std::unique_ptr<ILoggerOutputConfigLoader> CreateLoggerConfiguratorLoader() {
-    return std::make_unique<LoggerConfiguratorConfigLoader>();
+  return std::make_unique<LoggerConfiguratorConfigLoader>();
 }
 
 const std::vector<CategoryConfig>* LoggerConfiguratorConfigNode::Categories() const {
-    if (!computed_) {
-        all_ = predefinedCategories.categories;
-        all_.insert(all_.end(), customCategories.begin(), customCategories.end());
-        for (const auto& group : groupedCategories) all_.insert(all_.end(), group.categories.begin(), group.categories.end());
-        computed_ = true;
-    }
-    return all_.empty() ? nullptr : &all_;
+  if (!computed_) {
+    all_ = predefinedCategories.categories;
+    all_.insert(all_.end(), customCategories.begin(), customCategories.end());
+    for (const auto& group : groupedCategories)
+      all_.insert(all_.end(), group.categories.begin(), group.categories.end());
+    computed_ = true;
+  }
+  return all_.empty() ? nullptr : &all_;
 }
 
 LoggerConfigurator::~LoggerConfigurator() {
-    if (watched_) watched_->ObjectChanged.Unsubscribe(subscription_);
+  if (watched_) watched_->ObjectChanged.Unsubscribe(subscription_);
 }
 
 void LoggerConfigurator::InitializeService(std::function<void(bool)> done) {
-    Reload();
-    // Follow changes made to the "logger" subtree from outside (remote patches).
-    if (auto* tree = Core::Config().FindPropertyTree(LoggerConfiguratorConfigNode::kKey)) {
-        watched_ = tree;
-        subscription_ = tree->ObjectChanged.Subscribe([this] { Reload(); });
-    }
-    done(true);
+  Reload();
+  // Follow changes made to the "logger" subtree from outside (remote patches).
+  if (auto* tree = Core::Config().FindPropertyTree(LoggerConfiguratorConfigNode::kKey)) {
+    watched_ = tree;
+    subscription_ = tree->ObjectChanged.Subscribe([this] { Reload(); });
+  }
+  done(true);
 }
 
 void LoggerConfigurator::DeinitializeService(std::function<void()> done) {
-    if (watched_) watched_->ObjectChanged.Unsubscribe(subscription_);
-    watched_ = nullptr;
-    Publish(nullptr);
-    done();
+  if (watched_) watched_->ObjectChanged.Unsubscribe(subscription_);
+  watched_ = nullptr;
+  Publish(nullptr);
+  done();
 }
 
-void LoggerConfigurator::Reload() {
-    Publish(Core::Config().GetConfigNode<LoggerConfiguratorConfigNode>());
-}
+void LoggerConfigurator::Reload() { Publish(Core::Config().GetConfigNode<LoggerConfiguratorConfigNode>()); }
 
 void LoggerConfigurator::Publish(std::shared_ptr<LoggerConfiguratorConfigNode> node) {
-    auto old = Current().node;
-    if (old == node) return;
-    Current().node = node;
-    node_ = node;
-    if (auto* loader = Current().loader) loader->LoggerOutputConfigChangedFrom.Raise(node, old);
+  auto old = Current().node;
+  if (old == node) return;
+  Current().node = node;
+  node_ = node;
+  if (auto* loader = Current().loader) loader->LoggerOutputConfigChangedFrom.Raise(node, old);
 }
 
 LoggerConfiguratorConfigLoader::LoggerConfiguratorConfigLoader() { Current().loader = this; }
 LoggerConfiguratorConfigLoader::~LoggerConfiguratorConfigLoader() {
-    if (Current().loader == this) Current().loader = nullptr;
+  if (Current().loader == this) Current().loader = nullptr;
 }
 
 bool LoggerConfiguratorConfigLoader::AutogenerateCategories() const {
-    auto node = Current().node;
-    return node ? node->releaseBuildFilterSettings.autogenerateCategories : false;
+  auto node = Current().node;
+  return node ? node->releaseBuildFilterSettings.autogenerateCategories : false;
 }
 
 std::shared_ptr<ILoggerOutputConfig> LoggerConfiguratorConfigLoader::Load() { return Current().node; }
 
 void RegisterLoggerConfiguratorService(ServiceRegistry& registry) {
-    registry.RegisterInterface<ILoggerConfiguratorService>("Quorvex.Logging.ILoggerConfiguratorService")
-        .TypeKey("servicesFacade/servicesConfig/loggerConfiguratorServiceType", "Quorvex.Logging.LoggerConfigurator");
-    registry.RegisterClass<LoggerConfigurator, ILoggerConfiguratorService>("Quorvex.Logging.LoggerConfigurator");
+  registry.RegisterInterface<ILoggerConfiguratorService>("Quorvex.Logging.ILoggerConfiguratorService")
+      .TypeKey("servicesFacade/servicesConfig/loggerConfiguratorServiceType",
+               "Quorvex.Logging.LoggerConfigurator");
+  registry.RegisterClass<LoggerConfigurator, ILoggerConfiguratorService>(
+      "Quorvex.Logging.LoggerConfigurator");
 }
 
 }  // namespace Quorvex::Logging

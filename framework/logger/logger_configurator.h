@@ -15,92 +15,92 @@
 namespace Quorvex {
 class Config;
 class ServiceRegistry;
-}
+}  // namespace Quorvex
 
 namespace Quorvex::Logging {
 
 struct BuildFilterSettings {
-    std::string outputType = "EngineLogOutput";
-    int typeFilter = INT_MAX;
-    bool autogenerateCategories = true;
+  std::string outputType = "EngineLogOutput";
+  int typeFilter = INT_MAX;
+  bool autogenerateCategories = true;
 
-    QUORVEX_JSON_RECORD(BuildFilterSettings, Field("outputType", &BuildFilterSettings::outputType),
-                        Field("typeFilter", &BuildFilterSettings::typeFilter),
-                        Field("autogenerateCategories", &BuildFilterSettings::autogenerateCategories))
+  QUORVEX_JSON_RECORD(BuildFilterSettings, Field("outputType", &BuildFilterSettings::outputType),
+                      Field("typeFilter", &BuildFilterSettings::typeFilter),
+                      Field("autogenerateCategories", &BuildFilterSettings::autogenerateCategories))
 };
 
 struct CategoryGroup {
-    std::string name = "New Group";
-    std::vector<CategoryConfig> categories;
+  std::string name = "New Group";
+  std::vector<CategoryConfig> categories;
 
-    QUORVEX_JSON_RECORD(CategoryGroup, Field("name", &CategoryGroup::name),
-                        Field("categories", &CategoryGroup::categories))
+  QUORVEX_JSON_RECORD(CategoryGroup, Field("name", &CategoryGroup::name),
+                      Field("categories", &CategoryGroup::categories))
 };
 
 // "logger": the filter settings of each build kind and the category tables. This build uses the
 // release settings; the node replaces the built-in output configuration.
 struct LoggerConfiguratorConfigNode : ConfigNode, ILoggerOutputConfig {
-    static constexpr const char* kKey = "logger";
+  static constexpr const char* kKey = "logger";
 
-    BuildFilterSettings releaseBuildFilterSettings{"EngineLogOutput", 6, true};
-    BuildFilterSettings devBuildFilterSettings;
-    BuildFilterSettings editorFilterSettings;
-    CategoryGroup predefinedCategories{"Predefined Categories", {}};
-    std::vector<CategoryConfig> customCategories;
-    std::vector<CategoryGroup> groupedCategories;
+  BuildFilterSettings releaseBuildFilterSettings{"EngineLogOutput", 6, true};
+  BuildFilterSettings devBuildFilterSettings;
+  BuildFilterSettings editorFilterSettings;
+  CategoryGroup predefinedCategories{"Predefined Categories", {}};
+  std::vector<CategoryConfig> customCategories;
+  std::vector<CategoryGroup> groupedCategories;
 
-    // Predefined, then custom, then every group's categories (computed once).
-    const std::vector<CategoryConfig>* Categories() const override;
-    int TypeFilter() const override { return releaseBuildFilterSettings.typeFilter; }
-    OutputProviderType OutputType() const override {
-        return OutputProviderType::FromName(releaseBuildFilterSettings.outputType);
-    }
-    bool DisableBuiltInOutput() const override { return true; }
+  // Predefined, then custom, then every group's categories (computed once).
+  const std::vector<CategoryConfig>* Categories() const override;
+  int TypeFilter() const override { return releaseBuildFilterSettings.typeFilter; }
+  OutputProviderType OutputType() const override {
+    return OutputProviderType::FromName(releaseBuildFilterSettings.outputType);
+  }
+  bool DisableBuiltInOutput() const override { return true; }
 
-    QUORVEX_JSON_DERIVED_RECORD(
-        LoggerConfiguratorConfigNode, ConfigNode,
-        Field("releaseBuildFilterSettings", &LoggerConfiguratorConfigNode::releaseBuildFilterSettings),
-        Field("devBuildFilterSettings", &LoggerConfiguratorConfigNode::devBuildFilterSettings),
-        Field("editorFilterSettings", &LoggerConfiguratorConfigNode::editorFilterSettings),
-        Field("predefinedCategories", &LoggerConfiguratorConfigNode::predefinedCategories),
-        Field("customCategories", &LoggerConfiguratorConfigNode::customCategories),
-        Field("groupedCategories", &LoggerConfiguratorConfigNode::groupedCategories))
+  QUORVEX_JSON_DERIVED_RECORD(
+      LoggerConfiguratorConfigNode, ConfigNode,
+      Field("releaseBuildFilterSettings", &LoggerConfiguratorConfigNode::releaseBuildFilterSettings),
+      Field("devBuildFilterSettings", &LoggerConfiguratorConfigNode::devBuildFilterSettings),
+      Field("editorFilterSettings", &LoggerConfiguratorConfigNode::editorFilterSettings),
+      Field("predefinedCategories", &LoggerConfiguratorConfigNode::predefinedCategories),
+      Field("customCategories", &LoggerConfiguratorConfigNode::customCategories),
+      Field("groupedCategories", &LoggerConfiguratorConfigNode::groupedCategories))
 
-private:
-    mutable std::vector<CategoryConfig> all_;
-    mutable bool computed_ = false;
+ private:
+  mutable std::vector<CategoryConfig> all_;
+  mutable bool computed_ = false;
 };
 
 class ILoggerConfiguratorService : public virtual IAsyncCoreService {
-public:
-    // The node in use, or null before initialisation.
-    virtual std::shared_ptr<LoggerConfiguratorConfigNode> CurrentConfig() const = 0;
+ public:
+  // The node in use, or null before initialisation.
+  virtual std::shared_ptr<LoggerConfiguratorConfigNode> CurrentConfig() const = 0;
 };
 
 class LoggerConfigurator : public AsyncCoreService, public ILoggerConfiguratorService {
-public:
-    ~LoggerConfigurator() override;
-    std::shared_ptr<LoggerConfiguratorConfigNode> CurrentConfig() const override { return node_; }
+ public:
+  ~LoggerConfigurator() override;
+  std::shared_ptr<LoggerConfiguratorConfigNode> CurrentConfig() const override { return node_; }
 
-protected:
-    void InitializeService(std::function<void(bool)> done) override;
-    void DeinitializeService(std::function<void()> done) override;
+ protected:
+  void InitializeService(std::function<void(bool)> done) override;
+  void DeinitializeService(std::function<void()> done) override;
 
-private:
-    void Reload();
-    void Publish(std::shared_ptr<LoggerConfiguratorConfigNode> node);
-    std::shared_ptr<LoggerConfiguratorConfigNode> node_;
-    PropertyTree* watched_ = nullptr;
-    int subscription_ = 0;
+ private:
+  void Reload();
+  void Publish(std::shared_ptr<LoggerConfiguratorConfigNode> node);
+  std::shared_ptr<LoggerConfiguratorConfigNode> node_;
+  PropertyTree* watched_ = nullptr;
+  int subscription_ = 0;
 };
 
 // The loader the logger creates: it hands over the configurator's current node.
 class LoggerConfiguratorConfigLoader : public ILoggerOutputConfigLoader {
-public:
-    LoggerConfiguratorConfigLoader();
-    ~LoggerConfiguratorConfigLoader() override;
-    bool AutogenerateCategories() const override;
-    std::shared_ptr<ILoggerOutputConfig> Load() override;
+ public:
+  LoggerConfiguratorConfigLoader();
+  ~LoggerConfiguratorConfigLoader() override;
+  bool AutogenerateCategories() const override;
+  std::shared_ptr<ILoggerOutputConfig> Load() override;
 };
 
 void RegisterLoggerConfiguratorService(ServiceRegistry& registry);

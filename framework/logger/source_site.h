@@ -12,22 +12,23 @@ using SourceSite = std::source_location;
 #else
 namespace Quorvex::Logging {
 struct SourceSite {
-    static constexpr SourceSite current(const char* function = __builtin_FUNCTION(), const char* file = __builtin_FILE(),
-                                        unsigned line = __builtin_LINE()) noexcept {
-        SourceSite site;
-        site.function_ = function;
-        site.file_ = file;
-        site.line_ = line;
-        return site;
-    }
-    constexpr const char* function_name() const noexcept { return function_; }
-    constexpr const char* file_name() const noexcept { return file_; }
-    constexpr unsigned line() const noexcept { return line_; }
+  static constexpr SourceSite current(const char* function = __builtin_FUNCTION(),
+                                      const char* file = __builtin_FILE(),
+                                      unsigned line = __builtin_LINE()) noexcept {
+    SourceSite site;
+    site.function_ = function;
+    site.file_ = file;
+    site.line_ = line;
+    return site;
+  }
+  constexpr const char* function_name() const noexcept { return function_; }
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr unsigned line() const noexcept { return line_; }
 
-private:
-    const char* function_ = "";
-    const char* file_ = "";
-    unsigned line_ = 0;
+ private:
+  const char* function_ = "";
+  const char* file_ = "";
+  unsigned line_ = 0;
 };
 }  // namespace Quorvex::Logging
 #endif

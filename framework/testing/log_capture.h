@@ -12,33 +12,33 @@
 namespace Quorvex::Testing {
 
 class LogCapture {
-public:
-    struct Line {
-        std::string message;
-        unsigned priority;
-        Logging::Severity severity;
-    };
+ public:
+  struct Line {
+    std::string message;
+    unsigned priority;
+    Logging::Severity severity;
+  };
 
-    // Captures every line; with a type filter and categories, only what that filter accepts.
-    explicit LogCapture(int typeFilter = 7, std::vector<Logging::CategoryConfig> categories = {},
-                        bool disableBuiltInOutput = false);
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+  // Captures every line; with a type filter and categories, only what that filter accepts.
+  explicit LogCapture(int typeFilter = 7, std::vector<Logging::CategoryConfig> categories = {},
+                      bool disableBuiltInOutput = false);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
 
-    std::vector<Line> Lines() const;
-    std::vector<std::string> Messages() const;
-    // Lines whose message contains `text`.
-    bool Contains(std::string_view text) const;
-    int Count(Logging::Severity severity) const;
-    int CountContaining(std::string_view text) const;
-    void Clear();
-    const std::shared_ptr<Logging::ILoggerOutputConfig>& Config() const { return config_; }
+  std::vector<Line> Lines() const;
+  std::vector<std::string> Messages() const;
+  // Lines whose message contains `text`.
+  bool Contains(std::string_view text) const;
+  int Count(Logging::Severity severity) const;
+  int CountContaining(std::string_view text) const;
+  void Clear();
+  const std::shared_ptr<Logging::ILoggerOutputConfig>& Config() const { return config_; }
 
-private:
-    struct Sink;
-    std::shared_ptr<Sink> sink_;
-    std::shared_ptr<Logging::ILoggerOutputConfig> config_;
+ private:
+  struct Sink;
+  std::shared_ptr<Sink> sink_;
+  std::shared_ptr<Logging::ILoggerOutputConfig> config_;
 };
 
 }  // namespace Quorvex::Testing

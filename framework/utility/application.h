@@ -6,16 +6,16 @@
 namespace Quorvex::Utility {
 
 class Application {
-public:
-    // Reads the values from the engine (main thread; the component host calls it at start).
-    static void CacheRuntimeValues();
-    static std::string DataPath();
-    static std::string PersistentDataPath();
-    static std::string TemporaryCachePath();
-    static std::string StreamingAssetsPath();
-    // True for runs without a window.
-    static bool IsBatchMode();
-    static void Reset();
+ public:
+  // Reads the values from the engine (main thread; the component host calls it at start).
+  static void CacheRuntimeValues();
+  static std::string DataPath();
+  static std::string PersistentDataPath();
+  static std::string TemporaryCachePath();
+  static std::string StreamingAssetsPath();
+  // True for runs without a window.
+  static bool IsBatchMode();
+  static void Reset();
 };
 
 }  // namespace Quorvex::Utility

@@ -51,9 +51,11 @@ void OpenPage(const std::optional<std::string>& url) {
 void CanvasManager::Start() {
   // 1. The progress holder, loaded when the scene was created.
   myCharacter = Character::Instance;
-  if (!myCharacter) engine::Debug::LogError("CanvasManager: no Character in the scene; the overlay shows no progress");
+  if (!myCharacter)
+    engine::Debug::LogError("CanvasManager: no Character in the scene; the overlay shows no progress");
   // The seat state of the player's bus; a scene without a "Player" has an empty passenger panel.
-  if (engine::GameObject* player = engine::Scene::FindWithTag("Player")) myStatus = player->GetComponent<SeatStatus>();
+  if (engine::GameObject* player = engine::Scene::FindWithTag("Player"))
+    myStatus = player->GetComponent<SeatStatus>();
 
   // 2. The advertisement hooks subscribe here (the rewarded-video results and the ad timers).
 
@@ -106,16 +108,19 @@ void CanvasManager::BindButtons() {
 
 void CanvasManager::LateUpdate() {
   if (dBar && myCharacter)
-    dBar->fillAmount = static_cast<float>(myCharacter->experience) / static_cast<float>(myCharacter->experienceToNextLevel);
+    dBar->fillAmount =
+        static_cast<float>(myCharacter->experience) / static_cast<float>(myCharacter->experienceToNextLevel);
 }
 
-void CanvasManager::UpdateUpgradeRow(int level, int price, engine::Button* moneyButton, engine::Button* videoButton) {
+void CanvasManager::UpdateUpgradeRow(int level, int price, engine::Button* moneyButton,
+                                     engine::Button* videoButton) {
   const bool belowCap = level < Character::kMaxLevel;
   const bool affordable = belowCap && myCharacter->myMoney >= price;
   if (affordable) SetShown(videoButton, false);
   if (moneyButton) {
     moneyButton->interactable = affordable;
-    if (engine::Image* image = moneyButton->image()) image->color = affordable ? engine::Color::green() : engine::Color::white();
+    if (engine::Image* image = moneyButton->image())
+      image->color = affordable ? engine::Color::green() : engine::Color::white();
   }
   // Below the cap but not affordable: the video gets the level instead.
   if (!affordable) SetShown(videoButton, belowCap);

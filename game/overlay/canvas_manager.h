@@ -46,12 +46,13 @@ class CanvasManager : public engine::Behaviour {
   engine::Ref<engine::CanvasGroup> upgradePanel, passengerPanel, settingsPanel;
 
   // Upgrade panel labels, set by the scene.
-  engine::Ref<engine::Text> busUpgradePrice, ticketPricePrice;  // on the money buttons
+  engine::Ref<engine::Text> busUpgradePrice, ticketPricePrice;        // on the money buttons
   engine::Ref<engine::Text> busUpgradePriceRV, ticketUpgradePriceRV;  // on the video buttons
   engine::Ref<engine::Text> busUpgradeLevel, ticketPriceLevel;
 
   // Passengers on board by colour (the passenger panel), set by the scene.
-  engine::Ref<engine::Text> redPersonCount, bluePersonCount, greenPersonCount, pinkPersonCount, orangePersonCount;
+  engine::Ref<engine::Text> redPersonCount, bluePersonCount, greenPersonCount, pinkPersonCount,
+      orangePersonCount;
 
   // Switched off to mute all sound. Set by the scene.
   engine::Ref<engine::AudioListener> myListener;

@@ -56,7 +56,8 @@ TEST_F(OverlayTest, NewGameShowsStartingProgress) {
   EXPECT_EQ(Label(cm->ticketPrice), "5");
   EXPECT_EQ(Label(cm->dSkillText), "1");
   EXPECT_FLOAT_EQ(cm->dBar->fillAmount, 1.0f / 100.0f);
-  for (auto* panel : {&cm->upgradePanel, &cm->passengerPanel, &cm->settingsPanel}) EXPECT_EQ((*panel)->alpha, 0);
+  for (auto* panel : {&cm->upgradePanel, &cm->passengerPanel, &cm->settingsPanel})
+    EXPECT_EQ((*panel)->alpha, 0);
   EXPECT_FALSE(TakesTouches(cm->upgradePanel));
   EXPECT_FALSE(Shown(cm->watchAds));  // the bonus timer shows it later
 
@@ -64,7 +65,8 @@ TEST_F(OverlayTest, NewGameShowsStartingProgress) {
   cm->openUpgrade->Click();
   EXPECT_EQ(Label(cm->busUpgradeLevel), "Level 1");
   EXPECT_EQ(Label(cm->ticketPriceLevel), "Level 1");
-  for (auto* price : {&cm->busUpgradePrice, &cm->ticketPricePrice, &cm->busUpgradePriceRV, &cm->ticketUpgradePriceRV})
+  for (auto* price :
+       {&cm->busUpgradePrice, &cm->ticketPricePrice, &cm->busUpgradePriceRV, &cm->ticketUpgradePriceRV})
     EXPECT_EQ(Label(*price), "100");
   // No money: both rows offer the video.
   EXPECT_FALSE(cm->busUpgrade->interactable);
@@ -83,7 +85,8 @@ TEST_F(OverlayTest, UpgradeRowsFollowMoneyAndLevel) {
     const char* priceLabel;
   };
   const Case cases[] = {
-      {"99 money at level 1: cannot afford, the video offered", 99, 1, false, true, engine::Color::white(), "100"},
+      {"99 money at level 1: cannot afford, the video offered", 99, 1, false, true, engine::Color::white(),
+       "100"},
       {"exactly the price: buyable, no video", 100, 1, true, false, engine::Color::green(), "100"},
       {"level 9 with enough money", 5000, 9, true, false, engine::Color::green(), "1410"},
       {"level 10: MAX, no purchase, no video", 100000, 10, false, false, engine::Color::white(), "MAX"},
@@ -95,8 +98,9 @@ TEST_F(OverlayTest, UpgradeRowsFollowMoneyAndLevel) {
     character->busLevel = c.level;
     character->ticketPriceUpgrade = c.level;
     cm->UpdatePrice();
-    for (auto [money, video, price] : {std::tuple{&cm->busUpgrade, &cm->busRV, &cm->busUpgradePrice},
-                                       std::tuple{&cm->ticketUpgrade, &cm->ticketRV, &cm->ticketPricePrice}}) {
+    for (auto [money, video, price] :
+         {std::tuple{&cm->busUpgrade, &cm->busRV, &cm->busUpgradePrice},
+          std::tuple{&cm->ticketUpgrade, &cm->ticketRV, &cm->ticketPricePrice}}) {
       EXPECT_EQ((*money)->interactable, c.interactable);
       EXPECT_EQ(Tint(*money), c.tint);
       EXPECT_EQ(Shown(*video), c.videoShown);

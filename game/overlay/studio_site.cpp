@@ -44,7 +44,8 @@ std::optional<std::string> StudioSite::Parse(const std::string& text) {
 std::optional<std::string> StudioSite::Address() {
   auto text = engine::Resources::LoadText(kResource);
   if (!text) {
-    engine::Debug::LogError(std::string("The studio's site is not configured: resource ") + kResource + " is missing");
+    engine::Debug::LogError(std::string("The studio's site is not configured: resource ") + kResource +
+                            " is missing");
     return std::nullopt;
   }
   auto site = Parse(*text);

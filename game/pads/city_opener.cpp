@@ -17,29 +17,44 @@ constexpr float kPanelDestroySeconds = 0.05f;
 void CityOpener::Start() {
   pads_detail::HidePanelNow(myCanvas.get());
   switch (toAccess) {
-    case CityEnumSelect::cityThree: toAccesCityNumber = 3; break;
-    case CityEnumSelect::cityFour: toAccesCityNumber = 4; break;
-    case CityEnumSelect::cityFive: toAccesCityNumber = 5; break;
-    default: break;  // the scene's number stands
+    case CityEnumSelect::cityThree:
+      toAccesCityNumber = 3;
+      break;
+    case CityEnumSelect::cityFour:
+      toAccesCityNumber = 4;
+      break;
+    case CityEnumSelect::cityFive:
+      toAccesCityNumber = 5;
+      break;
+    default:
+      break;  // the scene's number stands
   }
   CheckCityStatus(toAccesCityNumber);
 }
 
 bool CityOpener::IsOpen(const Character& character, std::int32_t cityCode) {
   switch (cityCode) {
-    case 3: return character.city3 == 1;
-    case 4: return character.city4 == 1;
-    case 5: return character.city5 == 1;
-    default: return false;
+    case 3:
+      return character.city3 == 1;
+    case 4:
+      return character.city4 == 1;
+    case 5:
+      return character.city5 == 1;
+    default:
+      return false;
   }
 }
 
 std::int32_t* CityOpener::RemainingCost(Character& character, std::int32_t cityCode) {
   switch (cityCode) {
-    case 3: return &character.yellowCity;
-    case 4: return &character.orangeCity;
-    case 5: return &character.pinkCity;
-    default: return nullptr;
+    case 3:
+      return &character.yellowCity;
+    case 4:
+      return &character.orangeCity;
+    case 5:
+      return &character.pinkCity;
+    default:
+      return nullptr;
   }
 }
 

@@ -35,7 +35,7 @@ class CityOpener : public engine::Behaviour {
   // Set by the scene.
   CityEnumSelect toAccess = CityEnumSelect::cityOne;  // cityOne / cityTwo: toAccesCityNumber is the scene's
   std::vector<engine::Ref<engine::GameObject>> destroyAfterUnlock;  // removed once the district is open
-  engine::Ref<engine::CanvasGroup> myCanvas;                       // shows the remaining cost
+  engine::Ref<engine::CanvasGroup> myCanvas;                        // shows the remaining cost
   engine::Ref<engine::Text> coinText;
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpdate;  // raised after each payment step
   engine::Ref<CanvasManager> cm;                          // launches the flying money

@@ -15,11 +15,11 @@ class CityOpenerTrigger : public engine::Behaviour {
   // Physics steps in the zone before the first payment.
   static constexpr float kDelaySteps = 40;
 
-  std::int32_t toCity = 0;           // district number 3, 4 or 5 (0: the zone pays nothing)
+  std::int32_t toCity = 0;             // district number 3, 4 or 5 (0: the zone pays nothing)
   engine::Ref<CityOpener> cityOpener;  // the opener among the parents (found at start if unset)
-  float delayTime = 0;               // physics steps since entering
-  float spenTime = 0;                // pacing counter after the delay; kept when leaving
-  float totalTime = 0.5f;            // spenTime at which one payment step is made
+  float delayTime = 0;                 // physics steps since entering
+  float spenTime = 0;                  // pacing counter after the delay; kept when leaving
+  float totalTime = 0.5f;              // spenTime at which one payment step is made
 
   void Start() override;
   // The player enters: the opener's panel fades in with the remaining cost.

@@ -15,7 +15,8 @@ constexpr const char* kMoneyCounterTag = "Money";
 
 void FlyingMoney::Start() {
   if (isSprite) return;
-  if (engine::GameObject* counter = engine::Scene::FindWithTag(kMoneyCounterTag)) toTarget = &counter->transform();
+  if (engine::GameObject* counter = engine::Scene::FindWithTag(kMoneyCounterTag))
+    toTarget = &counter->transform();
   if (auto* rect = GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, 0});
   StartCoroutine(Fly());
   engine::Destroy(&gameObject(), destTime);
@@ -35,7 +36,8 @@ void FlyingMoney::Update() {
   if (!isFollow || !toTarget) return;
   const float dt = engine::Time::deltaTime;
   const float smoothTime = engine::Random::Range(minModifier, maxModifier) * dt;
-  transform().SetPosition(SmoothDampPoint(transform().position(), toTarget->position(), refVelocity, smoothTime, dt));
+  transform().SetPosition(
+      SmoothDampPoint(transform().position(), toTarget->position(), refVelocity, smoothTime, dt));
 }
 
 engine::Vector3 SmoothDampPoint(engine::Vector3 current, engine::Vector3 target, engine::Vector3& velocity,

@@ -16,7 +16,7 @@ class Transform;
 
 class FlyingMoney : public engine::Behaviour {
  public:
-  float minModifier = 5;   // smoothing time, in frames, drawn from [minModifier, maxModifier]
+  float minModifier = 5;  // smoothing time, in frames, drawn from [minModifier, maxModifier]
   float maxModifier = 10;
   float toFlyTime = 0.01f;  // seconds before it starts to follow
   float destTime = 1;       // lifetime in seconds of a money effect (not of a sprite)

@@ -16,7 +16,10 @@ namespace {
 // overlay without them still builds (and says so at run time).
 template <class Overlay>
 engine::GameObject* LaunchFrom(Overlay& cm, engine::Transform* target) {
-  if constexpr (requires { cm.moneySpritePrefab; cm.moneySpriteLauncher; }) {
+  if constexpr (requires {
+                  cm.moneySpritePrefab;
+                  cm.moneySpriteLauncher;
+                }) {
     return MoneySpriteLaunch(cm.moneySpritePrefab, AsTransform(cm.moneySpriteLauncher), target);
   } else {
     engine::Debug::LogError("CanvasManager has no money sprite template; no flying money launched");
@@ -26,8 +29,8 @@ engine::GameObject* LaunchFrom(Overlay& cm, engine::Transform* target) {
 
 }  // namespace
 
-engine::GameObject* MoneySpriteLaunch(const engine::Prefab& moneySpritePrefab, engine::Transform* moneySpriteLauncher,
-                                      engine::Transform* target) {
+engine::GameObject* MoneySpriteLaunch(const engine::Prefab& moneySpritePrefab,
+                                      engine::Transform* moneySpriteLauncher, engine::Transform* target) {
   if (!moneySpritePrefab) return nullptr;
   engine::GameObject& copy = engine::Instantiate(moneySpritePrefab, moneySpriteLauncher);
   if (auto* money = copy.GetComponentInChildren<FlyingMoney>()) money->StartFly(target);
@@ -35,4 +38,6 @@ engine::GameObject* MoneySpriteLaunch(const engine::Prefab& moneySpritePrefab, e
   return &copy;
 }
 
-engine::GameObject* MoneySpriteLaunch(CanvasManager& cm, engine::Transform* target) { return LaunchFrom(cm, target); }
+engine::GameObject* MoneySpriteLaunch(CanvasManager& cm, engine::Transform* target) {
+  return LaunchFrom(cm, target);
+}

@@ -17,8 +17,8 @@ inline constexpr float kMoneySpriteSeconds = 1.0f;
 
 // Makes a copy of moneySpritePrefab under moneySpriteLauncher, starts its FlyingMoney towards
 // target and destroys the copy after 1 s. Returns the copy (nullptr without a template).
-engine::GameObject* MoneySpriteLaunch(const engine::Prefab& moneySpritePrefab, engine::Transform* moneySpriteLauncher,
-                                      engine::Transform* target);
+engine::GameObject* MoneySpriteLaunch(const engine::Prefab& moneySpritePrefab,
+                                      engine::Transform* moneySpriteLauncher, engine::Transform* target);
 
 // The same with the overlay's moneySpritePrefab and moneySpriteLauncher: what
 // CanvasManager::MoneySpriteLaunch(target) does. Logs an error when the overlay carries no

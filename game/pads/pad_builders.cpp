@@ -79,8 +79,8 @@ engine::GameObject& HiddenPiece(engine::Scene& scene, engine::Transform& parent)
   return piece;
 }
 
-engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent, engine::Vector2 at,
-                    const std::string& text) {
+engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                    engine::Vector2 at, const std::string& text) {
   engine::GameObject& obj = scene.CreateGameObject(name, &parent);
   auto& rect = engine::RectTransform::Of(obj);
   rect.SetSize({300, 80});
@@ -155,7 +155,8 @@ engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec, 
 }
 
 engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, spec, parent, &TicketPriceUpgradePanel::moneyUpgrade);
+  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, spec, parent,
+                                                  &TicketPriceUpgradePanel::moneyUpgrade);
 }
 
 CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec, engine::Transform* parent) {
@@ -246,7 +247,8 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec
       if (ref) ref->DeActivateCanvas(i);
     };
 
-    chunk.unlockedChunk.push_back(spec.unlocked[i] ? spec.unlocked[i] : &HiddenPiece(scene, root.transform()));
+    chunk.unlockedChunk.push_back(spec.unlocked[i] ? spec.unlocked[i]
+                                                   : &HiddenPiece(scene, root.transform()));
     OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
     offer.price->text = std::to_string(TestChunk::kPrice);
     chunk.myCanvass.push_back(offer.panel);
@@ -256,7 +258,8 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec
     });
   }
   for (std::size_t b = 0; b < spec.barriers.size(); ++b)
-    chunk.colBarriers.push_back(&Barrier(scene, "Barrier" + std::to_string(b), spec.barriers[b], &root.transform()));
+    chunk.colBarriers.push_back(
+        &Barrier(scene, "Barrier" + std::to_string(b), spec.barriers[b], &root.transform()));
   root.SetActive(true);
   return chunk;
 }

@@ -46,8 +46,8 @@ struct PadSpec {
   std::string name = "Pad";
   engine::Vector3 position{};
   engine::Vector3 size{6, 4, 6};
-  engine::Transform* canvas = nullptr;   // the overlay canvas the pad's panel goes under
-  engine::Vector2 panelPosition{0, 300};  // anchored position of the panel, canvas units
+  engine::Transform* canvas = nullptr;              // the overlay canvas the pad's panel goes under
+  engine::Vector2 panelPosition{0, 300};            // anchored position of the panel, canvas units
   std::shared_ptr<Vantor::Vantor_GameEvent> event;  // seatUpgrade (town hall) or moneyUpgrade (ticket pad)
 };
 
@@ -63,17 +63,17 @@ struct CityOpenerSpec {
   CityEnumSelect district = CityEnumSelect::cityThree;  // cityThree, cityFour or cityFive
   engine::Vector3 position{};
   engine::Vector3 zoneSize{10, 4, 10};
-  std::vector<BarrierSpec> barriers;        // removed once the district is open
-  engine::Transform* canvas = nullptr;      // the remaining-cost panel goes here
+  std::vector<BarrierSpec> barriers;    // removed once the district is open
+  engine::Transform* canvas = nullptr;  // the remaining-cost panel goes here
   engine::Vector2 panelPosition{0, 300};
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpdate;  // raised after each payment step
-  CanvasManager* cm = nullptr;              // launches the flying money
-  engine::Transform* target = nullptr;      // where the flying money goes (e.g. the panel)
+  CanvasManager* cm = nullptr;                            // launches the flying money
+  engine::Transform* target = nullptr;                    // where the flying money goes (e.g. the panel)
 };
 
 // One tile of a tile group.
 struct TileSpec {
-  std::int32_t district = 3;           // the district number ChunkSave opens for it
+  std::int32_t district = 3;  // the district number ChunkSave opens for it
   engine::Vector3 zonePosition{};
   engine::Vector3 zoneSize{6, 4, 6};
   std::vector<BarrierSpec> barriers;
@@ -99,21 +99,27 @@ struct FixedChunkSpec {
 };
 
 // A garage pad (GarageOptions): opens the overlay's upgrade panel while the bus stands on it.
-engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent = nullptr);
+engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadSpec& spec,
+                                   engine::Transform* parent = nullptr);
 // A town-hall pad (TownHallUpdate) with its offer panel; buy → UpgradeSeat; spec.event is seatUpgrade.
-engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent = nullptr);
+engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec,
+                                     engine::Transform* parent = nullptr);
 // A ticket pad (TicketPriceUpgradePanel) with its offer panel; buy → UpgradeSeat; spec.event is moneyUpgrade.
-engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent = nullptr);
+engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec,
+                                   engine::Transform* parent = nullptr);
 // A district opener: root "CityOpener" (CityOpener), child "Zone" (trigger, CityOpenerTrigger),
 // children "Barrier0".. (solid boxes), a remaining-cost panel under spec.canvas; the zone and the
 // barriers go when the district opens.
-CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec, engine::Transform* parent = nullptr);
+CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec,
+                            engine::Transform* parent = nullptr);
 // A tile group (TileStatus) with one zone (TestChunkActivator), barrier set, piece and offer panel
 // per tile; buy i → UnlockedChunk(i). Call MyChunkStatus() at scene start.
-TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engine::Transform* parent = nullptr);
+TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec,
+                           engine::Transform* parent = nullptr);
 // A two-piece chunk at 500 (TestChunk): two zones fading its two offer panels, the barriers and
 // the pieces; buy i → UnlockedChunk(i). Call MyChunkStatus() at scene start.
-TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec, engine::Transform* parent = nullptr);
+TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec,
+                                engine::Transform* parent = nullptr);
 // The overlay's moneySpritePrefab: an interface image "money" carrying a FlyingMoney sprite.
 engine::Prefab MoneySpritePrefab();
 // The overlay's spawnMoney template: a money effect that flies to the object tagged "Money" by

@@ -50,7 +50,8 @@ class PadBuildersTest : public engine::testing::EngineTest {
   }
 
   Character* character = nullptr;
-  std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade = std::make_shared<Vantor::Vantor_GameEvent>("seatUpgrade");
+  std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade =
+      std::make_shared<Vantor::Vantor_GameEvent>("seatUpgrade");
   engine::Transform* canvas = nullptr;
   engine::Joystick* stick = nullptr;
 };

@@ -47,7 +47,9 @@ class PadsTest : public engine::testing::EngineTest {
     stranger = &car.AddComponent<engine::BoxCollider>();
   }
 
-  engine::CanvasGroup& Panel(const std::string& name) { return Create(name).AddComponent<engine::CanvasGroup>(); }
+  engine::CanvasGroup& Panel(const std::string& name) {
+    return Create(name).AddComponent<engine::CanvasGroup>();
+  }
   engine::Text& Label(const std::string& name) { return Create(name).AddComponent<engine::Text>(); }
   engine::Button& ButtonNamed(const std::string& name) { return Create(name).AddComponent<engine::Button>(); }
 
@@ -94,7 +96,8 @@ class CityOpenerTest : public PadsTest {
   engine::CanvasGroup* panel = nullptr;
   engine::Text* coins = nullptr;
   engine::GameObject* barrier = nullptr;
-  std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpdate = std::make_shared<Vantor::Vantor_GameEvent>("moneyUpdate");
+  std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpdate =
+      std::make_shared<Vantor::Vantor_GameEvent>("moneyUpdate");
   int sprites = 0;
 };
 
@@ -248,7 +251,8 @@ TEST_F(CityOpenerTest, AnOpenDistrictLosesPanelAndBarriersAtStart) {
 class FlyingMoneyTest : public PadsTest {
  public:
   engine::Prefab SpritePrefab() {
-    return {"MoneySprite", [](engine::GameObject& root) { root.AddComponent<FlyingMoney>().isSprite = true; }};
+    return {"MoneySprite",
+            [](engine::GameObject& root) { root.AddComponent<FlyingMoney>().isSprite = true; }};
   }
 };
 
@@ -263,7 +267,8 @@ TEST_F(FlyingMoneyTest, ALaunchedSpriteFliesToItsTargetUnderTheLauncherAndIsGone
   const float start = engine::Vector3::Distance(copy->transform().position(), target.transform().position());
   AdvanceSeconds(0.5);
   ASSERT_TRUE(ref);
-  EXPECT_LT(engine::Vector3::Distance(copy->transform().position(), target.transform().position()), start * 0.5f);
+  EXPECT_LT(engine::Vector3::Distance(copy->transform().position(), target.transform().position()),
+            start * 0.5f);
   AdvanceSeconds(0.6);
   EXPECT_FALSE(ref);
 
@@ -309,12 +314,12 @@ TEST_F(PadsTest, UpgradePadsSellOnlyWhatTheMoneyCoversBelowTheTopLevel) {
     std::int64_t money;
     bool interactable;
   } cases[] = {
-      {true, 1, 100, true},   {true, 1, 99, false},   {true, 9, 1410, true},
-      {true, 10, 1'000'000, false}, {false, 1, 100, true}, {false, 1, 99, false},
-      {false, 9, 1410, true}, {false, 10, 1'000'000, false},
+      {true, 1, 100, true},  {true, 1, 99, false},  {true, 9, 1410, true},  {true, 10, 1'000'000, false},
+      {false, 1, 100, true}, {false, 1, 99, false}, {false, 9, 1410, true}, {false, 10, 1'000'000, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.bus ? "bus " : "ticket ") + std::to_string(c.level) + " " + std::to_string(c.money));
+    SCOPED_TRACE(std::string(c.bus ? "bus " : "ticket ") + std::to_string(c.level) + " " +
+                 std::to_string(c.money));
     auto& panel = Panel("pad panel");
     auto& button = ButtonNamed("buy");
     auto& label = Label("price");

@@ -10,7 +10,8 @@
 
 namespace {
 
-engine::CanvasGroup* PanelAt(const std::vector<engine::Ref<engine::CanvasGroup>>& panels, std::int32_t which) {
+engine::CanvasGroup* PanelAt(const std::vector<engine::Ref<engine::CanvasGroup>>& panels,
+                             std::int32_t which) {
   if (which < 0 || which >= static_cast<std::int32_t>(panels.size())) return nullptr;
   return panels[which].get();
 }

@@ -14,18 +14,25 @@ void TileStatus::Start() {
 
 const std::vector<engine::Ref<engine::Collider>>* TileStatus::Barriers(std::int32_t which) const {
   switch (which) {
-    case 0: return &barriersOne;
-    case 1: return &barriersTwo;
-    case 2: return &barriersThree;
-    default: return nullptr;
+    case 0:
+      return &barriersOne;
+    case 1:
+      return &barriersTwo;
+    case 2:
+      return &barriersThree;
+    default:
+      return nullptr;
   }
 }
 
 std::int32_t TileStatus::ConnectedTile(std::int32_t which) const {
   switch (which) {
-    case 0: return connectedTiles1;
-    case 1: return connectedTiles2;
-    default: return connectedTiles3;
+    case 0:
+      return connectedTiles1;
+    case 1:
+      return connectedTiles2;
+    default:
+      return connectedTiles3;
   }
 }
 

@@ -28,7 +28,7 @@ class TileStatus : public engine::Behaviour {
 
   // Set by the scene; indexed by tile.
   std::int32_t connectedTiles1 = 0, connectedTiles2 = 0, connectedTiles3 = 0;  // district numbers
-  std::vector<engine::Ref<engine::CanvasGroup>> myCanvas;   // one panel per tile
+  std::vector<engine::Ref<engine::CanvasGroup>> myCanvas;                      // one panel per tile
   std::vector<engine::Ref<engine::GameObject>> unlockedTiles;  // active once the tile is bought
   std::vector<engine::Ref<engine::Collider>> barriersOne, barriersTwo, barriersThree;
   std::vector<engine::Ref<engine::Button>> buyButtons;

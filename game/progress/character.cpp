@@ -13,7 +13,7 @@ engine::StaticReset resetInstance([] { Character::Instance = nullptr; });
 
 // Indexed by level - 1. The upgrade price at level n is the cost of going from n to n + 1; the
 // bus and the ticket share it.
-constexpr std::array<std::int32_t, Character::kMaxLevel> kUpgradePrice = {100, 155, 226, 319, 440,
+constexpr std::array<std::int32_t, Character::kMaxLevel> kUpgradePrice = {100, 155, 226,  319,  440,
                                                                           597, 801, 1066, 1410, 1858};
 constexpr std::array<float, Character::kMaxLevel> kTicketPrice = {5, 7, 10, 14, 19, 25, 32, 40, 49, 59};
 
@@ -161,10 +161,17 @@ std::int32_t Character::TilePrice() {
 
 void Character::ChunkSave(std::int32_t whichChunk, std::int32_t state) {
   switch (whichChunk) {
-    case 3: city3 = state; break;
-    case 4: city4 = state; break;
-    case 5: city5 = state; break;
-    default: break;
+    case 3:
+      city3 = state;
+      break;
+    case 4:
+      city4 = state;
+      break;
+    case 5:
+      city5 = state;
+      break;
+    default:
+      break;
   }
   SaveGame();
   GenerateMap();

@@ -37,10 +37,10 @@ class Character : public engine::Behaviour {
   std::int32_t experience = 1;
   std::int32_t experienceToNextLevel = 10;
   std::int32_t helperBus1 = 0, helperBus2 = 0, helperBus3 = 0;  // 1 once bought
-  std::int32_t stationCount = 0;  // multiplies the bonus reward
-  std::int32_t tileCount = 0;     // selects the tile price; +1 per district bought
+  std::int32_t stationCount = 0;                                // multiplies the bonus reward
+  std::int32_t tileCount = 0;  // selects the tile price; +1 per district bought
   std::int32_t yellowCity = 0, orangeCity = 0, pinkCity = 0;  // coins still owed for districts 3, 4, 5
-  std::int32_t ticketPriceUpgrade = 0;  // ticket level 1..10
+  std::int32_t ticketPriceUpgrade = 0;                        // ticket level 1..10
   std::int32_t city1 = 0, city2 = 0, city3 = 0, city4 = 0, city5 = 0;  // 1 when open
 
   // The objects of districts 1..5; active exactly when the district is open. Set by the scene.

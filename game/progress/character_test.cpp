@@ -112,7 +112,7 @@ TEST_F(CharacterTest, PriceTablesByLevel) {
     int level, upgrade;
     float ticket;
   };
-  const Row rows[] = {{1, 100, 5},  {2, 155, 7},  {3, 226, 10},   {4, 319, 14},   {5, 440, 19},
+  const Row rows[] = {{1, 100, 5},  {2, 155, 7},  {3, 226, 10},  {4, 319, 14},  {5, 440, 19},
                       {6, 597, 25}, {7, 801, 32}, {8, 1066, 40}, {9, 1410, 49}, {10, 1858, 59}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.level);
@@ -147,7 +147,7 @@ TEST_F(CharacterTest, PriceOutsideTheTableIsZeroWhenNothingWasComputedYet) {
 
 TEST_F(CharacterTest, TilePriceByTileCount) {
   Character& c = MakeCharacter();
-  const std::pair<int, int> rows[] = {{-1, 100},  {0, 100},   {1, 100},   {2, 500},   {3, 500},   {4, 1000},
+  const std::pair<int, int> rows[] = {{-1, 100}, {0, 100},   {1, 100},   {2, 500},   {3, 500},   {4, 1000},
                                       {5, 5000}, {19, 5000}, {20, 1250}, {21, 1250}, {500, 1250}};
   for (auto [tiles, price] : rows) {
     SCOPED_TRACE(tiles);
@@ -214,8 +214,8 @@ TEST_F(CharacterTest, ResetMyGameKeepsDistrictCostsAndTheMap) {
   expected.pinkCity = 300;
   EXPECT_EQ(CharacterData::From(c), expected);
   EXPECT_EQ(Saved(), expected);
-  EXPECT_TRUE(c.firstGame);                     // left as it was
-  EXPECT_TRUE(c.cityThree[0]->activeSelf());    // the map is not re-applied
+  EXPECT_TRUE(c.firstGame);                   // left as it was
+  EXPECT_TRUE(c.cityThree[0]->activeSelf());  // the map is not re-applied
 }
 
 }  // namespace

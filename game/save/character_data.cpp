@@ -20,12 +20,24 @@ constexpr std::int32_t kNameId = 3;
 
 // The nineteen primitive members after the name, in file order.
 constexpr std::array<std::int32_t CharacterData::*, 18> kInt32Fields = {
-    &CharacterData::busLevel,    &CharacterData::driverSkill,       &CharacterData::experince,
-    &CharacterData::experienceToNextLevel, &CharacterData::stationCount, &CharacterData::helperBus1,
-    &CharacterData::helperBus2,  &CharacterData::helperBus3,        &CharacterData::tileCount,
-    &CharacterData::yellowCity,  &CharacterData::orangeCity,        &CharacterData::pinkCity,
-    &CharacterData::ticketPriceUpgrade, &CharacterData::City1,      &CharacterData::City2,
-    &CharacterData::City3,       &CharacterData::City4,             &CharacterData::City5,
+    &CharacterData::busLevel,
+    &CharacterData::driverSkill,
+    &CharacterData::experince,
+    &CharacterData::experienceToNextLevel,
+    &CharacterData::stationCount,
+    &CharacterData::helperBus1,
+    &CharacterData::helperBus2,
+    &CharacterData::helperBus3,
+    &CharacterData::tileCount,
+    &CharacterData::yellowCity,
+    &CharacterData::orangeCity,
+    &CharacterData::pinkCity,
+    &CharacterData::ticketPriceUpgrade,
+    &CharacterData::City1,
+    &CharacterData::City2,
+    &CharacterData::City3,
+    &CharacterData::City4,
+    &CharacterData::City5,
 };
 
 const std::array<NrbfMemberInfo, 20>& Members() {
@@ -112,7 +124,8 @@ CharacterData::ReadResult CharacterData::Deserialize(std::span<const std::uint8_
   }
   // The member types were checked above, so the values hold exactly these primitives.
   for (std::size_t i = 0; i < kInt32Fields.size(); ++i) {
-    result.record.*kInt32Fields[i] = std::get<std::int32_t>(std::get<engine::NrbfPrimitive>(root->values[i + 1]));
+    result.record.*kInt32Fields[i] =
+        std::get<std::int32_t>(std::get<engine::NrbfPrimitive>(root->values[i + 1]));
   }
   result.record.myMoney = std::get<std::int64_t>(std::get<engine::NrbfPrimitive>(root->values[19]));
   result.status = ReadStatus::Record;

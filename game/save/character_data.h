@@ -34,7 +34,8 @@ struct CharacterData {
   bool operator==(const CharacterData&) const = default;
 
   // The code library named in the file's library record.
-  static constexpr const char* kLibraryName = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static constexpr const char* kLibraryName =
+      "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
   // The record of a progress holder: copies its saved fields (cName, experience, city1.. map to
   // characterName, experince, City1..).

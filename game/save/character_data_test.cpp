@@ -23,11 +23,13 @@ struct Fixture {
     return *this;
   }
   Fixture& I32(std::int32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+      bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
     return *this;
   }
   Fixture& I64(std::int64_t v) {
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+      bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint64_t>(v) >> (8 * i)));
     return *this;
   }
 };
@@ -49,7 +51,8 @@ Bytes NewGameFile() {
   // SerializationHeaderRecord: type 0, root id 1, header id -1, version 1.0.
   f.Raw({0x00}).I32(1).I32(-1).I32(1).I32(0);
   // BinaryLibrary: type 12, library id 2, name (70 bytes).
-  f.Raw({0x0C}).I32(2).Raw({0x46}).Text("Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
+  f.Raw({0x0C}).I32(2).Raw({0x46}).Text(
+      "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
   // ClassWithMembersAndTypes: type 5, object id 1, class name, 20 members.
   f.Raw({0x05}).I32(1).Raw({0x0D}).Text("CharacterData").I32(20);
   // Member names, each with its one-byte length.
@@ -77,8 +80,8 @@ Bytes NewGameFile() {
   f.Raw({0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
   // Primitive types of the primitive members: 18 x Int32 (8), then Int64 (9).
-  f.Raw({0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
-         0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x09});
+  f.Raw({0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08,
+         0x08, 0x09});
   // The class's library id.
   f.I32(2);
   // characterName: BinaryObjectString, type 6, object id 3, empty text (a string, not a null).
@@ -111,10 +114,10 @@ TEST(CharacterData, RoundTripsEveryField) {
   all.characterName = "Zoë \"the driver\"";
   all.myMoney = -9'000'000'000;
   std::int32_t v = 1;
-  for (auto* field : {&all.busLevel, &all.driverSkill, &all.experince, &all.experienceToNextLevel, &all.stationCount,
-                      &all.helperBus1, &all.helperBus2, &all.helperBus3, &all.tileCount, &all.yellowCity,
-                      &all.orangeCity, &all.pinkCity, &all.ticketPriceUpgrade, &all.City1, &all.City2, &all.City3,
-                      &all.City4, &all.City5}) {
+  for (auto* field :
+       {&all.busLevel, &all.driverSkill, &all.experince, &all.experienceToNextLevel, &all.stationCount,
+        &all.helperBus1, &all.helperBus2, &all.helperBus3, &all.tileCount, &all.yellowCity, &all.orangeCity,
+        &all.pinkCity, &all.ticketPriceUpgrade, &all.City1, &all.City2, &all.City3, &all.City4, &all.City5}) {
     *field = v++ * -1000003;  // distinct per field, so a swapped pair would show
   }
   for (const CharacterData& data : {big, all}) {

@@ -45,7 +45,8 @@ TEST(CrashSafety, KilledWriterNeverLeavesADamagedSave) {
   int kills = 0;
   for (bool background : {false, true}) {
     for (int round = 0; round < 25; ++round) {
-      SCOPED_TRACE(std::string(background ? "background" : "synchronous") + " round " + std::to_string(round));
+      SCOPED_TRACE(std::string(background ? "background" : "synchronous") + " round " +
+                   std::to_string(round));
       int pipeFds[2];
       ASSERT_EQ(::pipe(pipeFds), 0);
       pid_t child = ::fork();

@@ -29,12 +29,13 @@ class SaveFiles : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
   static void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<std::string> FolderNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -78,7 +79,8 @@ TEST_F(SaveFiles, DamagedFileIsKeptAsideNeverOverwritingAnEarlierCopy) {
   WriteBytes(path_, secondDamage);
   auto second = SaveLoad::LoadDataFrom(path_);
   EXPECT_FALSE(second.record.has_value());
-  EXPECT_EQ(second.errorLine, "Error: Save file " + path_ + " is damaged; kept it as " + path_ + ".damaged-2");
+  EXPECT_EQ(second.errorLine,
+            "Error: Save file " + path_ + " is damaged; kept it as " + path_ + ".damaged-2");
 
   EXPECT_FALSE(fs::exists(path_));
   EXPECT_EQ(ReadBytes(path_ + ".damaged-1"), firstDamage);
@@ -87,8 +89,8 @@ TEST_F(SaveFiles, DamagedFileIsKeptAsideNeverOverwritingAnEarlierCopy) {
 
 TEST_F(SaveFiles, FileOfAnotherObjectIsANewGameWithoutALogLine) {
   // A well-formed stream whose root is a string object.
-  const Bytes other = {0x00, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0,
-                       0x06, 1, 0, 0, 0, 2, 'h', 'i', 0x0B};
+  const Bytes other = {0x00, 1, 0, 0, 0,    0xFF, 0xFF, 0xFF, 0xFF, 1, 0,   0,   0,
+                       0,    0, 0, 0, 0x06, 1,    0,    0,    0,    2, 'h', 'i', 0x0B};
   WriteBytes(path_, other);
   auto loaded = SaveLoad::LoadDataFrom(path_);
   EXPECT_FALSE(loaded.record.has_value());
@@ -101,7 +103,8 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   fs::create_directory(path_);
   WriteBytes(path_ + "/keep", {1, 2, 3});
   std::string error = SaveLoad::SaveDataTo(path_, CharacterData::NewGame());
-  EXPECT_NE(error.find("Error: Save file could not be written to " + path_ + ": cannot rename"), std::string::npos)
+  EXPECT_NE(error.find("Error: Save file could not be written to " + path_ + ": cannot rename"),
+            std::string::npos)
       << error;
   EXPECT_EQ(ReadBytes(path_ + "/keep"), (Bytes{1, 2, 3}));
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"VantorWendlow.customsave"});
@@ -112,13 +115,15 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 TEST_F(SaveFiles, StaleTemporariesOfTheSaveFileAreRemoved) {
-  for (const char* name : {"VantorWendlow.customsave.tmp-ab12cd", "VantorWendlow.customsave.tmp-zzzzzz",
-                           "VantorWendlow.customsave.tmp-short", "other.tmp-ab12cd", "VantorWendlow.customsave"}) {
+  for (const char* name :
+       {"VantorWendlow.customsave.tmp-ab12cd", "VantorWendlow.customsave.tmp-zzzzzz",
+        "VantorWendlow.customsave.tmp-short", "other.tmp-ab12cd", "VantorWendlow.customsave"}) {
     WriteBytes(folder_ + "/" + name, {0});
   }
   SaveFile::RemoveStaleTemporaries(path_);
-  EXPECT_EQ(FolderNames(), (std::vector<std::string>{"VantorWendlow.customsave", "VantorWendlow.customsave.tmp-short",
-                                                     "other.tmp-ab12cd"}));
+  EXPECT_EQ(FolderNames(),
+            (std::vector<std::string>{"VantorWendlow.customsave", "VantorWendlow.customsave.tmp-short",
+                                      "other.tmp-ab12cd"}));
 }
 
 // The writer's own thread does the writes (run under ThreadSanitizer by `make tsan`).

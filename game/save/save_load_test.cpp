@@ -82,8 +82,8 @@ TEST_F(SaveLoadWithWriterThread, DamagedFileIsKeptAsideWithOneErrorLine) {
   std::ofstream(SaveFilePath()) << "damaged";
   EXPECT_FALSE(SaveLoad::LoadData().has_value());
   const std::string path = SaveLoad::SavePath();
-  EXPECT_EQ(Errors(), std::vector<std::string>{"Error: Save file " + path + " is damaged; kept it as " + path +
-                                                     ".damaged-1"});
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Error: Save file " + path + " is damaged; kept it as " +
+                                               path + ".damaged-1"});
   EXPECT_TRUE(fs::exists(path + ".damaged-1"));
 }
 
@@ -94,7 +94,9 @@ TEST_F(SaveLoadWithWriterThread, BackgroundWriteErrorIsLoggedOnTheMainThread) {
   SaveLoad::Flush();
   auto errors = Errors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("Error: Save file could not be written to " + SaveLoad::SavePath() + ": cannot rename", 0), 0u)
+  EXPECT_EQ(errors[0].rfind(
+                "Error: Save file could not be written to " + SaveLoad::SavePath() + ": cannot rename", 0),
+            0u)
       << errors[0];
 }
 

@@ -28,8 +28,8 @@ struct Area {  // a rectangle in map coordinates
 };
 
 struct District {
-  int number;           // 1..5
-  std::string tag;      // the district tag its zones carry
+  int number;       // 1..5
+  std::string tag;  // the district tag its zones carry
   engine::Color colour;
   Area ground;
   CityEnumSelect city;
@@ -43,8 +43,8 @@ struct Road {
 
 struct Station {
   int district;
-  engine::Vector2 at;                       // on a road
-  std::vector<PassengerType> waiting;       // placed at the start
+  engine::Vector2 at;                  // on a road
+  std::vector<PassengerType> waiting;  // placed at the start
 };
 
 struct Zone {  // a delivery zone without a station
@@ -53,13 +53,13 @@ struct Zone {  // a delivery zone without a station
 };
 
 struct Opener {
-  int district;                  // 3, 4 or 5
-  engine::Vector2 zone;          // where the bus stands to pay
-  std::vector<Area> barriers;    // blocking the way in until paid
+  int district;                // 3, 4 or 5
+  engine::Vector2 zone;        // where the bus stands to pay
+  std::vector<Area> barriers;  // blocking the way in until paid
 };
 
 struct HelperRoute {
-  int which;                     // 1..3
+  int which;  // 1..3
   engine::Vector2 pad, pickup, dropoff;
 };
 
@@ -81,7 +81,7 @@ struct FixedChunk {  // two pieces at 500
 
 struct Crossing {  // the train's track across a road
   engine::Vector2 at;
-  float length;     // along x in map coordinates
+  float length;  // along x in map coordinates
 };
 
 const float kRoadWidth = 10;

@@ -37,10 +37,14 @@ namespace layout = city;
 
 // Map coordinates (as seen on screen) to world positions: right is -x, up is -z.
 Vector3 World(Vector2 m, float y = 0) { return {-m.x, y, -m.y}; }
-Vector3 Centre(const layout::Area& a, float y = 0) { return World({(a.mx0 + a.mx1) / 2, (a.my0 + a.my1) / 2}, y); }
+Vector3 Centre(const layout::Area& a, float y = 0) {
+  return World({(a.mx0 + a.mx1) / 2, (a.my0 + a.my1) / 2}, y);
+}
 Vector3 Size(const layout::Area& a, float height) { return {a.mx1 - a.mx0, height, a.my1 - a.my0}; }
 
-engine::Color Dim(engine::Color c, float f) { return {c.r * f + 0.2f * (1 - f), c.g * f + 0.2f * (1 - f), c.b * f + 0.22f * (1 - f), 1}; }
+engine::Color Dim(engine::Color c, float f) {
+  return {c.r * f + 0.2f * (1 - f), c.g * f + 0.2f * (1 - f), c.b * f + 0.22f * (1 - f), 1};
+}
 
 void Flat(engine::GameObject& o, Vector3 size, engine::Color colour, int order) {
   auto& r = o.AddComponent<engine::Renderer>();
@@ -95,7 +99,8 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
     ground.transform().SetPosition(Centre(d.ground, -0.3f));
     Flat(ground, Size(d.ground, 0.2f), Dim(d.colour, 0.55f), -2);
     if (d.number >= 3) {
-      auto& closed = scene.CreateGameObject("District" + std::to_string(d.number) + "Closed", &city.transform());
+      auto& closed =
+          scene.CreateGameObject("District" + std::to_string(d.number) + "Closed", &city.transform());
       closed.transform().SetPosition(Centre(d.ground, -0.35f));
       Flat(closed, Size(d.ground, 0.2f), Dim(d.colour, 0.18f), -3);
     }
@@ -150,7 +155,8 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   // Pads in the open districts.
   PadSpec garage{"GaragePad", World(layout::kPads.garage), {6, 4, 6}, &canvas, {0, 300}, nullptr};
   BuildGaragePad(scene, garage);
-  PadSpec townHall{"TownHallPad", World(layout::kPads.townHall), {6, 4, 6}, &canvas, {0, 300}, events.seatUpgrade};
+  PadSpec townHall{"TownHallPad",     World(layout::kPads.townHall), {6, 4, 6}, &canvas, {0, 300},
+                   events.seatUpgrade};
   BuildTownHallPad(scene, townHall);
   PadSpec ticket{"TicketPad", World(layout::kPads.ticket), {6, 4, 6}, &canvas, {0, 300}, events.moneyUpgrade};
   BuildTicketPad(scene, ticket);
@@ -163,8 +169,8 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
     pickup.position = World(h.pickup);
     pickup.waiting = {PassengerType::RedPassenger, PassengerType::BluePassenger};
     engine::GameObject& station = BuildStation(scene, pickup, &city.transform());
-    engine::GameObject& drop =
-        BuildDropOffZone(scene, "HelperDropOff" + std::to_string(h.which), World(h.dropoff), {8, 4, 8}, &city.transform());
+    engine::GameObject& drop = BuildDropOffZone(scene, "HelperDropOff" + std::to_string(h.which),
+                                                World(h.dropoff), {8, 4, 8}, &city.transform());
     HelperBusPadSpec pad;
     pad.name = "HelperBusPad" + std::to_string(h.which);
     pad.whichHelper = h.which;
@@ -193,7 +199,8 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   TileGroupSpec tiles;
   tiles.canvas = &canvas;
   for (const auto& t : layout::kTiles)
-    tiles.tiles.push_back({t.district, World(t.zone), {6, 4, 6}, Barriers(t.barriers), roots[t.district - 1]});
+    tiles.tiles.push_back(
+        {t.district, World(t.zone), {6, 4, 6}, Barriers(t.barriers), roots[t.district - 1]});
   TileStatus& tileGroup = BuildTileGroup(scene, tiles);
   FixedChunkSpec chunk;
   chunk.whichChunk1 = layout::kFixedChunk.districts[0];
@@ -225,8 +232,9 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
 
   // The districts' objects, shown while open.
   if (character) {
-    std::vector<engine::Ref<engine::GameObject>>* lists[5] = {&character->cityOne, &character->cityTwo, &character->cityThree,
-                                                               &character->cityFour, &character->cityFive};
+    std::vector<engine::Ref<engine::GameObject>>* lists[5] = {&character->cityOne, &character->cityTwo,
+                                                              &character->cityThree, &character->cityFour,
+                                                              &character->cityFive};
     for (int i = 0; i < 5; ++i) lists[i]->push_back(roots[i]);
   }
 

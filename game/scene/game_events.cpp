@@ -5,8 +5,8 @@
 
 namespace game {
 
-void Listen(engine::Scene& scene, engine::GameObject& parent, const std::shared_ptr<Vantor::Vantor_GameEvent>& event,
-            std::function<void()> action) {
+void Listen(engine::Scene& scene, engine::GameObject& parent,
+            const std::shared_ptr<Vantor::Vantor_GameEvent>& event, std::function<void()> action) {
   auto& object = scene.CreateGameObject(event->name() + "Listener", &parent.transform());
   auto& listener = object.AddComponent<Vantor::Vantor_EventListener>();
   listener.myEvent = event;

@@ -13,9 +13,9 @@
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/pad_builders.h"
 #include "game/progress/character.h"
-#include "game/seats/seat_builders.h"
 #include "game/scene/game_events.h"
 #include "game/scene/ui_table.h"
+#include "game/seats/seat_builders.h"
 
 namespace game {
 

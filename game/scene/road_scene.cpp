@@ -36,10 +36,10 @@ using engine::Vector3;
 // --- The layout table ---
 
 struct RoadLayout {
-  float chunkLength = 30;   // metres along z
-  float roadWidth = 8;      // metres of asphalt
-  float groundWidth = 80;   // metres of grass the road runs through
-  float exitDepth = 1;      // metres of the exit zone, at the far end of each chunk
+  float chunkLength = 30;  // metres along z
+  float roadWidth = 8;     // metres of asphalt
+  float groundWidth = 80;  // metres of grass the road runs through
+  float exitDepth = 1;     // metres of the exit zone, at the far end of each chunk
   float exitHeight = 4;
   int chunksAtStart = 10;
   Vector3 cameraOffset{0, 4.5f, -10};  // behind and above the car, in its own axes
@@ -143,7 +143,8 @@ std::shared_ptr<Vantor::RoadChunkData> StraightChunkType() {
   type->roadChunkSize = {kLayout.roadWidth, kLayout.chunkLength};
   type->entryRoadDir = Vantor::RoadChunkData::Direction::South;
   type->exitRoadDir = Vantor::RoadChunkData::Direction::North;
-  type->roadChunks = {StraightChunk("RoadPlain", Props::None), StraightChunk("RoadBillboards", Props::Billboards),
+  type->roadChunks = {StraightChunk("RoadPlain", Props::None),
+                      StraightChunk("RoadBillboards", Props::Billboards),
                       StraightChunk("RoadTrees", Props::Trees)};
   return type;
 }

@@ -51,8 +51,8 @@ TEST_F(RoadSceneTest, TheCarDrivesTheEndlessRoadForAMinute) {
   for (int second = 1; second <= 60; ++second) {
     Drive(*car, *stick, 1);
     const engine::Vector3 p = car->transform().position();
-    SCOPED_TRACE("after " + std::to_string(second) + " s at " + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                 ", " + std::to_string(p.z));
+    SCOPED_TRACE("after " + std::to_string(second) + " s at " + std::to_string(p.x) + ", " +
+                 std::to_string(p.y) + ", " + std::to_string(p.z));
     // Forward along the road, on the asphalt, upright.
     EXPECT_GE(p.z, lastZ - 0.01f);
     EXPECT_LT(std::abs(p.x), 4.0f);

@@ -32,7 +32,8 @@ constexpr UiElement kLoading[] = {
 
 void RegisterScenes(engine::SceneManager& scenes) {
   if (scenes.sceneCountInBuildSettings() != 0)
-    engine::Debug::LogWarning("RegisterScenes: the build already lists scenes; the loading scene loads the one after it");
+    engine::Debug::LogWarning(
+        "RegisterScenes: the build already lists scenes; the loading scene loads the one after it");
   scenes.AddToBuild("loading", BuildLoadingScene);
   scenes.AddToBuild("game", BuildGameScene);
   scenes.AddToBuild("road", BuildRoadScene);

@@ -49,14 +49,16 @@ TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
 TEST_F(ScenesTest, UiTableRejectsLayoutMistakes) {
   auto& canvas = Create("Canvas");
   canvas.AddComponent<engine::Canvas>();
-  const game::UiElement orphan[] = {{"Label", "Missing", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
+  const game::UiElement orphan[] = {
+      {"Label", "Missing", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
   EXPECT_THROW(game::BuildUi(canvas, orphan), std::logic_error);
   const game::UiElement twice[] = {{"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}},
                                    {"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
   EXPECT_THROW(game::BuildUi(canvas, twice), std::logic_error);
 
-  const game::UiElement ok[] = {{"Panel", "", game::Widget::Panel, {0, 1}, {100, -50}, {200, 100}},
-                                {"Caption", "Panel", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {200, 100}, "Hi"}};
+  const game::UiElement ok[] = {
+      {"Panel", "", game::Widget::Panel, {0, 1}, {100, -50}, {200, 100}},
+      {"Caption", "Panel", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {200, 100}, "Hi"}};
   auto ui = game::BuildUi(canvas, ok);
   EXPECT_EQ(ui.Get<engine::Text>("Caption").text, "Hi");
   EXPECT_EQ(&ui["Caption"].transform().parent()->gameObject(), &ui["Panel"]);

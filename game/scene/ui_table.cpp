@@ -74,7 +74,8 @@ void AddWidget(engine::GameObject& object, const UiElement& row) {
 UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table) {
   UiObjects built;
   for (const UiElement& row : table) {
-    if (built.objects_.count(row.name)) throw std::logic_error("interface element '" + std::string(row.name) + "' repeated");
+    if (built.objects_.count(row.name))
+      throw std::logic_error("interface element '" + std::string(row.name) + "' repeated");
     engine::GameObject& parent = row.parent.empty() ? canvas : built[row.parent];
     auto& object = canvas.scene().CreateGameObject(std::string(row.name), &parent.transform());
     auto& rect = engine::RectTransform::Of(object);

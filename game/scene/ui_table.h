@@ -31,12 +31,12 @@ struct UiElement {
   std::string_view name;    // object name; unique within the table
   std::string_view parent;  // the row it sits in; empty: the canvas
   Widget widget;
-  engine::Vector2 anchor;    // the point of the parent's rect it hangs from, as fractions
-  engine::Vector2 position;  // its centre's offset from that point, canvas units
-  engine::Vector2 size;      // canvas units
-  std::string_view text = {};               // Label: the text it starts with
+  engine::Vector2 anchor;                        // the point of the parent's rect it hangs from, as fractions
+  engine::Vector2 position;                      // its centre's offset from that point, canvas units
+  engine::Vector2 size;                          // canvas units
+  std::string_view text = {};                    // Label: the text it starts with
   engine::Color color = engine::Color::white();  // Image, Bar, Button, Panel: fill; Label: text colour
-  int fontSize = 36;                        // Label, canvas units
+  int fontSize = 36;                             // Label, canvas units
 };
 
 // The built elements by name.
@@ -45,7 +45,8 @@ class UiObjects {
   // The element named name; throws std::logic_error when the table has none (a scene bug).
   engine::GameObject& operator[](std::string_view name) const;
   // The component T on the element named name; throws std::logic_error when it is missing.
-  template <class T> T& Get(std::string_view name) const;
+  template <class T>
+  T& Get(std::string_view name) const;
 
  private:
   friend UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table);
@@ -62,7 +63,8 @@ UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table);
 
 #include "engine/core/game_object.h"
 
-template <class T> T& game::UiObjects::Get(std::string_view name) const {
+template <class T>
+T& game::UiObjects::Get(std::string_view name) const {
   if (T* component = (*this)[name].GetComponent<T>()) return *component;
   throw std::logic_error("interface element '" + std::string(name) + "' lacks the expected component");
 }

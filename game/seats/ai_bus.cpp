@@ -25,8 +25,10 @@ void AIBus::Start() {
 
 void AIBus::LateUpdate() {
   if (myAgent) {
-    if (busStatus == BusStatus::Movable && myAgent->speed == 0) myAgent->speed = agentSpeedHolder;
-    else if (busStatus == BusStatus::Taking && myAgent->speed != 0) myAgent->speed = 0;
+    if (busStatus == BusStatus::Movable && myAgent->speed == 0)
+      myAgent->speed = agentSpeedHolder;
+    else if (busStatus == BusStatus::Taking && myAgent->speed != 0)
+      myAgent->speed = 0;
   }
   thereIsPassenger = fullSeatCount != 0;
 

@@ -31,18 +31,18 @@ class AIBus : public engine::Behaviour {
 
   // Set in the scene.
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUIUpdate;  // raised on each delivery
-  engine::Ref<engine::Transform> passengerStation;  // pick-up station
-  engine::Ref<engine::Transform> targetStation;     // drop-off zone
+  engine::Ref<engine::Transform> passengerStation;          // pick-up station
+  engine::Ref<engine::Transform> targetStation;             // drop-off zone
 
   // State.
   std::int32_t seatCount = 4;
-  BusStatus busStatus = BusStatus::Movable;  // Taking: the bus stands
-  engine::Ref<engine::NavMeshAgent> myAgent; // the object's agent (first update)
-  std::int32_t fullSeatCount = 0;            // passengers on board
-  float stayStationTimer = 0;                // reset on leaving a station; not otherwise read
-  float agentSpeedHolder = 0;                // the agent's normal speed
-  bool thereIsPassenger = false;             // fullSeatCount is not 0
-  float teststation = 0;                     // delivery pace; never reset
+  BusStatus busStatus = BusStatus::Movable;   // Taking: the bus stands
+  engine::Ref<engine::NavMeshAgent> myAgent;  // the object's agent (first update)
+  std::int32_t fullSeatCount = 0;             // passengers on board
+  float stayStationTimer = 0;                 // reset on leaving a station; not otherwise read
+  float agentSpeedHolder = 0;                 // the agent's normal speed
+  bool thereIsPassenger = false;              // fullSeatCount is not 0
+  float teststation = 0;                      // delivery pace; never reset
 
   void Start() override;
   void LateUpdate() override;

@@ -41,7 +41,8 @@ void HappinessBar::Update() {
   }
 
   // The status follows the front bar as it was before this frame's change.
-  HappyStatus status = fillFront >= 0.6f ? HappyStatus::Happy : (fillFront > 0.3f ? HappyStatus::Notr : HappyStatus::Angry);
+  HappyStatus status =
+      fillFront >= 0.6f ? HappyStatus::Happy : (fillFront > 0.3f ? HappyStatus::Notr : HappyStatus::Angry);
   if (status != myHappyStatus) ShowStatus(status);
 }
 
@@ -49,8 +50,14 @@ void HappinessBar::ShowStatus(HappyStatus status) {
   myHappyStatus = status;
   if (!statusImage) return;
   switch (status) {
-    case HappyStatus::Happy: statusImage->sprite = happyStatus; break;
-    case HappyStatus::Notr: statusImage->sprite = notrStatus; break;
-    case HappyStatus::Angry: statusImage->sprite = angryStatus; break;
+    case HappyStatus::Happy:
+      statusImage->sprite = happyStatus;
+      break;
+    case HappyStatus::Notr:
+      statusImage->sprite = notrStatus;
+      break;
+    case HappyStatus::Angry:
+      statusImage->sprite = angryStatus;
+      break;
   }
 }

@@ -21,7 +21,7 @@ class HappinessBar : public engine::Behaviour {
   engine::Ref<engine::Image> frontHappinessBar, backHappinessBar;  // fill = happiness fraction
   engine::Ref<engine::Image> statusImage;
   std::string happyStatus, notrStatus, angryStatus;  // sprite names of the three statuses
-  float chipSpeed = 3;       // seconds the back bar takes to catch up
+  float chipSpeed = 3;                               // seconds the back bar takes to catch up
   float maxHappiness = 100;
 
   // State.

@@ -66,8 +66,8 @@ TEST_F(HelperBusTest, AtItsStationItBoardsOnePassengerPerStepAndLeavesWhenTheQue
   MakeCharacter();
   MakeBus();
   AIBus& bus = MakeHelperBus();
-  StationStatus& station =
-      MakeStation(CityEnumSelect::cityOne, {P::BluePassenger, P::BluePassenger, P::BluePassenger}, {}, "Station");
+  StationStatus& station = MakeStation(CityEnumSelect::cityOne,
+                                       {P::BluePassenger, P::BluePassenger, P::BluePassenger}, {}, "Station");
   Frame(1);
   for (int i = 1; i <= 3; ++i) {
     bus.StayInZone(station.gameObject());
@@ -84,7 +84,8 @@ TEST_F(HelperBusTest, AtItsStationItBoardsOnePassengerPerStepAndLeavesWhenTheQue
 TEST_F(HelperBusTest, AFullHelperBusIsMovableAtOnce) {
   MakeCharacter();
   AIBus& bus = MakeHelperBus();
-  StationStatus& station = MakeStation(CityEnumSelect::cityOne, std::vector<P>(6, P::BluePassenger), {}, "Station");
+  StationStatus& station =
+      MakeStation(CityEnumSelect::cityOne, std::vector<P>(6, P::BluePassenger), {}, "Station");
   Frame(1);
   for (int i = 0; i < 4; ++i) bus.StayInZone(station.gameObject());
   EXPECT_EQ(bus.fullSeatCount, 4);

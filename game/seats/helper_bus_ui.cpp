@@ -31,10 +31,14 @@ void HelperBusUI::OnDestroy() {
 std::int32_t* HelperBusUI::HelperFlag() {
   if (!myCharacter) return nullptr;
   switch (whichHelper) {
-    case 1: return &myCharacter->helperBus1;
-    case 2: return &myCharacter->helperBus2;
-    case 3: return &myCharacter->helperBus3;
-    default: return nullptr;
+    case 1:
+      return &myCharacter->helperBus1;
+    case 2:
+      return &myCharacter->helperBus2;
+    case 3:
+      return &myCharacter->helperBus3;
+    default:
+      return nullptr;
   }
 }
 
@@ -65,7 +69,8 @@ void HelperBusUI::HelperBusActivator() {
 }
 
 void HelperBusUI::ActivateCanvas() {
-  if (seatUpgradeButton) seatUpgradeButton->interactable = myCharacter && myCharacter->myMoney >= kHelperPrice;
+  if (seatUpgradeButton)
+    seatUpgradeButton->interactable = myCharacter && myCharacter->myMoney >= kHelperPrice;
   if (moneyText) moneyText->text = std::to_string(kHelperPrice);
   if (myUpgradeCanvas) engine::Tween::Alpha(*myUpgradeCanvas, 1, kFadeSeconds);
 }

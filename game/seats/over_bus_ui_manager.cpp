@@ -36,7 +36,9 @@ std::string FloatText(float value) {
 
 void OverBusUIManager::OnEnable() { Passenger::TakePassenger.Subscribe(this, &OverBusUIManager::TakeEffect); }
 
-void OverBusUIManager::OnDisable() { Passenger::TakePassenger.Unsubscribe(this, &OverBusUIManager::TakeEffect); }
+void OverBusUIManager::OnDisable() {
+  Passenger::TakePassenger.Unsubscribe(this, &OverBusUIManager::TakeEffect);
+}
 
 void OverBusUIManager::Update() {
   if (!mySeats) return;

@@ -25,7 +25,7 @@ class OverBusUIManager : public engine::Behaviour {
   engine::Ref<HappinessBar> happinessBarScript;
   engine::Ref<SeatStatus> mySeats;
   engine::Ref<engine::CanvasGroup> happinessBarPanel;
-  engine::Ref<engine::Image> seatStatus;    // the seat bar (fill = shown seat fraction)
+  engine::Ref<engine::Image> seatStatus;     // the seat bar (fill = shown seat fraction)
   engine::Ref<engine::Text> seatStatusText;  // "filled / seats"
   engine::Prefab onePlusUI;                  // the +1 effect, made under the overlay's first child
 

@@ -87,7 +87,8 @@ namespace {
 
 // The overlay's row count (activeSeatType); an overlay built without that field keeps the
 // count with its panel instead.
-template <class Overlay> std::int32_t* RowCountOf(Overlay& canvas) {
+template <class Overlay>
+std::int32_t* RowCountOf(Overlay& canvas) {
   if constexpr (requires { canvas.activeSeatType; }) {
     return &canvas.activeSeatType;
   } else {
@@ -100,8 +101,8 @@ template <class Overlay> std::int32_t* RowCountOf(Overlay& canvas) {
 void UpdatePassengerPanel(CanvasManager& canvas, const SeatStatus& status) {
   PassengerPanelView view;
   view.passengerPanel = canvas.passengerPanel;
-  view.countLabels = {canvas.redPersonCount, canvas.bluePersonCount, canvas.greenPersonCount, canvas.pinkPersonCount,
-                      canvas.orangePersonCount};
+  view.countLabels = {canvas.redPersonCount, canvas.bluePersonCount, canvas.greenPersonCount,
+                      canvas.pinkPersonCount, canvas.orangePersonCount};
   view.activeSeatType = RowCountOf(canvas);
   UpdatePassengerPanel(view, status.ColourCounts());
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/testing/engine_test.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/testing/engine_test.h"
 #include "game/seats/seat_builders.h"
 
 namespace {

@@ -124,10 +124,13 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec)
   return {&seats, &overlay, &happiness};
 }
 
-engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSpec& spec, engine::Transform* parent) {
+engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSpec& spec,
+                                      engine::Transform* parent) {
   engine::GameObject& pad = scene.CreateGameObject(spec.name, parent);
-  if (parent) pad.transform().SetLocalPosition(spec.position);
-  else pad.transform().SetPosition(spec.position);
+  if (parent)
+    pad.transform().SetLocalPosition(spec.position);
+  else
+    pad.transform().SetPosition(spec.position);
   auto& trigger = pad.AddComponent<engine::BoxCollider>();
   trigger.SetSize(spec.padSize);
   trigger.SetIsTrigger(true);
@@ -136,7 +139,8 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
   ground.color = {0.95f, 0.8f, 0.2f, 0.6f};
 
   // The helper bus must be the pad's first child.
-  engine::GameObject& bus = scene.CreateGameObject("HelperBus" + std::to_string(spec.whichHelper), &pad.transform());
+  engine::GameObject& bus =
+      scene.CreateGameObject("HelperBus" + std::to_string(spec.whichHelper), &pad.transform());
   bus.transform().SetLocalPosition(spec.busOffset);
   bus.SetTag("AIBus");
   auto& body = bus.AddComponent<engine::Rigidbody>();
@@ -159,7 +163,8 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
 
   engine::GameObject& canvasObject = scene.CreateGameObject("HelperBusCanvas", &pad.transform());
   canvasObject.AddComponent<engine::Canvas>().sortingOrder = 2;
-  engine::GameObject& panel = Element(scene, "HelperBusPanel", canvasObject.transform(), {0, -500}, {520, 220});
+  engine::GameObject& panel =
+      Element(scene, "HelperBusPanel", canvasObject.transform(), {0, -500}, {520, 220});
   auto& group = AddHiddenGroup(panel);
   AddImage(panel, {0, 0, 0, 0.6f});
   AddText(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
@@ -179,8 +184,10 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
 engine::GameObject& BuildDropOffZone(engine::Scene& scene, const std::string& name, engine::Vector3 position,
                                      engine::Vector3 size, engine::Transform* parent) {
   engine::GameObject& zone = scene.CreateGameObject(name, parent);
-  if (parent) zone.transform().SetLocalPosition(position);
-  else zone.transform().SetPosition(position);
+  if (parent)
+    zone.transform().SetLocalPosition(position);
+  else
+    zone.transform().SetPosition(position);
   zone.SetTag("StationTest");
   auto& box = zone.AddComponent<engine::BoxCollider>();
   box.SetSize(size);
@@ -198,7 +205,8 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
   engine::GameObject& rows = Element(scene, "Rows", panel.transform(), {0, 0}, {300, 125});
   AddImage(rows, {0, 0, 0, 0.45f});
   for (int i = 0; i < 5; ++i) {
-    engine::GameObject& row = Element(scene, kRowNames[i], rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
+    engine::GameObject& row =
+        Element(scene, kRowNames[i], rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
     AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), kRowColours[i]);
     view.countLabels[i] = &AddText(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();

@@ -38,14 +38,14 @@ struct PlayerSeats {
 
 struct HelperBusPadSpec {
   std::string name = "HelperBusPad";
-  std::int32_t whichHelper = 1;              // helper flag 1 to 3
-  engine::Vector3 position{};                // the pad
-  engine::Vector3 padSize{6, 4, 6};          // the pad's trigger box, metres
-  engine::Vector3 busOffset{0, 0, 8};        // where the helper bus starts, from the pad
+  std::int32_t whichHelper = 1;                   // helper flag 1 to 3
+  engine::Vector3 position{};                     // the pad
+  engine::Vector3 padSize{6, 4, 6};               // the pad's trigger box, metres
+  engine::Vector3 busOffset{0, 0, 8};             // where the helper bus starts, from the pad
   engine::Transform* passengerStation = nullptr;  // pick-up (a station tagged "Station")
   engine::Transform* targetStation = nullptr;     // drop-off (a zone tagged "StationTest")
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUIUpdate;
-  float busSpeed = 6;                         // metres per second
+  float busSpeed = 6;  // metres per second
 };
 
 // The +1 effect shown above the bus when a passenger starts to walk.

@@ -43,12 +43,18 @@ int ColourOfZone(const engine::GameObject& zone) {
 
 std::int32_t* SeatStatus::CountOf(std::int32_t passengerType) {
   switch (passengerType) {
-    case 0: return &redPassCount;
-    case 1: return &bluePassCount;
-    case 2: return &greenPassCount;
-    case 3: return &pinkPassCount;
-    case 4: return &orangePassCount;
-    default: return nullptr;
+    case 0:
+      return &redPassCount;
+    case 1:
+      return &bluePassCount;
+    case 2:
+      return &greenPassCount;
+    case 3:
+      return &pinkPassCount;
+    case 4:
+      return &orangePassCount;
+    default:
+      return nullptr;
   }
 }
 
@@ -65,7 +71,8 @@ void SeatStatus::Start() {
 }
 
 void SeatStatus::LateUpdate() {
-  if (busStatus == BusStatus::Movable && myBusAgent && myBusAgent->speed == 0) myBusAgent->speed = agentSpeedHolder;
+  if (busStatus == BusStatus::Movable && myBusAgent && myBusAgent->speed == 0)
+    myBusAgent->speed = agentSpeedHolder;
 
   if (fullSeatCount != 0 && !thereIsPassenger) {
     thereIsPassenger = true;

@@ -35,15 +35,16 @@ class SeatStatus : public engine::Behaviour {
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyFly;       // raised on each delivery but red
 
   // State.
-  std::int32_t seatCount = 4;      // seats; bus level + 3 from the first update on
+  std::int32_t seatCount = 4;  // seats; bus level + 3 from the first update on
   BusStatus busStatus = BusStatus::Movable;
   std::int32_t fullSeatCount = 0;  // filled seats: boarded or walking to the bus
   // Passengers on board by colour, each at most fullSeatCount.
-  std::int32_t redPassCount = 0, greenPassCount = 0, bluePassCount = 0, pinkPassCount = 0, orangePassCount = 0;
+  std::int32_t redPassCount = 0, greenPassCount = 0, bluePassCount = 0, pinkPassCount = 0,
+               orangePassCount = 0;
   float stayStationTimer = 0;  // boarding pace: +0.05 per physics step in a district zone
   float agentSpeedHolder = 0;  // the agent's normal speed
   bool thereIsPassenger = false;
-  float teststation = 0;       // delivery pace: +0.1 per physics step in a district zone
+  float teststation = 0;                     // delivery pace: +0.1 per physics step in a district zone
   engine::Ref<CanvasManager> canvasManager;  // the game controller (first update)
 
   // A passenger of PassengerType temp reached the bus: that colour's count + 1 while it is

@@ -86,8 +86,8 @@ TEST_F(SeatTest, EachColourPaysTheTicketPriceTimesItsMultiplierAndFiveExperience
     bool flies;
   };
   const Case cases[] = {
-      {P::RedPassenger, "RedCity", 10, false},    {P::BluePassenger, "BlueCity", 10, true},
-      {P::GreenPassenger, "GreenCity", 20, true}, {P::PinkPassenger, "PinkCity", 20, true},
+      {P::RedPassenger, "RedCity", 10, false},      {P::BluePassenger, "BlueCity", 10, true},
+      {P::GreenPassenger, "GreenCity", 20, true},   {P::PinkPassenger, "PinkCity", 20, true},
       {P::OrangePassenger, "OrangeCity", 40, true},
   };
   for (const Case& c : cases) {

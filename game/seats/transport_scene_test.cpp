@@ -37,7 +37,8 @@ class TransportSceneTest : public TransportTest {
     return n;
   }
   // Steps physics until done() or n steps have passed; returns the steps taken.
-  template <class F> int StepUntil(F done, int n) {
+  template <class F>
+  int StepUntil(F done, int n) {
     for (int i = 1; i <= n; ++i) {
       StepPhysics(1);
       if (done()) return i;
@@ -64,8 +65,8 @@ TEST_F(TransportSceneTest, ABusBoardsAtAStationAndDeliversInTheZonesOfTheColours
 
   SeatStatus& bus = MakeBus({0, 0, 0}, /*body=*/true);
   PlayerSeats parts = AddPlayerSeats(bus.gameObject(), {});
-  StationStatus& red =
-      MakeStation(CityEnumSelect::cityOne, {P::BluePassenger, P::GreenPassenger, P::BluePassenger}, {0, 0, 0});
+  StationStatus& red = MakeStation(CityEnumSelect::cityOne,
+                                   {P::BluePassenger, P::GreenPassenger, P::BluePassenger}, {0, 0, 0});
   engine::GameObject& blue = MakeZone("BlueCity", {0, 0, -100});
   engine::GameObject& green = MakeZone("GreenCity", {100, 0, 0});
   Frame(1);

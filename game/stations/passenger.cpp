@@ -87,7 +87,8 @@ void Passenger::LateUpdate() {
   if (rb && rb->useGravity()) rb->SetUseGravity(false);
   float dt = engine::Time::deltaTime;
   float smoothTime = engine::Random::Range(minModifier, maxModifier) * dt;
-  transform().SetPosition(SmoothDamp(transform().position(), flyTarget->position(), refVelocity, smoothTime, dt));
+  transform().SetPosition(
+      SmoothDamp(transform().position(), flyTarget->position(), refVelocity, smoothTime, dt));
 }
 
 void Passenger::OnCollisionEnter(engine::Collision& collision) { Board(collision.gameObject()); }
@@ -107,7 +108,8 @@ void Passenger::Board(engine::GameObject& bus) {
   if (bus.CompareTag("Player")) {
     seats = bus.GetComponent<SeatStatus>();
   } else if (bus.CompareTag("AIBus")) {
-    if (engine::GameObject* player = engine::Scene::FindWithTag("Player")) seats = player->GetComponent<SeatStatus>();
+    if (engine::GameObject* player = engine::Scene::FindWithTag("Player"))
+      seats = player->GetComponent<SeatStatus>();
   } else {
     return;
   }

@@ -27,17 +27,17 @@ class Passenger : public engine::Behaviour {
   static inline PassengerEvent TakePassenger;
 
   // Set in the template.
-  float minModifier = 5;   // range of the per-frame smoothing factor (times the frame's duration)
+  float minModifier = 5;  // range of the per-frame smoothing factor (times the frame's duration)
   float maxModifier = 10;
   float toFlyTime = 0.2f;  // seconds between the start of the walk and the start of the follow
   PassengerType passengerType = PassengerType::RedPassenger;
-  std::string myTag;       // the tag kept for a colour outside the enumeration
+  std::string myTag;  // the tag kept for a colour outside the enumeration
 
   // State.
   engine::Ref<engine::Transform> toTarget;   // the player's bus
   engine::Ref<engine::Transform> flyTarget;  // the bus this passenger goes to
   bool isFollow = false;
-  engine::Vector3 refVelocity{1, 1, 1};      // velocity state of the smoothing
+  engine::Vector3 refVelocity{1, 1, 1};  // velocity state of the smoothing
   engine::Ref<engine::Rigidbody> rb;
   engine::Ref<engine::Collider> myCol;
 

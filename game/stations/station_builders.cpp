@@ -17,11 +17,16 @@ namespace {
 
 engine::Color ColourOf(PassengerType type) {
   switch (type) {
-    case PassengerType::RedPassenger: return {0.9f, 0.15f, 0.15f, 1};
-    case PassengerType::BluePassenger: return {0.15f, 0.35f, 0.95f, 1};
-    case PassengerType::GreenPassenger: return {0.2f, 0.8f, 0.25f, 1};
-    case PassengerType::PinkPassenger: return {1.0f, 0.45f, 0.75f, 1};
-    case PassengerType::OrangePassenger: return {1.0f, 0.55f, 0.1f, 1};
+    case PassengerType::RedPassenger:
+      return {0.9f, 0.15f, 0.15f, 1};
+    case PassengerType::BluePassenger:
+      return {0.15f, 0.35f, 0.95f, 1};
+    case PassengerType::GreenPassenger:
+      return {0.2f, 0.8f, 0.25f, 1};
+    case PassengerType::PinkPassenger:
+      return {1.0f, 0.45f, 0.75f, 1};
+    case PassengerType::OrangePassenger:
+      return {1.0f, 0.55f, 0.1f, 1};
   }
   return engine::Color::white();
 }
@@ -29,8 +34,10 @@ engine::Color ColourOf(PassengerType type) {
 engine::GameObject& Make(engine::Scene& scene, const std::string& name, engine::Transform* parent,
                          engine::Vector3 position) {
   engine::GameObject& object = scene.CreateGameObject(name, parent);
-  if (parent) object.transform().SetLocalPosition(position);
-  else object.transform().SetPosition(position);
+  if (parent)
+    object.transform().SetLocalPosition(position);
+  else
+    object.transform().SetPosition(position);
   return object;
 }
 
@@ -82,7 +89,8 @@ engine::GameObject& BuildStation(engine::Scene& scene, const StationSpec& spec, 
   engine::GameObject& container = Make(scene, "Passengers", &root.transform(), {});
   std::vector<engine::Ref<engine::Transform>> points;
   for (std::size_t i = 0; i < spec.spawnPoints.size(); ++i)
-    points.emplace_back(&Make(scene, "SpawnPoint" + std::to_string(i), &root.transform(), spec.spawnPoints[i]).transform());
+    points.emplace_back(
+        &Make(scene, "SpawnPoint" + std::to_string(i), &root.transform(), spec.spawnPoints[i]).transform());
   engine::GameObject& info = Make(scene, "InfoText", &root.transform(), {0, 3, 0});
   auto& label = info.AddComponent<engine::Text>();
   label.alignment = engine::TextAnchor::MiddleCenter;

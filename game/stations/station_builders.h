@@ -23,9 +23,10 @@ struct StationSpec {
   CityEnumSelect city = CityEnumSelect::cityOne;  // the station's district (myCity)
   std::string tag;                                // empty: the district's tag; "Station" for a helper pick-up
   engine::Vector3 position{};
-  engine::Vector3 zoneSize{8, 4, 8};               // the trigger box, metres
-  std::vector<engine::Vector3> spawnPoints{{2, 0, 2}, {-2, 0, 2}};  // offsets from the station; the last is never used
-  std::vector<PassengerType> waiting;              // passengers placed at the start (the first queue)
+  engine::Vector3 zoneSize{8, 4, 8};  // the trigger box, metres
+  std::vector<engine::Vector3> spawnPoints{{2, 0, 2},
+                                           {-2, 0, 2}};  // offsets from the station; the last is never used
+  std::vector<PassengerType> waiting;                    // passengers placed at the start (the first queue)
   std::int32_t maxPassanger = 7;
 };
 
@@ -44,6 +45,8 @@ std::array<engine::Prefab, 5> PassengerPrefabs();
 // A station: trigger zone tagged by spec (StationStatus, off-screen marker) with children
 // "Passengers" (the queue's container), "SpawnPoint0".. and "InfoText"; the waiting passengers
 // are placed in a row from the first spawn point.
-engine::GameObject& BuildStation(engine::Scene& scene, const StationSpec& spec, engine::Transform* parent = nullptr);
+engine::GameObject& BuildStation(engine::Scene& scene, const StationSpec& spec,
+                                 engine::Transform* parent = nullptr);
 // A delivery zone without a station: a trigger box tagged spec.tag with an off-screen marker.
-engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneSpec& spec, engine::Transform* parent = nullptr);
+engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneSpec& spec,
+                                      engine::Transform* parent = nullptr);

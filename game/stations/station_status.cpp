@@ -23,7 +23,8 @@ constexpr float kSurplusDestroyDelay = 0.2f;
 void StationStatus::Start() {
   deactifPassenger = static_cast<std::int32_t>(myCity);
   busSeatStatus = nullptr;
-  if (engine::GameObject* player = engine::Scene::FindWithTag("Player")) busSeatStatus = player->GetComponent<SeatStatus>();
+  if (engine::GameObject* player = engine::Scene::FindWithTag("Player"))
+    busSeatStatus = player->GetComponent<SeatStatus>();
   offScreenTarget = GetComponent<engine::OffScreenTarget>();
   waitingPassengers.clear();
   CountPassenger();
@@ -111,8 +112,8 @@ bool StationStatus::SpawnOne() {
   // The upper end is excluded, so the last spawn point is never used (a single one is).
   int pick = engine::Random::Range(0, static_cast<int>(spawnPoints.size()) - 1);
   engine::Vector3 position = spawnPoints[pick] ? spawnPoints[pick]->position() : transform().position();
-  engine::GameObject& copy = engine::Instantiate(prefab, position, engine::Quaternion::Euler(0, 270, 0),
-                                                 passengerContainer.get());
+  engine::GameObject& copy =
+      engine::Instantiate(prefab, position, engine::Quaternion::Euler(0, 270, 0), passengerContainer.get());
   waitingPassengers.emplace_back(&copy);
   return true;
 }

@@ -28,20 +28,20 @@ class StationStatus : public engine::Behaviour {
   static constexpr std::int32_t kNoDistrict = 10;
 
   // Set in the scene.
-  engine::Ref<engine::Transform> passengerContainer;         // parent of the waiting passengers
-  std::array<engine::Prefab, 5> passengerPrefabs;            // indexed by PassengerType
-  std::vector<engine::Ref<engine::Transform>> spawnPoints;   // where new passengers appear
-  engine::Ref<engine::Text> infoText;                        // "count / maximum" over the station
-  CityEnumSelect myCity = CityEnumSelect::cityOne;           // the station's own district
-  std::int32_t maxPassanger = 7;                             // largest queue
+  engine::Ref<engine::Transform> passengerContainer;        // parent of the waiting passengers
+  std::array<engine::Prefab, 5> passengerPrefabs;           // indexed by PassengerType
+  std::vector<engine::Ref<engine::Transform>> spawnPoints;  // where new passengers appear
+  engine::Ref<engine::Text> infoText;                       // "count / maximum" over the station
+  CityEnumSelect myCity = CityEnumSelect::cityOne;          // the station's own district
+  std::int32_t maxPassanger = 7;                            // largest queue
 
   // State.
   std::vector<engine::Ref<engine::GameObject>> waitingPassengers;  // the queue; the first boards next
-  engine::Ref<engine::OffScreenTarget> offScreenTarget;  // the station's own marker (first update)
-  engine::Ref<SeatStatus> busSeatStatus;                  // the player's bus (first update)
-  std::int32_t currentPassenger = 0;                      // passengers counted as waiting
-  bool spawning = false;                                  // a refill routine is running
-  std::int32_t deactifPassenger = kNoDistrict;            // district whose colour is never spawned
+  engine::Ref<engine::OffScreenTarget> offScreenTarget;            // the station's own marker (first update)
+  engine::Ref<SeatStatus> busSeatStatus;                           // the player's bus (first update)
+  std::int32_t currentPassenger = 0;                               // passengers counted as waiting
+  bool spawning = false;                                           // a refill routine is running
+  std::int32_t deactifPassenger = kNoDistrict;                     // district whose colour is never spawned
 
   // Hands the first waiting passenger over (it starts to walk to the nearer bus) and, unless a
   // refill is running, starts one. The argument is not used. Callers check that a passenger

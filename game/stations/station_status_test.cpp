@@ -32,7 +32,8 @@ class StationTest : public TransportTest {
 
 TEST_F(StationTest, ScenePlacedPassengersAreTheFirstQueue) {
   MakeBus();
-  StationStatus& station = MakeStation(CityEnumSelect::cityOne, {P::BluePassenger, P::GreenPassenger, P::BluePassenger});
+  StationStatus& station =
+      MakeStation(CityEnumSelect::cityOne, {P::BluePassenger, P::GreenPassenger, P::BluePassenger});
   Frame(1);
   EXPECT_EQ(station.deactifPassenger, 0);
   EXPECT_EQ(station.currentPassenger, 3);

@@ -40,9 +40,11 @@ void CarSystem::FixedUpdate() {
 
 void CarSystem::ConfigureWheels() {
   if (!espConfiguration) return;
-  const Vantor::Vantor_SuspensionSpring* preset = espConfiguration->Preset(static_cast<std::int32_t>(espType));
+  const Vantor::Vantor_SuspensionSpring* preset =
+      espConfiguration->Preset(static_cast<std::int32_t>(espType));
   if (!preset) return;
-  for (auto* wheel : {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
+  for (auto* wheel :
+       {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
     if (wheel) Vantor::ApplySuspension(*wheel, *preset);
 }
 
@@ -66,7 +68,8 @@ void CarSystem::UseMotor() {
 }
 
 void CarSystem::ApplyBreaking() {
-  for (auto* wheel : {FRWheelCollider.get(), FLWheelCollider.get(), RLWheelCollider.get(), RRWheelCollider.get()})
+  for (auto* wheel :
+       {FRWheelCollider.get(), FLWheelCollider.get(), RLWheelCollider.get(), RRWheelCollider.get()})
     if (wheel) wheel->SetBrakeTorque(currentBreakForce);
 }
 
@@ -107,9 +110,17 @@ void CarSystem::EmergencyStop() { breakForceHolder = breakForce * kEmergencyBrak
 
 void CarSystem::SetOnGround(Wheel wheel, bool onGround) {
   switch (wheel) {
-    case Wheel::FrontRight: frOnGround = onGround; break;
-    case Wheel::FrontLeft: flOnGround = onGround; break;
-    case Wheel::RearRight: rrOnGround = onGround; break;
-    case Wheel::RearLeft: rlOnGround = onGround; break;
+    case Wheel::FrontRight:
+      frOnGround = onGround;
+      break;
+    case Wheel::FrontLeft:
+      flOnGround = onGround;
+      break;
+    case Wheel::RearRight:
+      rrOnGround = onGround;
+      break;
+    case Wheel::RearLeft:
+      rlOnGround = onGround;
+      break;
   }
 }

@@ -49,7 +49,7 @@ class CarSystem : public engine::Behaviour {
   float currentSpeed = 0;       // km/h
   float currentBreakForce = 0;  // brake torque applied at the last physics step
   float steerAngle = 0;
-  float breakForceHolder = 0;   // brake torque while the key is not held (set by EmergencyStop)
+  float breakForceHolder = 0;  // brake torque while the key is not held (set by EmergencyStop)
   bool isBreaking = false;
   engine::Ref<engine::Rigidbody> rb;
   bool frOnGround = false, flOnGround = false, rrOnGround = false, rlOnGround = false;

@@ -119,8 +119,10 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarSpec& spec) {
   const struct {
     engine::WheelCollider* wheel;
     Wheel which;
-  } probes[] = {{wheels.fr, Wheel::FrontRight}, {wheels.fl, Wheel::FrontLeft},
-                {wheels.rr, Wheel::RearRight}, {wheels.rl, Wheel::RearLeft}};
+  } probes[] = {{wheels.fr, Wheel::FrontRight},
+                {wheels.fl, Wheel::FrontLeft},
+                {wheels.rr, Wheel::RearRight},
+                {wheels.rl, Wheel::RearLeft}};
   for (const auto& p : probes) {
     // The probe hangs where the wheel meets the road at rest and reaches a little below it.
     engine::GameObject& probe = Child(scene, p.wheel->gameObject(), "Probe");
@@ -139,7 +141,8 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarSpec& spec) {
   car.maxSpeed = spec.maxSpeed;
   car.oneWheelCounterForcePower = spec.oneWheelCounterForcePower;
   car.rotCounterForce = spec.rotCounterForce;
-  car.espConfiguration = spec.espConfiguration ? spec.espConfiguration : std::make_shared<Vantor::Vantor_ESP>();
+  car.espConfiguration =
+      spec.espConfiguration ? spec.espConfiguration : std::make_shared<Vantor::Vantor_ESP>();
   car.engineSound = &sound;
   car.joyStick = spec.joystick;
   car.FRWheelCollider = wheels.fr;

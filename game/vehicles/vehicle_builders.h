@@ -25,9 +25,9 @@ class pMovement;
 
 struct PlayerBusSpec {
   std::string name = "PlayerBus";
-  engine::Vector3 position{};          // on a road (the navigation mesh)
-  float agentSpeed = 8;                // metres per second at full deflection
-  engine::Vector3 size{2.5f, 3, 7};    // the bus's collider box, metres
+  engine::Vector3 position{};        // on a road (the navigation mesh)
+  float agentSpeed = 8;              // metres per second at full deflection
+  engine::Vector3 size{2.5f, 3, 7};  // the bus's collider box, metres
   engine::Joystick* joystick = nullptr;
   // Raised after a bus upgrade (the overlay's and the town hall's seatUpgrade): the bus then
   // shows the model of its new level. Null: the scene runs BusLevelCheck itself.
@@ -42,7 +42,7 @@ struct WheelCarSpec {
   float motorPower = 1500;
   float breakForce = 3000;
   float maxSteeringAngle = 30;
-  float maxSpeed = 20;                     // metres per second
+  float maxSpeed = 20;  // metres per second
   float oneWheelCounterForcePower = 8000;
   bool rotCounterForce = true;
   float mass = 1200;

@@ -6,12 +6,12 @@
 
 #include "engine/core/transform.h"
 #include "engine/input/joystick.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/testing/engine_test.h"
-#include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/nav_mesh_surface.h"
 #include "game/progress/character.h"
 #include "game/seats/seat_builders.h"
 #include "game/seats/seat_status.h"
@@ -87,7 +87,8 @@ TEST_F(VehicleBuildersTest, ThePlayerBusTakesItsSeatsOnTheSameObjectAndStillDriv
   EXPECT_EQ(&AddBusMovement(bus, spec), bus.GetComponent<pMovement>()) << "adding again keeps the one it has";
   EXPECT_EQ(bus.transform().Find("BusModels")->childCount(), 2);
   int modelHolders = 0;
-  for (engine::Transform* child : bus.transform().children()) modelHolders += child->gameObject().name() == "BusModels";
+  for (engine::Transform* child : bus.transform().children())
+    modelHolders += child->gameObject().name() == "BusModels";
   EXPECT_EQ(modelHolders, 1);
   Frame(1);
   stick.SetScriptedDirection({1, 0});

@@ -94,11 +94,12 @@ TEST_F(BusTest, AtRestAndUpToTwoTenthsTheBusStandsBeyondItDrives) {
     int busLevel;
     bool driving;
   } cases[] = {
-      {{0, 0}, 1, false},     {{0.2f, 0}, 1, false}, {{0, -0.2f}, 1, false},
-      {{0.21f, 0}, 1, true},  {{0.21f, 0}, 8, true}, {{0.2f, 0}, 8, false},
+      {{0, 0}, 1, false},    {{0.2f, 0}, 1, false}, {{0, -0.2f}, 1, false},
+      {{0.21f, 0}, 1, true}, {{0.21f, 0}, 8, true}, {{0.2f, 0}, 8, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.stick.x) + "," + std::to_string(c.stick.y) + " level " + std::to_string(c.busLevel));
+    SCOPED_TRACE(std::to_string(c.stick.x) + "," + std::to_string(c.stick.y) + " level " +
+                 std::to_string(c.busLevel));
     character->busLevel = c.busLevel;
     Frame(1);
     bus->BusLevelCheck();
@@ -112,7 +113,8 @@ TEST_F(BusTest, AtRestAndUpToTwoTenthsTheBusStandsBeyondItDrives) {
     if (c.stick.x == 0 && c.stick.y == 0) {
       EXPECT_EQ(bus->movementVector, engine::Vector3::zero());
       EXPECT_LT(engine::Vector3::Distance(bus->transform().position(), before), 1e-4f) << "no move at rest";
-      EXPECT_LT(engine::Quaternion::Angle(bus->transform().rotation(), engine::Quaternion::Euler(0, 33, 0)), 0.01f)
+      EXPECT_LT(engine::Quaternion::Angle(bus->transform().rotation(), engine::Quaternion::Euler(0, 33, 0)),
+                0.01f)
           << "no turn at rest";
     }
     stick->ClearScriptedDirection();
@@ -270,8 +272,7 @@ TEST_F(CarTest, CounterTorqueOnlyWhenOneWholeSideHasLostTheRoad) {
   } cases[] = {
       {false, true, false, true, -1},  // both right off, both left on
       {true, false, true, false, 1},   // both left off, both right on
-      {true, true, true, true, 0},
-      {false, false, false, false, 0},
+      {true, true, true, true, 0},    {false, false, false, false, 0},
       {true, false, false, true, 0},  // one probe on each side
       {false, true, true, true, 0},   // only one right wheel off
   };

@@ -92,16 +92,17 @@ TEST_F(DragDropTest, AnItemDroppedByTagIsConsumedOnItsOwnSlotAndReturnsHomeElsew
     Vector2 endsAt;
   };
   const Case cases[] = {
-      {"P", {-300, 500}, true, {}},              // on the "P" slot: gone
-      {"P", {300, 500}, false, {-400, -600}},    // on the "C" slot: back to the "P" home
-      {"C", {-300, 500}, false, {400, -600}},    // on the "P" slot: back to the "C" home
+      {"P", {-300, 500}, true, {}},            // on the "P" slot: gone
+      {"P", {300, 500}, false, {-400, -600}},  // on the "C" slot: back to the "P" home
+      {"C", {-300, 500}, false, {400, -600}},  // on the "P" slot: back to the "C" home
       {"C", {300, 500}, true, {}},
-      {"P", {0, 0}, false, {-400, -600}},        // on no slot
-      {"X", {-300, 500}, false, {-300, 500}},    // another tag stays where it was dropped
+      {"P", {0, 0}, false, {-400, -600}},      // on no slot
+      {"X", {-300, 500}, false, {-300, 500}},  // another tag stays where it was dropped
       {"X", {0, 100}, false, {0, 100}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.tag) + " dropped at " + std::to_string(c.dropAt.x) + "," + std::to_string(c.dropAt.y));
+    SCOPED_TRACE(std::string(c.tag) + " dropped at " + std::to_string(c.dropAt.x) + "," +
+                 std::to_string(c.dropAt.y));
     Dragable& item = Item(c.tag, {0, -200});
     engine::Ref<engine::GameObject> obj = &item.gameObject();
     DragTo({0, -200}, c.dropAt);  // a consumed item is destroyed at the end of the release frame
@@ -145,8 +146,8 @@ TEST_F(DragDropTest, DraggingLogsEachStepFollowsThePointerInCanvasUnitsAndLetsRa
 
   std::vector<std::string> lines;
   for (auto& l : log().lines()) lines.push_back(l.text);
-  const std::vector<std::string> expected = {"Mouse ItemP objesinin üzerinde", "Sürüklemeye Başla", "Sürükleniyor",
-                                             "Sürükleniyor", "Sürükleme Bitti"};
+  const std::vector<std::string> expected = {"Mouse ItemP objesinin üzerinde", "Sürüklemeye Başla",
+                                             "Sürükleniyor", "Sürükleniyor", "Sürükleme Bitti"};
   EXPECT_EQ(lines, expected);
   ExpectNear(At(item.gameObject()), {-400, -600});
 }

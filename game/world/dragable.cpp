@@ -48,8 +48,10 @@ void Dragable::OnEndDrag(engine::PointerEventData&) {
     engine::Debug::Log("Yok olucak");
     return;
   }
-  if (CompareTag("P") && pPosition) transform().SetPosition(pPosition->position());
-  else if (CompareTag("C") && cPosition) transform().SetPosition(cPosition->position());
+  if (CompareTag("P") && pPosition)
+    transform().SetPosition(pPosition->position());
+  else if (CompareTag("C") && cPosition)
+    transform().SetPosition(cPosition->position());
 }
 
 }  // namespace Vantor

@@ -15,7 +15,8 @@ void ItemYeri::OnDrop(engine::PointerEventData& e) {
   if (!dragable) return;  // something else was dragged here: not an item this slot knows
 
   if (item->CompareTag(tag())) {
-    engine::RectTransform::Of(*item).SetAnchoredPosition(engine::RectTransform::Of(gameObject()).anchoredPosition());
+    engine::RectTransform::Of(*item).SetAnchoredPosition(
+        engine::RectTransform::Of(gameObject()).anchoredPosition());
     dragable->sepette = true;
     // The item's end of drag still has to run this frame (it logs that the item is consumed),
     // and the event system skips objects already marked for destruction; so the destroy is
@@ -24,8 +25,10 @@ void ItemYeri::OnDrop(engine::PointerEventData& e) {
     StartCoroutine(DestroyAtEndOfFrame(item));
     return;
   }
-  if (item->CompareTag("P") && pTransform) item->transform().SetPosition(pTransform->position());
-  else if (item->CompareTag("C") && cTransform) item->transform().SetPosition(cTransform->position());
+  if (item->CompareTag("P") && pTransform)
+    item->transform().SetPosition(pTransform->position());
+  else if (item->CompareTag("C") && cTransform)
+    item->transform().SetPosition(cTransform->position());
   dragable->sepette = false;
 }
 

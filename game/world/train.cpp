@@ -14,7 +14,8 @@ void Train::ManuelTrainMovement() {
 
 void Train::Start() {
   myAnim = GetComponent<engine::Animator>();
-  if (!myAnim) engine::Debug::LogError("Train '" + name() + "': no Animator on the train; it will never cross");
+  if (!myAnim)
+    engine::Debug::LogError("Train '" + name() + "': no Animator on the train; it will never cross");
   StartCoroutine(Crossings());
 }
 

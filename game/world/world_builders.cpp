@@ -35,7 +35,8 @@ void Label(engine::GameObject& parent, const std::string& text, engine::Vector2 
 
 }  // namespace
 
-engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec, engine::Transform* parent) {
+engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec,
+                                   engine::Transform* parent) {
   auto& root = scene.CreateGameObject(spec.name, parent);
   root.transform().SetLocalPosition(spec.position);
   auto& board = root.AddComponent<engine::Renderer>();
@@ -92,7 +93,8 @@ DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& s
   out.cSlot = &slot("C", spec.cSlot, {0.5f, 0.3f, 0.3f, 0.8f});
 
   // Items come after the slots so that they are drawn (and hit) on top of them.
-  auto item = [&](const std::string& tag, engine::GameObject& home, engine::Color color) -> Vantor::Dragable& {
+  auto item = [&](const std::string& tag, engine::GameObject& home,
+                  engine::Color color) -> Vantor::Dragable& {
     auto& obj = scene.CreateGameObject("Item" + tag, &panel.transform());
     obj.SetTag(tag);
     Rect(obj, engine::RectTransform::Of(home).anchoredPosition(), spec.itemSize);

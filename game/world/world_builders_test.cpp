@@ -20,7 +20,9 @@ using engine::Vector2;
 class WorldBuildersTest : public engine::testing::EngineTest {
  protected:
   // The screen point of an element's centre (pixels).
-  static Vector2 Centre(engine::GameObject& obj) { return engine::RectTransform::Of(obj).screenRect().center(); }
+  static Vector2 Centre(engine::GameObject& obj) {
+    return engine::RectTransform::Of(obj).screenRect().center();
+  }
   void Drag(Vector2 from, Vector2 to) {
     auto& es = engine::EventSystem::current();
     es.InjectPointer(0, from, true);

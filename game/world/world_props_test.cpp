@@ -106,8 +106,8 @@ TEST_F(FaceToCamTest, BillboardsTakeTheMainCamerasOrientationAfterEveryFrame) {
   auto& child = Create("Sign", &billboard.transform());
   child.AddComponent<FaceToCam>();
 
-  const Quaternion poses[] = {Quaternion::Euler(30, 45, 0), Quaternion::Euler(10, -120, 20), Quaternion::Euler(0, 0, 0),
-                              Quaternion::Euler(-60, 200, -15)};
+  const Quaternion poses[] = {Quaternion::Euler(30, 45, 0), Quaternion::Euler(10, -120, 20),
+                              Quaternion::Euler(0, 0, 0), Quaternion::Euler(-60, 200, -15)};
   for (const Quaternion& pose : poses) {
     camObject.transform().SetRotation(pose);
     Frame();

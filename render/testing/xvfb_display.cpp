@@ -1,8 +1,8 @@
 #include "render/testing/xvfb_display.h"
 
 #include <poll.h>
-#include <sys/prctl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,8 +67,10 @@ XvfbDisplay::~XvfbDisplay() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
-  if (hadPrevious_) setenv("DISPLAY", previous_.c_str(), 1);
-  else unsetenv("DISPLAY");
+  if (hadPrevious_)
+    setenv("DISPLAY", previous_.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
 }
 
 }  // namespace render::testing

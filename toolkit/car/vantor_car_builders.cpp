@@ -11,12 +11,14 @@
 
 namespace Vantor {
 
-CarWheels BuildCarWheels(engine::Scene& scene, engine::GameObject& root, engine::Vector3 bodySize, float wheelRadius) {
+CarWheels BuildCarWheels(engine::Scene& scene, engine::GameObject& root, engine::Vector3 bodySize,
+                         float wheelRadius) {
   CarWheels wheels;
   const float x = bodySize.x / 2;
   const float z = bodySize.z / 2 - wheelRadius;
   const float y = -bodySize.y / 2;
-  auto wheel = [&](const char* name, engine::Vector3 at, engine::WheelCollider*& collider, engine::Transform*& model) {
+  auto wheel = [&](const char* name, engine::Vector3 at, engine::WheelCollider*& collider,
+                   engine::Transform*& model) {
     engine::GameObject& w = scene.CreateGameObject(std::string(name) + "Wheel", &root.transform());
     w.transform().SetLocalPosition(at);
     collider = &w.AddComponent<engine::WheelCollider>();

@@ -17,10 +17,10 @@ class Vantor_CarCam : public engine::Behaviour {
  public:
   // Editor-set.
   engine::Ref<engine::Transform> target;
-  engine::Vector3 offSet;       // in the target's local space
-  float translateSpeed = 0;     // fraction of the way per second of physics time
-  float rotationSpeed = 0;      // interpolation rate per second of physics time
-  bool isUICam = false;         // look along target - camera (set) or camera - target (clear)
+  engine::Vector3 offSet;    // in the target's local space
+  float translateSpeed = 0;  // fraction of the way per second of physics time
+  float rotationSpeed = 0;   // interpolation rate per second of physics time
+  bool isUICam = false;      // look along target - camera (set) or camera - target (clear)
 
   // Sets the offset's x (bound to a slider).
   void OffSetPot(float x) { offSet.x = x; }

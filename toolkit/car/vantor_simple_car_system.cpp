@@ -25,7 +25,8 @@ void Vantor_SimpleCarSystem::ConfigureSuspension() {
   if (!espConfiguration) return;
   const Vantor_SuspensionSpring* preset = espConfiguration->Preset(static_cast<std::int32_t>(espType));
   if (!preset) return;
-  for (auto* wheel : {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
+  for (auto* wheel :
+       {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
     if (wheel) ApplySuspension(*wheel, *preset);
 }
 
@@ -46,7 +47,8 @@ void Vantor_SimpleCarSystem::HandleMotor() {
   if (FLWheelCollider) FLWheelCollider->SetMotorTorque(verticalInput * motorPower);
   if (FRWheelCollider) FRWheelCollider->SetMotorTorque(verticalInput * motorPower);
   currentBreakForce = isBreaking ? breakForce : 0.0f;
-  for (auto* wheel : {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
+  for (auto* wheel :
+       {RRWheelCollider.get(), RLWheelCollider.get(), FRWheelCollider.get(), FLWheelCollider.get()})
     if (wheel) wheel->SetBrakeTorque(currentBreakForce);
 }
 

@@ -6,10 +6,14 @@ namespace Vantor {
 
 const char* ToString(RoadChunkData::Direction direction) {
   switch (direction) {
-    case RoadChunkData::Direction::North: return "North";
-    case RoadChunkData::Direction::East: return "East";
-    case RoadChunkData::Direction::West: return "West";
-    case RoadChunkData::Direction::South: return "South";
+    case RoadChunkData::Direction::North:
+      return "North";
+    case RoadChunkData::Direction::East:
+      return "East";
+    case RoadChunkData::Direction::West:
+      return "West";
+    case RoadChunkData::Direction::South:
+      return "South";
   }
   // Values outside the enumeration can arrive from data; name them by number.
   thread_local std::string other;

@@ -64,9 +64,11 @@ bool RoadGenerator::Place() {
     spawnPosition = cursorBefore;
     return false;
   }
-  const engine::Prefab& chunk = next->roadChunks[engine::Random::Range(0, static_cast<int>(next->roadChunks.size()))];
+  const engine::Prefab& chunk =
+      next->roadChunks[engine::Random::Range(0, static_cast<int>(next->roadChunks.size()))];
   preRoadChunk = next;
-  lastSpawned_ = &engine::Instantiate(chunk, spawnPosition + spawnOrigin, engine::Quaternion::identity(), &transform());
+  lastSpawned_ =
+      &engine::Instantiate(chunk, spawnPosition + spawnOrigin, engine::Quaternion::identity(), &transform());
   return true;
 }
 

@@ -18,8 +18,8 @@ using Dir = RoadChunkData::Direction;
 using engine::Vector3;
 
 // A chunk type whose templates make empty objects named after the type (and template index).
-std::shared_ptr<RoadChunkData> Type(const std::string& name, Dir entry, Dir exit, engine::Vector2 size = {10, 10},
-                                    int templates = 1) {
+std::shared_ptr<RoadChunkData> Type(const std::string& name, Dir entry, Dir exit,
+                                    engine::Vector2 size = {10, 10}, int templates = 1) {
   auto data = std::make_shared<RoadChunkData>();
   data->roadChunkSize = size;
   data->entryRoadDir = entry;
@@ -31,8 +31,8 @@ std::shared_ptr<RoadChunkData> Type(const std::string& name, Dir entry, Dir exit
 
 class RoadGeneratorTest : public engine::testing::EngineTest {
  protected:
-  RoadGenerator& MakeGenerator(std::shared_ptr<RoadChunkData> first, std::vector<std::shared_ptr<RoadChunkData>> types,
-                               int amount) {
+  RoadGenerator& MakeGenerator(std::shared_ptr<RoadChunkData> first,
+                               std::vector<std::shared_ptr<RoadChunkData>> types, int amount) {
     auto& gen = Create("RoadGenerator").AddComponent<RoadGenerator>();
     gen.firstRoadChunk = std::move(first);
     for (auto& t : types) gen.roadsData.push_back(std::move(t));
@@ -66,24 +66,38 @@ TEST_F(RoadGeneratorTest, StartLaysTheChunksAdvancingByTheFootprintOfTheChunkLef
   std::vector<Vector3> straight;
   for (int i = 1; i <= 10; ++i) straight.push_back({0, 0, 10.0f * i});
   const Case cases[] = {
-      {"ten straight chunks north", Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)},
-       10, straight, {}},
+      {"ten straight chunks north",
+       Type("first", Dir::South, Dir::North),
+       {Type("straight", Dir::South, Dir::North)},
+       10,
+       straight,
+       {}},
       {"east, then north by the second type's own depth",
        Type("first", Dir::South, Dir::East, {20, 10}),
        {Type("turn", Dir::West, Dir::North, {6, 8}), Type("up", Dir::South, Dir::North, {4, 12})},
        3,
        {{20, 0, 0}, {20, 0, 8}, {20, 0, 20}},
        {"turn0(Clone)", "up0(Clone)", "up0(Clone)"}},
-      {"south needs a chunk entering from the north", Type("first", Dir::North, Dir::South, {10, 7}),
+      {"south needs a chunk entering from the north",
+       Type("first", Dir::North, Dir::South, {10, 7}),
        {Type("straight", Dir::South, Dir::North), Type("down", Dir::North, Dir::South, {10, 5})},
        2,
        {{0, 0, -7}, {0, 0, -12}},
        {"down0(Clone)", "down0(Clone)"}},
-      {"west", Type("first", Dir::South, Dir::West, {9, 10}), {Type("left", Dir::East, Dir::West, {3, 10})}, 2,
-       {{-9, 0, 0}, {-12, 0, 0}}, {}},
-      {"a moved origin shifts the next chunk, not the cursor", Type("first", Dir::South, Dir::North),
-       {Type("straight", Dir::South, Dir::North)}, 2,
-       {{0, 0, 10}, {0, 0, 20}, {0, 0, -70}}, {}, {0, 0, -100}, {0, 0, 30}},
+      {"west",
+       Type("first", Dir::South, Dir::West, {9, 10}),
+       {Type("left", Dir::East, Dir::West, {3, 10})},
+       2,
+       {{-9, 0, 0}, {-12, 0, 0}},
+       {}},
+      {"a moved origin shifts the next chunk, not the cursor",
+       Type("first", Dir::South, Dir::North),
+       {Type("straight", Dir::South, Dir::North)},
+       2,
+       {{0, 0, 10}, {0, 0, 20}, {0, 0, -70}},
+       {},
+       {0, 0, -100},
+       {0, 0, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +120,8 @@ TEST_F(RoadGeneratorTest, StartLaysTheChunksAdvancingByTheFootprintOfTheChunkLef
 }
 
 TEST_F(RoadGeneratorTest, TheOriginOffsetAddsToEveryPlacement) {
-  auto& gen = MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 2);
+  auto& gen =
+      MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 2);
   gen.spawnOrigin = {5, 0, 0};
   Frame();
   EXPECT_EQ(Placed(gen), (std::vector<Vector3>{{5, 0, 10}, {5, 0, 20}}));
@@ -114,7 +129,8 @@ TEST_F(RoadGeneratorTest, TheOriginOffsetAddsToEveryPlacement) {
 }
 
 TEST_F(RoadGeneratorTest, ChunkExitsLayOneChunkEachOnlyWhileEnabled) {
-  auto& gen = MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 3);
+  auto& gen =
+      MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 3);
   Frame();
   ASSERT_EQ(gen.transform().childCount(), 3);
   RoadChunkExitEvent().Raise();
@@ -129,7 +145,8 @@ TEST_F(RoadGeneratorTest, ChunkExitsLayOneChunkEachOnlyWhileEnabled) {
 }
 
 TEST_F(RoadGeneratorTest, KeyRLaysOneChunkWhenItGoesDown) {
-  auto& gen = MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 1);
+  auto& gen =
+      MakeGenerator(Type("first", Dir::South, Dir::North), {Type("straight", Dir::South, Dir::North)}, 1);
   Frame();
   HoldKey(engine::KeyCode::R);
   Frame(3);
@@ -165,7 +182,8 @@ TEST_F(RoadGeneratorTest, AChunkSetThatCannotContinueIsReportedAndPlacesNothing)
     const char* error;
   };
   const Case cases[] = {
-      {"no type enters from the south", Type("east", Dir::West, Dir::East), "no chunk type enters from South"},
+      {"no type enters from the south", Type("east", Dir::West, Dir::East),
+       "no chunk type enters from South"},
       {"a type without templates", Type("empty", Dir::South, Dir::North, {10, 10}, 0), "has no templates"},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,8 @@ namespace engine::detail {
 
 // Calls a behaviour's callback; an exception is logged with the object's name and the callback
 // and does not reach the frame loop.
-template <class F> void SafeCall(Behaviour& b, const char* callback, F&& f);
+template <class F>
+void SafeCall(Behaviour& b, const char* callback, F&& f);
 void LogCallbackException(const Behaviour& b, const char* callback, const char* what);
 
 // The engine's bookkeeping of behaviours: Awake/OnEnable/Start, the per-frame lists, the
@@ -20,9 +21,9 @@ void LogCallbackException(const Behaviour& b, const char* callback, const char* 
 class Lifecycle {
  public:
   // Attaching and activation.
-  void Attached(Behaviour& b);                 // just added to an object
-  void Refresh(Behaviour& b);                  // re-evaluate awake/enabled state
-  void RefreshHierarchy(GameObject& root);     // after an activation change
+  void Attached(Behaviour& b);              // just added to an object
+  void Refresh(Behaviour& b);               // re-evaluate awake/enabled state
+  void RefreshHierarchy(GameObject& root);  // after an activation change
   void BeginBuild() { ++building_; }
   void EndBuild();
   bool building() const { return building_ > 0; }
@@ -32,7 +33,8 @@ class Lifecycle {
   void RunFixedUpdate();
   void RunUpdate();
   void RunLateUpdate();
-  template <class F> void ForEachBehaviour(F&& f);  // every live behaviour (pause/quit broadcasts)
+  template <class F>
+  void ForEachBehaviour(F&& f);  // every live behaviour (pause/quit broadcasts)
 
   // Destruction.
   void RequestDestroy(GameObject* o, double delaySeconds);
@@ -72,7 +74,8 @@ class Lifecycle {
   std::vector<Ref<Component>> destroyComponents_;
 };
 
-template <class F> void SafeCall(Behaviour& b, const char* callback, F&& f) {
+template <class F>
+void SafeCall(Behaviour& b, const char* callback, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -82,7 +85,8 @@ template <class F> void SafeCall(Behaviour& b, const char* callback, F&& f) {
   }
 }
 
-template <class F> void Lifecycle::ForEachBehaviour(F&& f) {
+template <class F>
+void Lifecycle::ForEachBehaviour(F&& f) {
   std::size_t n = all_.size();
   for (std::size_t i = 0; i < n; ++i)
     if (Behaviour* b = all_[i]) f(*b);

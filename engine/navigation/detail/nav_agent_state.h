@@ -15,21 +15,21 @@ namespace engine::detail {
 struct NavAgentState {
   dtPathCorridor corridor;
   bool corridorReady = false;
-  bool located = false;            // the corridor holds a valid polygon of the current mesh
-  std::uint64_t generation = 0;    // the mesh generation the corridor belongs to
-  Vector3 position;                // on the mesh
-  Vector3 written;                 // the transform position the agent last wrote
+  bool located = false;          // the corridor holds a valid polygon of the current mesh
+  std::uint64_t generation = 0;  // the mesh generation the corridor belongs to
+  Vector3 position;              // on the mesh
+  Vector3 written;               // the transform position the agent last wrote
   bool hasWritten = false;
   bool hasPath = false;
-  bool pending = false;            // a destination waits for a mesh
-  Vector3 requested;               // the destination as asked
-  Vector3 destination;             // on the mesh
+  bool pending = false;  // a destination waits for a mesh
+  Vector3 requested;     // the destination as asked
+  Vector3 destination;   // on the mesh
   NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
   Vector3 velocity;
-  std::vector<Vector3> corners;    // from the agent's position to the end, after the last step
-  bool endVisible = false;         // corners reach the end of the path
+  std::vector<Vector3> corners;  // from the agent's position to the end, after the last step
+  bool endVisible = false;       // corners reach the end of the path
   bool loggedOffMesh = false;
-  bool loggedTarget = false;       // offTarget below was logged as off the mesh
+  bool loggedTarget = false;  // offTarget below was logged as off the mesh
   Vector3 offTarget;
   bool loggedNoMesh = false;
 };

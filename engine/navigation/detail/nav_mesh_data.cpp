@@ -53,7 +53,8 @@ int Log2(unsigned v) {
 }
 
 bool Finite(const NavMeshBuildSettings& s) {
-  for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minRegionArea})
+  for (float f :
+       {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.minRegionArea})
     if (!std::isfinite(f)) return false;
   return true;
 }
@@ -62,7 +63,8 @@ bool Finite(const NavMeshBuildSettings& s) {
 // winding rcOffsetPoly grows outwards).
 std::vector<float> HullXZ(const Vector3* pts, int n) {
   std::vector<Vector3> p(pts, pts + n);
-  std::sort(p.begin(), p.end(), [](const Vector3& a, const Vector3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+  std::sort(p.begin(), p.end(),
+            [](const Vector3& a, const Vector3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
   auto cross = [](const Vector3& o, const Vector3& a, const Vector3& b) {
     return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
   };
@@ -93,8 +95,8 @@ struct TileJob {
 
 // Builds one tile's Detour data; false with *error on a hard failure, true with *data null
 // for a tile without walkable area.
-bool BuildTile(rcContext& ctx, const TileJob& job, int tx, int ty, const float* worldMin, unsigned char** data,
-               int* dataSize, std::string* error) {
+bool BuildTile(rcContext& ctx, const TileJob& job, int tx, int ty, const float* worldMin,
+               unsigned char** data, int* dataSize, std::string* error) {
   *data = nullptr;
   *dataSize = 0;
   rcConfig cfg = job.cfg;
@@ -128,7 +130,8 @@ bool BuildTile(rcContext& ctx, const TileJob& job, int tx, int ty, const float* 
   const int nt = static_cast<int>(tris.size() / 3);
 
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+  if (!solid ||
+      !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     *error = "out of memory for a heightfield";
     return false;
   }
@@ -199,7 +202,8 @@ bool BuildTile(rcContext& ctx, const TileJob& job, int tx, int ty, const float* 
     *error = "a tile has too many vertices; use a smaller tileSize";
     return false;
   }
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < pmesh->npolys; ++i)
+    pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
   dtNavMeshCreateParams params;
   std::memset(&params, 0, sizeof(params));
@@ -438,12 +442,13 @@ bool NavMeshData::FindNearestAnywhere(Vector3 p, dtPolyRef* ref, Vector3* neares
   Vector3 ext;
   float* e[3] = {&ext.x, &ext.y, &ext.z};
   const float c[3] = {p.x, p.y, p.z};
-  for (int i = 0; i < 3; ++i) *e[i] = std::max(std::fabs(c[i] - boundsMin_[i]), std::fabs(c[i] - boundsMax_[i])) + 1.0f;
+  for (int i = 0; i < 3; ++i)
+    *e[i] = std::max(std::fabs(c[i] - boundsMin_[i]), std::fabs(c[i] - boundsMax_[i])) + 1.0f;
   return FindNearest(p, ext, ref, nearest);
 }
 
-std::vector<dtPolyRef> NavMeshData::FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3& end,
-                                                 bool* partial) {
+std::vector<dtPolyRef> NavMeshData::FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef,
+                                                 Vector3& end, bool* partial) {
   std::vector<dtPolyRef> polys(kMaxPathPolygons);
   int n = 0;
   P3 s(start), e(end);
@@ -467,14 +472,15 @@ void NavMeshData::StraightPath(Vector3 start, Vector3 end, const std::vector<dtP
   std::vector<dtPolyRef> refs(kMaxCorners);
   int count = 0;
   P3 s(start), e(end);
-  dtStatus st = query_->findStraightPath(s, e, corridor.data(), static_cast<int>(corridor.size()), verts.data(),
-                                         flags.data(), refs.data(), &count, kMaxCorners);
+  dtStatus st = query_->findStraightPath(s, e, corridor.data(), static_cast<int>(corridor.size()),
+                                         verts.data(), flags.data(), refs.data(), &count, kMaxCorners);
   if (dtStatusFailed(st)) return;
   out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) out.push_back(V(&verts[static_cast<std::size_t>(i) * 3]));
 }
 
-void NavMeshData::FindPath(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3 end, NavMeshPath& path) {
+void NavMeshData::FindPath(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3 end,
+                           NavMeshPath& path) {
   path.ClearCorners();
   bool partial = false;
   std::vector<dtPolyRef> corridor = FindCorridor(startRef, start, endRef, end, &partial);

@@ -60,7 +60,8 @@ class NavMeshData {
   std::vector<dtPolyRef> FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3& end,
                                       bool* partial);
   // Corners along a corridor from start to end.
-  void StraightPath(Vector3 start, Vector3 end, const std::vector<dtPolyRef>& corridor, std::vector<Vector3>& out);
+  void StraightPath(Vector3 start, Vector3 end, const std::vector<dtPolyRef>& corridor,
+                    std::vector<Vector3>& out);
 
   static constexpr int kMaxPathPolygons = 8192;
 

@@ -37,9 +37,9 @@ struct ColliderRec {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
   std::uint64_t id = 0;
-  std::unique_ptr<btCollisionShape> shape;    // null for wheels
-  std::unique_ptr<btCollisionObject> object;  // static colliders and triggers have their own object
-  BodyRec* body = nullptr;                    // the body it moves with
+  std::unique_ptr<btCollisionShape> shape;         // null for wheels
+  std::unique_ptr<btCollisionObject> object;       // static colliders and triggers have their own object
+  BodyRec* body = nullptr;                         // the body it moves with
   btTransform local = btTransform::getIdentity();  // pose relative to the body's object frame
   Vector3 builtScale{1, 1, 1};
   float volume = 0;
@@ -73,7 +73,7 @@ struct JointRec {
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   BodyRec* a = nullptr;
   BodyRec* b = nullptr;
-  Rigidbody* connected = nullptr;  // as built
+  Rigidbody* connected = nullptr;                   // as built
   btTransform frameA = btTransform::getIdentity();  // in the joint object's frame
   btTransform frameB = btTransform::getIdentity();  // in the connected object's frame, or world
   bool framesSet = false;
@@ -120,7 +120,7 @@ class PhysicsWorldImpl {
 
   // Used by the Bullet callbacks.
   struct ObjectInfo {
-    BodyRec* body = nullptr;       // the body the object moves with
+    BodyRec* body = nullptr;          // the body the object moves with
     ColliderRec* collider = nullptr;  // set for an object of its own
     bool trigger = false;
     bool dynamic = false;
@@ -149,7 +149,14 @@ class PhysicsWorldImpl {
     Vector3 impulseOnA{};
     Vector3 velocityA{}, velocityB{};
   };
-  enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+  enum class EventType {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit
+  };
   struct Event {
     EventType type;
     PairKey key;
@@ -182,10 +189,11 @@ class PhysicsWorldImpl {
     float fraction = 1;
     btVector3 normal{0, 1, 0};
   };
-  bool RayInternal(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers, const BodyRec* ignore,
-                   RayResult& out);
+  bool RayInternal(const btVector3& from, const btVector3& to, LayerMask mask, bool hitTriggers,
+                   const BodyRec* ignore, RayResult& out);
   bool UseTriggers(QueryTriggerInteraction q) const {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   }
 
   friend struct WorldCallbacks;
@@ -199,7 +207,8 @@ class PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in the order they joined
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<JointRec>> joints_;
-  std::vector<std::unique_ptr<btCollisionShape>> graveyard_;  // shapes a compound may still name until rebuilt
+  std::vector<std::unique_ptr<btCollisionShape>>
+      graveyard_;  // shapes a compound may still name until rebuilt
   bool structureDirty_ = false;
 
   std::map<PairKey, PairState> triggerPairs_;

@@ -25,9 +25,9 @@ struct TweenState {
   std::function<void()> onComplete;
   std::function<void(float)> onUpdate;
 
-  std::function<bool()> begin;              // reads the start value
-  std::function<bool(float)> apply;         // writes the blend start..end (may overshoot)
-  std::function<bool(bool atEnd)> settle;   // writes exactly the end (true) or the start
+  std::function<bool()> begin;             // reads the start value
+  std::function<bool(float)> apply;        // writes the blend start..end (may overshoot)
+  std::function<bool(bool atEnd)> settle;  // writes exactly the end (true) or the start
 
   double clock = 0;    // the clock reading at the last step (game or real seconds)
   double elapsed = 0;  // seconds since creation, delay included

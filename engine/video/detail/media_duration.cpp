@@ -15,8 +15,8 @@ std::uint64_t Be(const unsigned char* p, int n) {
 
 // Walks the boxes in [begin, end) looking for type; on success leaves the stream at the box's
 // payload and sets payloadEnd.
-bool FindBox(std::ifstream& in, std::uint64_t begin, std::uint64_t end, const char* type, std::uint64_t* payload,
-             std::uint64_t* payloadEnd) {
+bool FindBox(std::ifstream& in, std::uint64_t begin, std::uint64_t end, const char* type,
+             std::uint64_t* payload, std::uint64_t* payloadEnd) {
   std::uint64_t at = begin;
   for (int guard = 0; at + 8 <= end && guard < 100000; ++guard) {
     unsigned char h[16];
@@ -57,7 +57,8 @@ std::optional<double> ReadMediaDuration(const std::string& path) {
   if (mvhdEnd - mvhd < 20 || !in.read(reinterpret_cast<char*>(b), 1)) return std::nullopt;
   const int version = b[0];
   const std::uint64_t need = version == 1 ? 3 + 8 + 8 + 4 + 8 : 3 + 4 + 4 + 4 + 4;
-  if (mvhdEnd - mvhd < 1 + need || !in.read(reinterpret_cast<char*>(b + 1), static_cast<std::streamsize>(need)))
+  if (mvhdEnd - mvhd < 1 + need ||
+      !in.read(reinterpret_cast<char*>(b + 1), static_cast<std::streamsize>(need)))
     return std::nullopt;
   std::uint64_t timescale = 0, duration = 0;
   if (version == 1) {

@@ -53,8 +53,8 @@ class TransportTest : public engine::testing::EngineTest {
     return seats;
   }
 
-  StationStatus& MakeStation(CityEnumSelect city, std::vector<PassengerType> waiting, engine::Vector3 position = {},
-                             const std::string& tag = "") {
+  StationStatus& MakeStation(CityEnumSelect city, std::vector<PassengerType> waiting,
+                             engine::Vector3 position = {}, const std::string& tag = "") {
     StationSpec spec;
     spec.name = "Station" + std::to_string(++stations_);
     spec.city = city;
@@ -80,7 +80,8 @@ class TransportTest : public engine::testing::EngineTest {
     }
   }
 
-  std::shared_ptr<Vantor::Vantor_GameEvent> moneyUIUpdate = std::make_shared<Vantor::Vantor_GameEvent>("moneyUIUpdate");
+  std::shared_ptr<Vantor::Vantor_GameEvent> moneyUIUpdate =
+      std::make_shared<Vantor::Vantor_GameEvent>("moneyUIUpdate");
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyFly = std::make_shared<Vantor::Vantor_GameEvent>("moneyFly");
 
  private:
