@@ -5,8 +5,11 @@
 namespace engine {
 
 // The program's one source of randomness, seeded once per run (--seed; each runtime reseeds).
+// The game draws from Random; the publisher half (ad identifiers, the device stand-ins) draws
+// from PublisherRandom, a second stream seeded from the same seed, so ads never shift the game's
+// draws. Both are main-thread only.
 struct Random {
-  // Reseeds the generator.
+  // Reseeds both streams.
   static void InitState(std::uint64_t seed);
   // A float in [a, b], both ends included.
   static float Range(float a, float b);
@@ -15,6 +18,14 @@ struct Random {
   // A float in [0, 1], both ends included.
   static float value();
   // Raw 32 random bits.
+  static std::uint32_t Next();
+};
+
+// The publisher half's stream; the same operations as Random, reseeded by Random::InitState.
+struct PublisherRandom {
+  static float Range(float a, float b);
+  static int Range(int a, int b);
+  static float value();
   static std::uint32_t Next();
 };
 
