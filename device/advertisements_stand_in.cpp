@@ -12,6 +12,7 @@
 #include "device/device.h"
 #include "engine/native/native_bridge.h"
 #include "engine/native/native_instance.h"
+#include "engine/random/random.h"
 
 namespace device::detail {
 
@@ -51,7 +52,7 @@ void RegisterAdvertisements(engine::NativeBridge& bridge, const std::shared_ptr<
       id = *config.advertisingId;
     } else {
       // Made on the main thread, at the call, so the draw's place in the stream is fixed.
-      id = d->state().GetOrMake("advertising_id", MakeRandomUuid);
+      id = d->state().GetOrMake("advertising_id", engine::PublisherRandom::Uuid);
     }
     engine::NativeValue::Proxy target;
     {

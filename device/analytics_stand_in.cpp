@@ -8,6 +8,7 @@
 #include "device/device.h"
 #include "engine/native/native_bridge.h"
 #include "engine/native/native_instance.h"
+#include "engine/random/random.h"
 
 namespace device::detail {
 
@@ -36,7 +37,7 @@ void RegisterAnalytics(engine::NativeBridge& bridge, const std::shared_ptr<Devic
     args.ExpectCount(0);
     auto d = weak.lock();
     if (!d) return engine::NativeValue();
-    std::string id = d->state().GetOrMake("app_instance_id", MakeRandomHex32);
+    std::string id = d->state().GetOrMake("app_instance_id", [] { return engine::PublisherRandom::Hex(32); });
     engine::NativeValue::Proxy target;
     {
       std::lock_guard lock(listener->mutex);

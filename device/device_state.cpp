@@ -3,11 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
-#include "engine/random/random.h"
 #include "framework/core/property_tree.h"
 #include "framework/json/json.h"
 
@@ -93,25 +91,6 @@ bool DeviceState::Write() {
   if (engine::io::WriteFileAtomically(path_, text, &error)) return true;
   engine::Debug::LogError("Could not write the device state: " + error);
   return false;
-}
-
-std::string MakeRandomHex32() {
-  static const char* kHex = "0123456789abcdef";
-  std::string out;
-  for (int i = 0; i < 4; ++i) {
-    std::uint32_t bits = engine::PublisherRandom::Next();
-    for (int k = 0; k < 8; ++k) out += kHex[(bits >> (28 - 4 * k)) & 15];
-  }
-  return out;
-}
-
-std::string MakeRandomUuid() {
-  std::string hex = MakeRandomHex32();
-  hex[12] = '4';  // version 4: random
-  const auto nibble = std::string_view("0123456789abcdef").find(hex[16]);
-  hex[16] = "89ab"[nibble & 3];  // the variant bits 10xx
-  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
-         hex.substr(20, 12);
 }
 
 }  // namespace device

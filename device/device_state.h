@@ -33,9 +33,4 @@ class DeviceState {
   std::vector<std::pair<std::string, std::string>> values_;
 };
 
-// A random version-4 UUID text from the publisher half's random stream (main thread).
-std::string MakeRandomUuid();
-// 32 random lower-case hexadecimal digits from the publisher half's stream (main thread).
-std::string MakeRandomHex32();
-
 }  // namespace device

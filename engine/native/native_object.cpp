@@ -124,6 +124,8 @@ void NativeClass::Release() {
   bridge_.reset();
 }
 
+void NativeClass::Bind() { Target("<bind>"); }
+
 const NativeInstance& NativeClass::Target(std::string_view method) {
   if (released_)
     throw NativeException(name_, std::string(method),
@@ -131,8 +133,10 @@ const NativeInstance& NativeClass::Target(std::string_view method) {
   // A class registered after this handle was made is found at its first call.
   if (!class_) class_ = bridge_->FindClass(name_);
   if (!class_)
-    throw NativeException(name_, std::string(method),
-                          "no native class '" + name_ + "' (calling '" + std::string(method) + "')");
+    throw NativeException(
+        name_, std::string(method),
+        "no native class '" + name_ + "'" +
+            (method == "<bind>" ? std::string() : " (calling '" + std::string(method) + "')"));
   return *class_;
 }
 

@@ -97,7 +97,8 @@ class NativeObject {
 };
 
 // A handle on a native class, found by its full name in the current runtime's bridge. Making one
-// never fails: a class that is not registered fails at its first call, as a missing class does.
+// fails only without a running engine: a class that is not registered fails at its first call
+// (or at Bind), as a missing class does.
 class NativeClass {
  public:
   explicit NativeClass(std::string_view name);
@@ -112,6 +113,9 @@ class NativeClass {
 
   const std::string& name() const { return name_; }
   bool released() const { return released_; }
+  // Throws the NativeException of a missing class now rather than at the first call (for code
+  // that binds a class at start-up and calls it later).
+  void Bind();
 
   // Calls a static method.
   template <class R = void, class... A>

@@ -90,4 +90,27 @@ float PublisherRandom::value() { return publisher.Value(); }
 float PublisherRandom::Range(float a, float b) { return publisher.Range(a, b); }
 int PublisherRandom::Range(int a, int b) { return publisher.Range(a, b); }
 
+std::string PublisherRandom::Hex(int digits) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(digits > 0 ? static_cast<std::size_t>(digits) : 0);
+  std::uint32_t bits = 0;
+  for (int i = 0; i < digits; ++i) {
+    if (i % 8 == 0) bits = publisher.Next();
+    out += kHex[(bits >> 28) & 15];
+    bits <<= 4;
+  }
+  return out;
+}
+
+std::string PublisherRandom::Uuid() {
+  std::string hex = Hex(32);
+  hex[12] = '4';  // version 4: random
+  const char nibble = hex[16];
+  const int value = nibble <= '9' ? nibble - '0' : nibble - 'a' + 10;
+  hex[16] = "89ab"[value & 3];  // the variant bits 10xx
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-" + hex.substr(12, 4) + "-" + hex.substr(16, 4) + "-" +
+         hex.substr(20, 12);
+}
+
 }  // namespace engine

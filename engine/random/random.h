@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -27,6 +28,10 @@ struct PublisherRandom {
   static int Range(int a, int b);
   static float value();
   static std::uint32_t Next();
+  // `digits` random lower-case hexadecimal digits.
+  static std::string Hex(int digits);
+  // A random version-4 UUID text ("xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx").
+  static std::string Uuid();
 };
 
 }  // namespace engine

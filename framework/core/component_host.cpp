@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
+#include "framework/bridges/platform_services.h"
 #include "framework/core/core.h"
 #include "framework/core/service_registry.h"
 #include "framework/logger/log.h"
@@ -125,6 +126,7 @@ void RegisterFrameworkServices(ServiceRegistry& registry) {
   registry.RegisterInterface<IComponentHost>("Quorvex.Core.IComponentHost");
   registry.RegisterClass<ComponentHost, IComponentHost>("Quorvex.Core.ComponentHost");
   Logging::RegisterLoggerConfiguratorService(registry);
+  RegisterPlatformServices(registry);
 }
 
 }  // namespace detail

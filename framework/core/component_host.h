@@ -69,7 +69,8 @@ class ComponentHost : public CoreService, public IComponentHost {
 
 class ServiceRegistry;
 namespace detail {
-// Registers the framework's own services (the component host, the logger configurator).
+// Registers the framework's own services (the component host, the logger configurator, and the
+// services that reach the phone: framework/bridges/platform_services.h).
 void RegisterFrameworkServices(ServiceRegistry& registry);
 }  // namespace detail
 
