@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/autoplay/autoplay_driver.h"
+#include "device/device.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -19,6 +20,7 @@ GameSession::GameSession(Options options) {
   ro.logToConsole = options.logToConsole;
   runtime_ = std::make_unique<engine::Runtime>(ro);
   game::RegisterScenes(runtime_->scenes());
+  device::Install();  // the phone's side, before the framework's services reach for it
   Quorvex::Core::Load();
 }
 

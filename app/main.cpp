@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands/device_command.h"
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
 #include "app/commands/save_command.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   playCmd->add_option("--data-dir", play.dataDir, "persistent data folder");
   playCmd->add_flag("--autoplay", play.autoplay, "let the autoplay driver play");
   playCmd->add_option("--seed", play.seed, "random seed");
+  std::string deviceFile;
+  playCmd->add_option("--device", deviceFile, "device configuration file (see device/README.md)");
 
   app::SimOptions sim;
   auto* simCmd = cli.add_subcommand("sim", "Run the game headless at full speed with the autoplay driver");
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
   simCmd->add_option("--data-dir", sim.dataDir, "persistent data folder");
   simCmd->add_option("--report", sim.report, "write an HTML report to this file");
   simCmd->add_flag("--json", sim.json, "print the summary as JSON");
+  simCmd->add_option("--device", deviceFile, "device configuration file (see device/README.md)");
 
   app::ScreenshotOptions shot;
   auto* shotCmd = cli.add_subcommand("screenshot", "Run the game in a window for a while and save a PNG");
@@ -42,6 +46,18 @@ int main(int argc, char** argv) {
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the autoplay driver play");
   shotCmd->add_option("--data-dir", shot.dataDir, "persistent data folder");
   shotCmd->add_option("--seed", shot.seed, "random seed");
+  shotCmd->add_option("--device", deviceFile, "device configuration file (see device/README.md)");
+
+  std::string deviceDataDir, deviceClass;
+  auto* deviceCmd = cli.add_subcommand("device", "The device stand-ins' configuration and call log");
+  deviceCmd->require_subcommand(1);
+  auto* deviceShow =
+      deviceCmd->add_subcommand("show", "Print every device key with its value and the kept state");
+  deviceShow->add_option("--data-dir", deviceDataDir, "persistent data folder");
+  deviceShow->add_option("--device", deviceFile, "device configuration file");
+  auto* deviceCalls = deviceCmd->add_subcommand("calls", "Print the device call log readably");
+  deviceCalls->add_option("--data-dir", deviceDataDir, "persistent data folder");
+  deviceCalls->add_option("--class", deviceClass, "only this native class (full name or its last part)");
 
   std::string saveFile;
   auto* saveCmd = cli.add_subcommand("save", "Inspect or create save files");
@@ -60,6 +76,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (*jsonParse) return app::RunJsonParse(jsonFile);
+
+  if (*deviceShow) return app::RunDeviceShow(deviceDataDir, deviceFile);
+  if (*deviceCalls) return app::RunDeviceCalls(deviceDataDir, deviceClass);
+  if (!app::UseDeviceOption(deviceFile)) return 1;
 
   if (*saveShow) return app::RunSaveShow(saveFile);
   if (*saveNew) return app::RunSaveNew(saveFile);

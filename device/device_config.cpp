@@ -251,7 +251,52 @@ void MergeLayer(const std::string& name, const std::string& text, PropertyTree& 
   merged.Update(*layer);
 }
 
+std::string Quoted(const std::string& text) {
+  return "\"" + Quorvex::Serialization::Json::Escape(text) + "\"";
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
 }  // namespace
+
+std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
+  const std::string pad(static_cast<std::size_t>(indent), ' ');
+  const std::string inner = pad + "  ";
+  auto list = [](const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + Quoted(items[i]);
+    return out + "]";
+  };
+  std::string values = "{";
+  for (std::size_t i = 0; i < c.remoteConfig.values.size(); ++i)
+    values += (i ? ", " : "") + Quoted(c.remoteConfig.values[i].first) + ": " +
+              Quoted(c.remoteConfig.values[i].second);
+  values += "}";
+  std::string out = "{\n";
+  out += pad + "\"advertising_id\": " + (c.advertisingId ? Quoted(*c.advertisingId) : "null") + ",\n";
+  out += pad + "\"limit_ad_tracking\": " + (c.limitAdTracking ? "true" : "false") + ",\n";
+  out += pad + "\"locale\": " + Quoted(c.locale) + ",\n";
+  out += pad + "\"country_iso3\": " + Quoted(c.countryIso3) + ",\n";
+  out += pad + "\"application_id\": " + Quoted(c.applicationId) + ",\n";
+  out += pad + "\"installed_apps\": " + list(c.installedApps) + ",\n";
+  out += pad + "\"store_services_only\": " + (c.storeServicesOnly ? "true" : "false") + ",\n";
+  out += pad + "\"answer_seconds\": " + NumberText(c.answerSeconds) + ",\n";
+  out += pad + "\"remote_config\": {\n";
+  out += inner + "\"values\": " + values + ",\n";
+  out += inner + "\"fetch_seconds\": " + NumberText(c.remoteConfig.fetchSeconds) + ",\n";
+  out += inner + "\"fail\": " + (c.remoteConfig.fail ? "true" : "false") + "\n";
+  out += pad + "},\n";
+  out += pad + "\"privacy_popup\": {\n";
+  out += inner + "\"answer\": " + Quoted(c.privacyPopup.answer) + ",\n";
+  out += inner + "\"after_seconds\": " + NumberText(c.privacyPopup.afterSeconds) + "\n";
+  out += pad + "}\n";
+  out += std::string(static_cast<std::size_t>(indent >= 2 ? indent - 2 : 0), ' ') + "}";
+  return out;
+}
 
 const std::vector<std::string>& DeviceConfigKeys() {
   static const std::vector<std::string> keys = [] {

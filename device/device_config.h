@@ -80,6 +80,10 @@ DeviceConfigLoad LoadDeviceConfig(const DeviceConfigFiles& files);
 // Reads layers given as texts (tests, fuzzing): each pair is a name for messages and the text.
 DeviceConfigLoad LoadDeviceConfigTexts(const std::vector<std::pair<std::string, std::string>>& layers);
 
+// Every key with its value as a JSON object, one key per line, nested objects indented; `indent`
+// spaces before each top-level key (the closing brace one level less).
+std::string DeviceConfigToJson(const DeviceConfig& config, int indent = 2);
+
 // The known keys as paths ("remote_config/fetch_seconds"), in the order `device show` prints them.
 const std::vector<std::string>& DeviceConfigKeys();
 

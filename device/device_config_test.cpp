@@ -70,8 +70,9 @@ TEST(DeviceConfig, BadLayersAndKeysAreReportedAndSkippedWhileTheRestApplies) {
     EXPECT_EQ(load.config.privacyPopup.answer, "accept");
     EXPECT_EQ(load.config.applicationId, "com.vantor.wendlow");
     // The layer's good keys still apply, unless the layer could not be read at all.
-    if (std::string(c.name) != "not JSON" && std::string(c.name) != "a list at the top")
+    if (std::string(c.name) != "not JSON" && std::string(c.name) != "a list at the top") {
       EXPECT_EQ(load.config.locale, "fr");
+    }
   }
 }
 

@@ -15,7 +15,8 @@ namespace {
 std::string Escaped(const std::string& text) { return Quorvex::Serialization::Json::Escape(text); }
 }  // namespace
 
-DeviceState::DeviceState(std::string path, std::string* problem) : path_(std::move(path)) {
+DeviceState::DeviceState(std::string path, std::string* problem, bool readOnly)
+    : path_(std::move(path)), readOnly_(readOnly) {
   std::ifstream in(path_, std::ios::binary);
   if (!in) return;
   std::ostringstream text;
@@ -40,6 +41,10 @@ DeviceState::DeviceState(std::string path, std::string* problem) : path_(std::mo
     why = e.what();
   }
   if (why.empty()) return;
+  if (readOnly_) {
+    if (problem) *problem = "The device state " + path_ + " is damaged (" + why + ")";
+    return;
+  }
   std::string error;
   auto kept = engine::io::KeepDamagedFile(path_, &error);
   std::string line = "The device state " + path_ + " is damaged (" + why + "); " +
@@ -80,6 +85,7 @@ std::vector<std::pair<std::string, std::string>> DeviceState::entries() const {
 }
 
 bool DeviceState::Write() {
+  if (readOnly_) return false;
   std::string text = "{\n";
   for (std::size_t i = 0; i < values_.size(); ++i)
     text += "  \"" + Escaped(values_[i].first) + "\": \"" + Escaped(values_[i].second) + "\"" +

@@ -15,8 +15,8 @@ namespace device {
 class DeviceState {
  public:
   // Reads the file at path (a missing file is an empty state). `problem` receives a line when
-  // the file was damaged.
-  explicit DeviceState(std::string path, std::string* problem = nullptr);
+  // the file was damaged; unless `readOnly`, a damaged file is kept aside and Set writes.
+  explicit DeviceState(std::string path, std::string* problem = nullptr, bool readOnly = false);
 
   const std::string& path() const { return path_; }
   std::optional<std::string> Get(const std::string& key) const;
@@ -29,6 +29,7 @@ class DeviceState {
  private:
   bool Write();
   std::string path_;
+  bool readOnly_ = false;
   mutable std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> values_;
 };

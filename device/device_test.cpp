@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "engine/app/resources.h"
@@ -23,6 +22,17 @@ constexpr const char* kAdvertisements = "com.quorvex.advertisements.NativeAdvert
 constexpr const char* kAdvertisementsListener = "com.quorvex.advertisements.EngineProxyListener";
 constexpr const char* kRemoteConfig = "com.talvex.sdk.firebaseremoteconfig.NativeFirebaseRemoteConfig";
 constexpr const char* kRemoteConfigListener = "com.talvex.sdk.firebaseremoteconfig.EngineProxyListener";
+
+// "xxxxxxxx-xxxx-4xxx-[89ab]xxx-xxxxxxxxxxxx" in lower-case hexadecimal.
+bool IsUuid4(const std::string& s) {
+  if (s.size() != 36) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash != (s[i] == '-')) return false;
+    if (!dash && !((s[i] >= '0' && s[i] <= '9') || (s[i] >= 'a' && s[i] <= 'f'))) return false;
+  }
+  return s[14] == '4' && std::string("89ab").find(s[19]) != std::string::npos;
+}
 
 struct Answer {
   std::string method;
@@ -78,9 +88,7 @@ TEST_F(DeviceWorkerTest, AnswersComeFromTheWorkerInTheFrameTheirUnscaledDelayFal
   EXPECT_NE(a.thread, std::this_thread::get_id());
   EXPECT_EQ(a.frame, 30);
   ASSERT_EQ(a.args.size(), 3u);
-  EXPECT_TRUE(
-      std::regex_match(*a.args[0].AsString(),
-                       std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+  EXPECT_TRUE(IsUuid4(*a.args[0].AsString())) << *a.args[0].AsString();
   EXPECT_EQ(*a.args[1].AsString(), "");
   EXPECT_FALSE(*a.args[2].AsBool());
   EXPECT_EQ(Current()->pendingAnswers(), 0u);

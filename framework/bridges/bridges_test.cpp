@@ -139,7 +139,9 @@ TEST_F(AnalyticsBridgeTest, AnalyticsConsentSwitchesCollectionWhenDecided) {
       auto fake = std::string(m) == "setConsent" ? analytics.cls : crash;
       SCOPED_TRACE(m);
       ASSERT_EQ(fake->Count(m), c.callsAtStart);
-      if (c.callsAtStart) EXPECT_EQ(*fake->calls(m)[0].args[0].AsBool(), c.atStart == ConsentStatus::Granted);
+      if (c.callsAtStart) {
+        EXPECT_EQ(*fake->calls(m)[0].args[0].AsBool(), c.atStart == ConsentStatus::Granted);
+      }
     }
     // Another consent type changes nothing; a decision of the analytics consent is applied once.
     consent().ChangeConsentStatus(ConsentType::Profiling, ConsentStatus::Granted);
