@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "framework/core/property_tree.h"
-#include "framework/json/json.h"
+#include "framework/json/json_parser.h"
+#include "framework/json/json_text.h"
 
 namespace device {
 
@@ -28,7 +29,7 @@ std::optional<CallLogEntry> ParseCallLogLine(std::string_view line, std::string*
   if (first == std::string_view::npos || line[first] != '{') return fail("not a JSON object");
   std::unique_ptr<PropertyTree> tree;
   try {
-    tree = Quorvex::Serialization::Json::GetPropertyTreeFromJson(line);
+    tree = Quorvex::Serialization::JsonParser::ParseJsonToPropertyTree(line);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -46,7 +47,8 @@ std::optional<CallLogEntry> ParseCallLogLine(std::string_view line, std::string*
     return fail("unknown kind '" + *kind + "'");
   const PropertyTree* args = tree->FindPropertyTree("args");
   if (!args || !args->HasSequentialLayout()) return fail("no argument list \"args\"");
-  std::string json = Quorvex::Serialization::Json::GetJsonFromPropertyTree(*args);
+  std::string json;
+  Quorvex::Serialization::AppendTree(json, *args);
   entry.args = json.size() >= 2 ? json.substr(1, json.size() - 2) : std::string();
   entry.kind = std::move(*kind);
   entry.className = std::move(*cls);

@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "framework/core/property_tree.h"
-#include "framework/json/json.h"
+#include "framework/json/json_parser.h"
+#include "framework/json/json_text.h"
 
 namespace device {
 
@@ -236,7 +237,7 @@ void MergeLayer(const std::string& name, const std::string& text, PropertyTree& 
                 std::vector<std::string>& problems) {
   std::unique_ptr<PropertyTree> layer;
   try {
-    layer = Quorvex::Serialization::Json::GetPropertyTreeFromJson(text);
+    layer = Quorvex::Serialization::JsonParser::ParseJsonToPropertyTree(text);
   } catch (const std::exception& e) {
     problems.push_back(name + ": not JSON (" + e.what() + "); ignored");
     return;
@@ -252,7 +253,9 @@ void MergeLayer(const std::string& name, const std::string& text, PropertyTree& 
 }
 
 std::string Quoted(const std::string& text) {
-  return "\"" + Quorvex::Serialization::Json::Escape(text) + "\"";
+  std::string out = "\"";
+  Quorvex::Serialization::AppendEscaped(out, text);
+  return out + "\"";
 }
 
 std::string NumberText(double value) {

@@ -7,12 +7,17 @@
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "framework/core/property_tree.h"
-#include "framework/json/json.h"
+#include "framework/json/json_parser.h"
+#include "framework/json/json_text.h"
 
 namespace device {
 
 namespace {
-std::string Escaped(const std::string& text) { return Quorvex::Serialization::Json::Escape(text); }
+std::string Escaped(const std::string& text) {
+  std::string out;
+  Quorvex::Serialization::AppendEscaped(out, text);
+  return out;
+}
 }  // namespace
 
 DeviceState::DeviceState(std::string path, std::string* problem, bool readOnly)
@@ -24,7 +29,7 @@ DeviceState::DeviceState(std::string path, std::string* problem, bool readOnly)
   in.close();
   std::string why;
   try {
-    auto tree = Quorvex::Serialization::Json::GetPropertyTreeFromJson(text.str());
+    auto tree = Quorvex::Serialization::JsonParser::ParseJsonToPropertyTree(text.str());
     if (!tree || tree->HasSequentialLayout() || !tree->Trees().empty()) {
       why = "not an object of texts";
     } else {

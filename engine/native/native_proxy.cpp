@@ -15,39 +15,40 @@ NativeProxy::NativeProxy(Token, std::string interfaceName, Delivery delivery,
     : interfaceName_(std::move(interfaceName)), delivery_(delivery), bridge_(std::move(bridge)) {}
 
 NativeProxy& NativeProxy::On(std::string method, Handler handler) {
+  auto entry = std::make_shared<const Entry>(Entry{method, std::move(handler)});
   std::lock_guard lock(mutex_);
-  handlers_.insert_or_assign(std::move(method), std::move(handler));
+  handlers_.insert_or_assign(std::move(method), std::move(entry));
   return *this;
 }
 
 void NativeProxy::Invoke(std::string_view method, NativeArgs args) {
   args.SetContext(interfaceName_, method);
   bridge_->Record(NativeCrossing::Callback, interfaceName_, method, args);
+  std::shared_ptr<const Entry> entry;
   {
     std::lock_guard lock(mutex_);
     if (!connected_) return;
-    if (handlers_.find(method) == handlers_.end())
+    auto it = handlers_.find(method);
+    if (it == handlers_.end())
       throw NativeException(
           interfaceName_, std::string(method),
           "listener '" + interfaceName_ + "' has no callback '" + std::string(method) + "'");
+    entry = it->second;
   }
   if (delivery_ == Delivery::MainThread && !bridge_->IsMainThread()) {
-    bridge_->PostToMainThread([self = shared_from_this(), name = std::string(method),
-                               args = std::move(args)]() mutable { self->Run(name, args); });
+    bridge_->PostToMainThread([self = shared_from_this(), entry = std::move(entry),
+                               args = std::move(args)]() mutable { self->Run(*entry, args); });
     return;
   }
-  Run(method, args);
+  Run(*entry, args);
 }
 
-void NativeProxy::Run(std::string_view method, NativeArgs& args) {
+void NativeProxy::Run(const Entry& entry, NativeArgs& args) {
+  // The caller holds the entry, so the handler may replace itself or disconnect the proxy.
   std::lock_guard lock(mutex_);
   if (!connected_) return;
-  auto it = handlers_.find(method);
-  if (it == handlers_.end()) return;
-  args.SetContext(interfaceName_, it->first);
-  // A copy: the handler may replace itself or disconnect the proxy.
-  Handler handler = it->second;
-  handler(args);
+  args.SetContext(interfaceName_, entry.method);
+  entry.handler(args);
 }
 
 void NativeProxy::Disconnect() {

@@ -60,7 +60,12 @@ class NativeProxy : public std::enable_shared_from_this<NativeProxy> {
   Delivery delivery() const { return delivery_; }
 
  private:
-  void Run(std::string_view method, NativeArgs& args);
+  // A handler with its name; shared so that a posted callback keeps it while the map changes.
+  struct Entry {
+    std::string method;
+    Handler handler;
+  };
+  void Run(const Entry& entry, NativeArgs& args);
   struct Hash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -71,7 +76,7 @@ class NativeProxy : public std::enable_shared_from_this<NativeProxy> {
   const std::shared_ptr<NativeBridge> bridge_;
   // Held while a handler runs, so Disconnect waits for it; recursive so a handler may disconnect.
   mutable std::recursive_mutex mutex_;
-  std::unordered_map<std::string, Handler, Hash, std::equal_to<>> handlers_;
+  std::unordered_map<std::string, std::shared_ptr<const Entry>, Hash, std::equal_to<>> handlers_;
   bool connected_ = true;
 };
 
