@@ -35,9 +35,6 @@ class DeviceSubsystem : public engine::Subsystem {
   }
 };
 
-// Deadlines that sum 1/60 s frames must count as reached at whole seconds.
-constexpr double kDeadlineTolerance = 1e-7;
-
 }  // namespace
 
 // ---- Device ----------------------------------------------------------------------------------
@@ -71,8 +68,9 @@ void Device::RunDueAnswers(double now) {
   {
     std::lock_guard lock(mutex_);
     if (shutdown_ || pending_.empty()) return;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(),
-                                       [&](const Pending& p) { return p.due > now + kDeadlineTolerance; });
+    auto split = std::stable_partition(pending_.begin(), pending_.end(), [&](const Pending& p) {
+      return p.due > now + engine::Time::kDeadlineTolerance;
+    });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(pending_.end()));
     pending_.erase(split, pending_.end());
   }

@@ -33,6 +33,7 @@ class DeviceServicesThreads : public engine::testing::EngineTest {
   }
 };
 
+// ctest-label: tsan
 TEST_F(DeviceServicesThreads, AdvertisingLookupAndItsAnswerAreInTheCallLog) {
   bool started = false;
   Quorvex::Core::Initialize([&](bool ok) { started = ok; });

@@ -70,6 +70,7 @@ class DeviceWorkerTest : public engine::testing::EngineTest {
   }
 };
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, AnswersComeFromTheWorkerInTheFrameTheirUnscaledDelayFalls) {
   DeviceConfig config = Defaults();
   config.answerSeconds = 0.5;
@@ -94,6 +95,7 @@ TEST_F(DeviceWorkerTest, AnswersComeFromTheWorkerInTheFrameTheirUnscaledDelayFal
   EXPECT_EQ(Current()->pendingAnswers(), 0u);
 }
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, TheMadeIdentifierIsKeptAndTheSameForTheSameSeed) {
   Install(Defaults());
   Recorder first(kAdvertisementsListener, {"onAdvertisingIdentifierStatusReceived"});
@@ -110,6 +112,7 @@ TEST_F(DeviceWorkerTest, TheMadeIdentifierIsKeptAndTheSameForTheSameSeed) {
   EXPECT_EQ(AdvertisingLookup(fresh), id);
 }
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, OverlappingLookupsEachAnswerTheListenerOfTheirCall) {
   Install(Defaults());
   Recorder a(kAdvertisementsListener, {"onAdvertisingIdentifierStatusReceived"});
@@ -125,6 +128,7 @@ TEST_F(DeviceWorkerTest, OverlappingLookupsEachAnswerTheListenerOfTheirCall) {
   EXPECT_EQ(b.answers.size(), 1u);
 }
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, AdvertisingAnswerFollowsTheDeviceSettings) {
   struct Case {
     const char* name;
@@ -152,6 +156,7 @@ TEST_F(DeviceWorkerTest, AdvertisingAnswerFollowsTheDeviceSettings) {
   }
 }
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, RemoteConfigurationInitialisesFetchesAndLists) {
   DeviceConfig config = Defaults();
   config.remoteConfig.values = {{"b", "2"}, {"a", "1"}};
@@ -185,6 +190,7 @@ TEST_F(DeviceWorkerTest, RemoteConfigurationInitialisesFetchesAndLists) {
   EXPECT_EQ(failing.answers[0].method, "OnFetchFailed");
 }
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, LocaleCountryAndInstalledApps) {
   struct Case {
     const char* locale;
@@ -225,6 +231,7 @@ TEST_F(DeviceWorkerTest, LocaleCountryAndInstalledApps) {
   EXPECT_TRUE(packages.Call<engine::NativeObject>("getLaunchIntentForPackage", "com.facebook.orca").IsNull());
 }
 
+// ctest-label: tsan
 TEST_F(DeviceWorkerTest, DamagedStateIsKeptAsideAndTheDeviceStartsAfresh) {
   std::filesystem::create_directories(dataDir() / "device");
   std::ofstream(dataDir() / "device" / "state.json") << "{\"advertising_id\": 5";

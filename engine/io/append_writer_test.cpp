@@ -23,6 +23,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 
 class AppendWriterThreads : public testing::EngineTest {};
 
+// ctest-label: tsan
 TEST_F(AppendWriterThreads, LinesFromManyThreadsAllArriveWhole) {
   const auto path = dataDir() / "log.jsonl";
   {
@@ -46,6 +47,7 @@ TEST_F(AppendWriterThreads, LinesFromManyThreadsAllArriveWhole) {
   EXPECT_NE(ReadAll(path).find("last\n"), std::string::npos);
 }
 
+// ctest-label: tsan
 TEST_F(AppendWriterThreads, TextIsKeptWhileTheFolderIsMissingAndWrittenOnceItExists) {
   const auto folder = dataDir() / "later";
   AppendWriter writer((folder / "log.txt").string());

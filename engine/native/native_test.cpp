@@ -176,6 +176,7 @@ TEST_F(NativeBridgeTest, CallsAfterTheRuntimeEndedFail) {
 
 class NativeProxyThreads : public NativeBridgeTest {};
 
+// ctest-label: tsan
 TEST_F(NativeProxyThreads, CallingThreadDeliveryRunsOnTheNativeThread) {
   auto proxy = NativeProxy::Create("com.x.Listener");
   std::thread::id ranOn;
@@ -196,6 +197,7 @@ TEST_F(NativeProxyThreads, CallingThreadDeliveryRunsOnTheNativeThread) {
       HasSubstr(R"("kind": "callback", "class": "com.x.Listener", "method": "onStatus", "args": ["id-1"])"));
 }
 
+// ctest-label: tsan
 TEST_F(NativeProxyThreads, MainThreadDeliveryWaitsForTheNextDispatch) {
   auto proxy = NativeProxy::Create("com.x.Listener", NativeProxy::Delivery::MainThread);
   int calls = 0;
@@ -217,6 +219,7 @@ TEST_F(NativeProxyThreads, MainThreadDeliveryWaitsForTheNextDispatch) {
   EXPECT_EQ(calls, 1);
 }
 
+// ctest-label: tsan
 TEST_F(NativeProxyThreads, UnknownCallbackFailsOnTheCallingSide) {
   auto proxy = NativeProxy::Create("com.x.Listener");
   proxy->On("known", [](const NativeArgs&) {});
@@ -237,6 +240,7 @@ class Receiver : public NativeMessageReceiver {
   }
 };
 
+// ctest-label: tsan
 TEST_F(NativeProxyThreads, MessagesReachTheNamedObjectOnTheMainThread) {
   auto& receiver = Create("PopupProxy").AddComponent<Receiver>();
   NativeBridge::Current();  // the phone's side is installed on the main thread before it sends

@@ -46,6 +46,7 @@ class AnalyticsBridgeTest : public Testing::ServiceTest {
   }
 };
 
+// ctest-label: tsan
 TEST_F(AnalyticsBridgeTest, TheAppInstanceIdComesBackOnTheMainThread) {
   FakeAnalytics analytics;
   FakeNativeClass::Register(AndroidFirebaseCrashlyticsService::kNativeClass)
@@ -207,6 +208,7 @@ class RemoteConfigThreads : public Testing::ServiceTest {
   RemoteConfigThreads() { RegisterAndroidFirebaseRemoteConfigService(registry); }
 };
 
+// ctest-label: tsan
 TEST_F(RemoteConfigThreads, InitialisesWith3600AndRaisesOnTheMainThread) {
   FakeRemoteConfig rc;
   ASSERT_TRUE(Start());
@@ -223,6 +225,7 @@ TEST_F(RemoteConfigThreads, InitialisesWith3600AndRaisesOnTheMainThread) {
   EXPECT_TRUE(raisedOnMain);
 }
 
+// ctest-label: tsan
 TEST_F(RemoteConfigThreads, AFetchReplacesTheWholeDictionaryAndAFailureKeepsIt) {
   FakeRemoteConfig rc;
   ASSERT_TRUE(Start());
@@ -257,6 +260,7 @@ TEST_F(RemoteConfigThreads, AFetchReplacesTheWholeDictionaryAndAFailureKeepsIt) 
   EXPECT_EQ(service->RemoteConfig(), two);
 }
 
+// ctest-label: tsan
 TEST_F(RemoteConfigThreads, AListThatFailsPartWayIsReleasedAndKeepsThePreviousValues) {
   FakeRemoteConfig rc;
   ASSERT_TRUE(Start());

@@ -143,6 +143,7 @@ class AdvertisingConcurrency : public Testing::ServiceTest {
   AdvertisingConcurrency() { Advertisements::RegisterAdvertisementsService(registry); }
 };
 
+// ctest-label: tsan
 TEST_F(AdvertisingConcurrency, TwoCallersAtOnceShareOneRequestAndOneStatus) {
   FakeAdvertisements ads;
   ASSERT_TRUE(Start());
@@ -174,6 +175,7 @@ TEST_F(AdvertisingConcurrency, TwoCallersAtOnceShareOneRequestAndOneStatus) {
   EXPECT_EQ(third.Result()->AdvertisingIdentifier(), "id-2");
 }
 
+// ctest-label: tsan
 TEST_F(AdvertisingConcurrency, ARequestThatCannotBeMadeFailsItsCallersAndTheNextOneRetries) {
   ASSERT_TRUE(Start());
   auto service = Core::GetService<IAdvertisementsService>();
