@@ -118,11 +118,9 @@ void FileDownloader::Finish(FileDownloaderStatusCode status, std::string error) 
   done_ = true;
   status_ = status;
   error_ = std::move(error);
-  if (status == FileDownloaderStatusCode::Success) {
-    if (onSuccess) onSuccess(*this);
-  } else {
-    if (onFailure) onFailure(*this);
-  }
+  // A copy: the callback may drop this downloader.
+  auto callback = status == FileDownloaderStatusCode::Success ? onSuccess : onFailure;
+  if (callback) callback(*this);
 }
 
 void FileDownloader::Start() {
