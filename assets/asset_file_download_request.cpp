@@ -1,6 +1,7 @@
 #include "assets/asset_file_download_request.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "assets/cache.h"
 #include "engine/net/headers.h"
@@ -55,6 +56,11 @@ void AssetFileDownloadRequest::CancelDownload() { fileDownloadRequest_->Cancel()
 
 void AssetFileDownloadRequest::Finalize(bool success, std::optional<AssetsRequestStatusCode> status) {
   isDone_ = true;
+  // A finished request calls nobody again; dropping the callbacks also frees what they hold.
+  auto succeeded = std::move(successCallback_);
+  auto failed = std::move(failureCallback_);
+  successCallback_ = success ? succeeded : nullptr;
+  failureCallback_ = success ? nullptr : failed;
   isSuccessful_ = success;
   statusCode_ = status ? *status : AnalyzeFileDownloaderStatusCode(fileDownloadRequest_->status());
 }
@@ -72,26 +78,27 @@ void AssetFileDownloadRequest::OnDownloadSucceeded() {
     if (ec) throw InvalidOperationException("Cannot rename the download: " + ec.message());
     Cache::CreateFileMeta(relativeSavePath_, version_, contentType, extension);
   } catch (const std::exception& e) {
-    Log::ErrorFormat("Could not create meta file for asset '{0}' in version '{1}'. The file might be corrupted.",
-                     FileUrl(), version_);
+    Log::ErrorFormat(
+        "Could not create meta file for asset '{0}' in version '{1}'. The file might be corrupted.",
+        FileUrl(), version_);
     error_ = e.what();
     Cache::DeleteFile(finalPath, false);
     fs::remove(Cache::Absolute(relativeSavePath_), ec);
     // The downloader succeeded, but nothing usable is on disk: report the save failure.
     Finalize(false, AssetsRequestStatusCode::ResourceSaveFailed);
-    if (auto callback = failureCallback_) callback(*this);
+    if (auto callback = std::exchange(failureCallback_, nullptr)) callback(*this);
     return;
   }
   downloadedFileLocation_ = finalPath;
   Finalize(true);
-  if (auto callback = successCallback_) callback(*this);
+  if (auto callback = std::exchange(successCallback_, nullptr)) callback(*this);
 }
 
 void AssetFileDownloadRequest::OnDownloadFailed() {
   // The downloader has removed its temporary file already. An older complete copy at this path
   // (with its own metadata and version) is kept: a failed refresh loses nothing.
   Finalize(false);
-  if (auto callback = failureCallback_) callback(*this);
+  if (auto callback = std::exchange(failureCallback_, nullptr)) callback(*this);
 }
 
 }  // namespace Quorvex::Assets

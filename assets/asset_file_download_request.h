@@ -19,13 +19,15 @@ class AssetFileDownloadRequest {
  public:
   using Callback = std::function<void(AssetFileDownloadRequest&)>;
 
-  AssetFileDownloadRequest(std::string url, std::string relativeSavePath, std::uint32_t version, int timeoutMs);
+  AssetFileDownloadRequest(std::string url, std::string relativeSavePath, std::uint32_t version,
+                           int timeoutMs);
   ~AssetFileDownloadRequest();
   AssetFileDownloadRequest(const AssetFileDownloadRequest&) = delete;
   AssetFileDownloadRequest& operator=(const AssetFileDownloadRequest&) = delete;
 
   // Starts the download once (an error line for a finished or started request).
-  void StartDownload(std::function<void(float)> progressChangedTo = {}, Callback succeeded = {}, Callback failed = {});
+  void StartDownload(std::function<void(float)> progressChangedTo = {}, Callback succeeded = {},
+                     Callback failed = {});
   // Cancels a running download (it ends in the failure callback with WebRequestCanceled).
   void CancelDownload();
   // Marks the request finished; the status comes from the downloader's, unless given.

@@ -35,7 +35,8 @@ class AssetRequest {
 
   void SetProgress(float progress);
   // Ends the request (logged); an unsuccessful end without an error text is an unknown error.
-  void Finish(bool success, std::string error = {}, AssetsRequestStatusCode code = AssetsRequestStatusCode::Success);
+  void Finish(bool success, std::string error = {},
+              AssetsRequestStatusCode code = AssetsRequestStatusCode::Success);
 };
 
 class TextureRequest : public AssetRequest {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +73,8 @@ struct AssetsConfigNode : ConfigNode {
   AssetsResource& FindResource(const std::string& name);
 
   QUORVEX_JSON_DERIVED_RECORD(AssetsConfigNode, ConfigNode, Field("timeout", &AssetsConfigNode::timeout),
-                              Field("temporaryResourcesRetention", &AssetsConfigNode::temporaryResourcesRetention),
+                              Field("temporaryResourcesRetention",
+                                    &AssetsConfigNode::temporaryResourcesRetention),
                               Field("serverConfig", &AssetsConfigNode::serverConfig),
                               Field("resources", &AssetsConfigNode::resources))
 

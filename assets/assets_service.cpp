@@ -27,7 +27,8 @@ using Code = AssetsRequestStatusCode;
 
 QUORVEX_SERVICE_INTERFACE(IAssetsService, "Quorvex.Assets.IAssetsService");
 QUORVEX_SERVICE(AssetsService, "Quorvex.Assets.AssetsService", (IAssetsService),
-                .InitializeAfter({"Quorvex.Core.IComponentHost", "Quorvex.Logging.ILoggerConfiguratorService"}));
+                .InitializeAfter({"Quorvex.Core.IComponentHost",
+                                  "Quorvex.Logging.ILoggerConfiguratorService"}));
 
 namespace {
 
@@ -79,21 +80,20 @@ AssetsService::AssetsService() : alive_(std::make_shared<bool>(true)) {}
 
 AssetsService::~AssetsService() {
   *alive_ = false;
-  if (subscribed_)
-    if (auto host = Core::ComponentHost()) host->OnUpdate.Unsubscribe(updateSubscription_);
+  if (auto host = host_.lock()) host->OnUpdate.Unsubscribe(updateSubscription_);
 }
 
 void AssetsService::InitializeService() {
   configNode_ = Core::Config().GetConfigNode<AssetsConfigNode>();
   defaultVariants_.clear();
-  if (!subscribed_)
-    if (auto host = Core::ComponentHost()) {
-      std::weak_ptr<bool> alive = alive_;
-      updateSubscription_ = host->OnUpdate.Subscribe([this, alive] {
-        if (auto a = alive.lock(); a && *a) PollBundleLoads();
-      });
-      subscribed_ = true;
-    }
+  // Bundle loads advance once a frame.
+  if (auto host = Core::ComponentHost(); host && !host_.lock()) {
+    std::weak_ptr<bool> alive = alive_;
+    updateSubscription_ = host->OnUpdate.Subscribe([this, alive] {
+      if (auto a = alive.lock(); a && *a) PollBundleLoads();
+    });
+    host_ = host;
+  }
   ClearCache();
 }
 
@@ -101,6 +101,8 @@ void AssetsService::DeinitializeService() {
   defaultVariants_.clear();
   CancelAllDownloads();
   configNode_.reset();
+  if (auto host = host_.lock()) host->OnUpdate.Unsubscribe(updateSubscription_);
+  host_.reset();
 }
 
 AssetsConfigNode& AssetsService::Node() {
@@ -125,9 +127,10 @@ AssetsResourceVariant& AssetsService::VariantOf(AssetsResource& resource, const 
   for (auto& v : resource.variants)
     for (auto& d : defaultVariants_)
       if (v.identifier == d) return v;
-  throw ArgumentException("Resource with identifier \"" + resource.identifier +
-                          "\" contains at least one variant. None from default variants were found. Use GetVariant "
-                          "with variantName instead.");
+  throw ArgumentException(
+      "Resource with identifier \"" + resource.identifier +
+      "\" contains at least one variant. None from default variants were found. Use GetVariant "
+      "with variantName instead.");
 }
 
 void AssetsService::AddDefaultVariant(const std::string& variantIdentifier) {
@@ -138,7 +141,8 @@ AssetsServerConfig AssetsService::GetServerConfig(const AssetsResourceVariant& v
   return variant.customServerConfig.url.empty() ? Node().serverConfig : variant.customServerConfig;
 }
 
-std::string AssetsService::CachePath(const AssetsResource& resource, const AssetsResourceVariant& variant) const {
+std::string AssetsService::CachePath(const AssetsResource& resource,
+                                     const AssetsResourceVariant& variant) const {
   std::string relative = resource.identifier;
   if (!variant.identifier.empty()) relative += "/" + variant.identifier;
   // Identifiers come from configuration that a server may patch: they name folders, nothing more.
@@ -231,7 +235,8 @@ void AssetsService::DownloadResource(const std::string& resource, const Variant&
   ServerAddress(v);  // an empty server address is a configuration error, raised now
   const std::string cachePath = CachePath(r, v);
   const std::string oldPath = OldLayoutPath(v);
-  if (!oldPath.empty() && oldPath != cachePath && Cache::IsCachedVersionUpToDate(oldPath, v.requiredVersion)) {
+  if (!oldPath.empty() && oldPath != cachePath &&
+      Cache::IsCachedVersionUpToDate(oldPath, v.requiredVersion)) {
     Log::InfoFormat("Moving resource \"{0}\"{1} to the new path...", r.identifier, VariantSuffix(v));
     Cache::MoveFile(oldPath, cachePath);
     if (IsResourceUpToDate(resource, variant)) {
@@ -243,18 +248,24 @@ void AssetsService::DownloadResource(const std::string& resource, const Variant&
     }
   }
   if (v.IsDownloading()) {
-    auto refused = FinishedRequest(ServerAddress(v), cachePath, v.requiredVersion, false, Code::AlreadyDownloading);
+    auto refused =
+        FinishedRequest(ServerAddress(v), cachePath, v.requiredVersion, false, Code::AlreadyDownloading);
     if (progress) progress(1);
     if (failed) failed(refused.get());
     return;
   }
+  // The variant holds the request while it downloads; the callbacks only look at it.
   auto request = std::make_shared<AssetRequest>();
-  StartVariantDownload(r, v, request, progress, [request, succeeded, failed](AssetFileDownloadRequest& f) {
-    if (f.IsSuccessful())
-      request->Finish(true);
-    else
-      request->Finish(false, f.Error(), f.StatusCode());
-    if (f.IsSuccessful() ? bool(succeeded) : bool(failed)) (f.IsSuccessful() ? succeeded : failed)(&f);
+  std::weak_ptr<AssetRequest> weak = request;
+  StartVariantDownload(r, v, request, progress, [weak, succeeded, failed](AssetFileDownloadRequest& f) {
+    if (auto request = weak.lock()) {
+      if (f.IsSuccessful())
+        request->Finish(true);
+      else
+        request->Finish(false, f.Error(), f.StatusCode());
+    }
+    auto& callback = f.IsSuccessful() ? succeeded : failed;
+    if (callback) callback(&f);
   });
 }
 
@@ -263,12 +274,14 @@ void AssetsService::DownloadBundle(const std::string& resource, const Variant& v
   DownloadResource(resource, variant, std::move(progress), std::move(succeeded), std::move(failed));
 }
 
-std::shared_ptr<TextureRequest> AssetsService::LoadTexture(const std::string& resource, const Variant& variant,
-                                                           TextureCallback ended, Progress progress) {
+std::shared_ptr<TextureRequest> AssetsService::LoadTexture(const std::string& resource,
+                                                           const Variant& variant, TextureCallback ended,
+                                                           Progress progress) {
   auto& r = Node().FindResource(resource);
   auto& v = VariantOf(r, variant);
   auto request = std::make_shared<TextureRequest>();
-  if (ended) request->Finished.Subscribe([ended](AssetRequest& a) { ended(static_cast<TextureRequest&>(a)); });
+  if (ended)
+    request->Finished.Subscribe([ended](AssetRequest& a) { ended(static_cast<TextureRequest&>(a)); });
   if (progress) request->ProgressUpdated.Subscribe(progress);
   LoadResource(request, r, v, false);
   return request;
@@ -298,7 +311,8 @@ void AssetsService::LoadResource(const std::shared_ptr<AssetRequest>& request, A
   if (ShippedCopyUsable(variant)) {
     if (variant.versionInStreamingAssets > variant.requiredVersion)
       Log::WarningFormat(
-          "Resource \"{0}\"{1} version in streaming assets is higher than required. It can cause unexpected error in "
+          "Resource \"{0}\"{1} version in streaming assets is higher than required. It can cause unexpected "
+          "error in "
           "future updates.",
           resource.identifier, suffix);
     Log::InfoFormat("Loading resource \"{0}\"{1} from streaming assets...", resource.identifier, suffix);
@@ -307,7 +321,8 @@ void AssetsService::LoadResource(const std::shared_ptr<AssetRequest>& request, A
   }
   const std::string cachePath = CachePath(resource, variant);
   const std::string oldPath = OldLayoutPath(variant);
-  if (!oldPath.empty() && oldPath != cachePath && Cache::IsCachedVersionUpToDate(oldPath, variant.requiredVersion)) {
+  if (!oldPath.empty() && oldPath != cachePath &&
+      Cache::IsCachedVersionUpToDate(oldPath, variant.requiredVersion)) {
     Log::InfoFormat("Moving resource \"{0}\"{1} to the new path...", resource.identifier, suffix);
     Cache::MoveFile(oldPath, cachePath);
   }
@@ -320,8 +335,12 @@ void AssetsService::LoadResource(const std::shared_ptr<AssetRequest>& request, A
       return;
     }
     std::weak_ptr<bool> alive = alive_;
+    std::weak_ptr<AssetRequest> weak = request;
     StartVariantDownload(resource, variant, request, {},
-                         [this, alive, request, cachePath, bundle](AssetFileDownloadRequest& f) {
+                         [this, alive, weak, bundle](AssetFileDownloadRequest& f) {
+                           auto request = weak.lock();
+                           if (!request) return;
+                           request->FileDownloadRequest.reset();
                            if (!f.IsSuccessful()) return request->Finish(false, f.Error(), f.StatusCode());
                            if (auto a = alive.lock(); a && *a)
                              LoadFile(request, Cache::Absolute(f.DownloadedFileLocation()), bundle);
@@ -341,7 +360,8 @@ void AssetsService::LoadFile(const std::shared_ptr<AssetRequest>& request, const
     auto& texture = static_cast<TextureRequest&>(*request);
     auto loaded = std::make_shared<engine::Texture2D>(2, 2);
     auto bytes = ReadBytes(absolutePath);
-    if (!bytes || !loaded->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))) {
+    if (!bytes ||
+        !loaded->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))) {
       request->Finish(false, "Requested texture cannot be loaded. Make sure it is encoded as jpg or png.",
                       Code::ResourceLoadFailed);
       return;
@@ -375,7 +395,8 @@ void AssetsService::PollBundleLoads() {
     }
     request.Bundle = l->load->assetBundle();
     if (!request.Bundle) {
-      request.Finish(false, "Requested asset bundle cannot be loaded. Make sure it has not been loaded already.",
+      request.Finish(false,
+                     "Requested asset bundle cannot be loaded. Make sure it has not been loaded already.",
                      Code::ResourceLoadFailed);
       continue;
     }
@@ -386,7 +407,8 @@ void AssetsService::PollBundleLoads() {
 // ---- temporary resources ---------------------------------------------------------------------
 
 void AssetsService::DownloadTemporaryResource(const std::string& url, std::uint32_t resourceVersion,
-                                              Progress progress, FileCallback succeeded, FileCallback failed) {
+                                              Progress progress, FileCallback succeeded,
+                                              FileCallback failed) {
   if (url.empty()) {
     Log::ErrorFormat("Invalid url `{0}`.", url);
     if (progress) progress(1);
@@ -418,8 +440,8 @@ void AssetsService::DownloadTemporaryResource(const std::string& url, std::uint3
   file->StartDownload(progress, end, end);
 }
 
-void AssetsService::LoadTemporaryResource(const std::shared_ptr<AssetRequest>& request, const std::string& url,
-                                          std::uint32_t version, bool bundle) {
+void AssetsService::LoadTemporaryResource(const std::shared_ptr<AssetRequest>& request,
+                                          const std::string& url, std::uint32_t version, bool bundle) {
   bool upToDate = false;
   if (auto cached = Cache::GetCachedFilePathForUrl(url, version, upToDate); cached && upToDate) {
     Log::InfoFormat("Will load resource '{0}' from local cache under path '{1}'.", url, *cached);
@@ -434,7 +456,8 @@ void AssetsService::LoadTemporaryResource(const std::shared_ptr<AssetRequest>& r
       url, version, [request](float p) { request->SetProgress(p); },
       [this, alive, request, bundle](AssetFileDownloadRequest* f) {
         request->FileDownloadRequest.reset();
-        if (auto a = alive.lock(); a && *a) LoadFile(request, Cache::Absolute(f->DownloadedFileLocation()), bundle);
+        if (auto a = alive.lock(); a && *a)
+          LoadFile(request, Cache::Absolute(f->DownloadedFileLocation()), bundle);
       },
       [request](AssetFileDownloadRequest* f) {
         if (!f) return request->Finish(false, "Invalid url.", Code::BadWebRequest);
@@ -444,9 +467,11 @@ void AssetsService::LoadTemporaryResource(const std::shared_ptr<AssetRequest>& r
 
 std::shared_ptr<TextureRequest> AssetsService::LoadTemporaryTexture(const std::string& url,
                                                                     std::uint32_t resourceVersion,
-                                                                    TextureCallback ended, Progress progress) {
+                                                                    TextureCallback ended,
+                                                                    Progress progress) {
   auto request = std::make_shared<TextureRequest>();
-  if (ended) request->Finished.Subscribe([ended](AssetRequest& a) { ended(static_cast<TextureRequest&>(a)); });
+  if (ended)
+    request->Finished.Subscribe([ended](AssetRequest& a) { ended(static_cast<TextureRequest&>(a)); });
   if (progress) request->ProgressUpdated.Subscribe(progress);
   LoadTemporaryResource(request, url, resourceVersion, false);
   return request;
@@ -480,7 +505,8 @@ void AssetsService::DeleteTemporaryResource(const std::string& url) {
 
 // ---- cancelling and cache clearing -----------------------------------------------------------
 
-std::shared_ptr<AssetFileDownloadRequest> AssetsService::Track(std::shared_ptr<AssetFileDownloadRequest> request) {
+std::shared_ptr<AssetFileDownloadRequest> AssetsService::Track(
+    std::shared_ptr<AssetFileDownloadRequest> request) {
   if (request) downloads_.push_back(request);
   return request;
 }
@@ -506,8 +532,9 @@ void AssetsService::CancelDownload(const std::string& resource, const Variant& v
     return;
   }
   if (variant)
-    Log::WarningFormat("There is no asset download request being active for the resource: {0} with variant {1}.",
-                       resource, *variant);
+    Log::WarningFormat(
+        "There is no asset download request being active for the resource: {0} with variant {1}.", resource,
+        *variant);
   else
     Log::WarningFormat("There is no asset download request being active for the resource: {0}.", resource);
 }
@@ -530,8 +557,8 @@ void AssetsService::RemoveDownloadLeftovers() {
     std::error_code ec;
     if (!fs::is_directory(root / folder, ec)) continue;
     std::vector<fs::path> leftovers;
-    for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(root / folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       const std::string name = it->path().filename().string();
       const bool partial = engine::net::FileDownloader::IsPartialFileName(name);
       const bool metaTemporary = name.find(".meta.tmp-") != std::string::npos;
@@ -540,7 +567,8 @@ void AssetsService::RemoveDownloadLeftovers() {
         leftovers.push_back(it->path());
     }
     for (auto& p : leftovers) {
-      Log::InfoFormat("Removed unfinished download from the cache: {0}", fs::relative(p, root, ec).generic_string());
+      Log::InfoFormat("Removed unfinished download from the cache: {0}",
+                      fs::relative(p, root, ec).generic_string());
       fs::remove(p, ec);
     }
   }

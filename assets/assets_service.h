@@ -8,6 +8,10 @@
 #include "engine/event/event.h"
 #include "framework/core/core_service.h"
 
+namespace Quorvex {
+class IComponentHost;
+}
+
 namespace Quorvex::Assets {
 
 // The assets service ("Quorvex.Assets.AssetsService", identified by IAssetsService). Reads the
@@ -45,9 +49,11 @@ class AssetsService : public CoreService, public IAssetsService {
   void DownloadTemporaryResource(const std::string& url, std::uint32_t resourceVersion, Progress progress,
                                  FileCallback succeeded, FileCallback failed) override;
   std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, std::uint32_t resourceVersion,
-                                                       TextureCallback ended = {}, Progress progress = {}) override;
+                                                       TextureCallback ended = {},
+                                                       Progress progress = {}) override;
   std::shared_ptr<BundleRequest> LoadTemporaryBundle(const std::string& url, std::uint32_t resourceVersion,
-                                                     BundleCallback ended = {}, Progress progress = {}) override;
+                                                     BundleCallback ended = {},
+                                                     Progress progress = {}) override;
   bool IsTemporaryResourceUpToDate(const std::string& url, std::uint32_t resourceVersion) override;
   std::optional<std::string> GetCachedTemporaryResourcePath(const std::string& url) override;
   void DeleteTemporaryResource(const std::string& url) override;
@@ -87,8 +93,8 @@ class AssetsService : public CoreService, public IAssetsService {
   std::vector<std::shared_ptr<AssetFileDownloadRequest>> downloads_;
   std::vector<std::unique_ptr<BundleLoad>> bundleLoads_;
   std::shared_ptr<bool> alive_;
+  std::weak_ptr<IComponentHost> host_;
   engine::Event<>::Subscription updateSubscription_{};
-  bool subscribed_ = false;
 };
 
 }  // namespace Quorvex::Assets

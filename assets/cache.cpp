@@ -1,7 +1,7 @@
 #include "assets/cache.h"
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -83,7 +83,8 @@ bool Cache::IsCachedVersionUpToDate(const std::string& relativePath, std::uint32
   const std::uint32_t version = GetFileVersion(relativePath);
   if (version > requiredVersion)
     Log::WarningFormat(
-        "Cached resource '{0}' version is higher than required. It can cause unexpected error in future updates.",
+        "Cached resource '{0}' version is higher than required. It can cause unexpected error in future "
+        "updates.",
         relativePath);
   return version >= requiredVersion;
 }
@@ -91,7 +92,8 @@ bool Cache::IsCachedVersionUpToDate(const std::string& relativePath, std::uint32
 AssetMetadata Cache::CreateFileMeta(const std::string& relativePath, std::uint32_t version,
                                     const std::string& mimeType, const std::string& fileExtension) {
   const std::string file = Absolute(relativePath + fileExtension);
-  if (!IsFile(file)) throw InvalidOperationException("Meta file cannot be created for non existing file: \"" + file + "\".");
+  if (!IsFile(file))
+    throw InvalidOperationException("Meta file cannot be created for non existing file: \"" + file + "\".");
   AssetMetadata meta{version, mimeType, fileExtension};
   if (!SaveFileMeta(relativePath, meta))
     throw InvalidOperationException("Meta file cannot be written for \"" + file + "\".");
@@ -151,7 +153,8 @@ void Cache::RemoveEmptyParentDirectories(const std::string& relativePath) {
   }
 }
 
-std::optional<std::chrono::system_clock::time_point> Cache::GetLastAccessTimeToFile(const std::string& relativePath) {
+std::optional<std::chrono::system_clock::time_point> Cache::GetLastAccessTimeToFile(
+    const std::string& relativePath) {
   struct stat st {};
   if (::stat(Absolute(relativePath).c_str(), &st) != 0) return std::nullopt;
   return std::chrono::system_clock::time_point(std::chrono::seconds(st.st_atim.tv_sec) +
@@ -172,7 +175,8 @@ std::vector<Cache::Entry> Cache::GetEntriesInDirectory(const std::string& relati
   std::vector<fs::path> metas;
   for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->is_regular_file(ec) && it->path().extension() == kMeta && it->file_size(ec) > 0) metas.push_back(it->path());
+    if (it->is_regular_file(ec) && it->path().extension() == kMeta && it->file_size(ec) > 0)
+      metas.push_back(it->path());
   std::sort(metas.begin(), metas.end());
   for (const auto& m : metas) {
     std::string base = fs::relative(m, root, ec).generic_string();
@@ -200,13 +204,16 @@ std::optional<std::string> Cache::GetCachedFilePathForUrl(const std::string& url
   if (!IsFile(Absolute(file))) return std::nullopt;
   if (meta->fileVersion > version)
     Log::WarningFormat(
-        "Cached resource for URL '{0}' version is higher than required. It can cause unexpected error in future "
+        "Cached resource for URL '{0}' version is higher than required. It can cause unexpected error in "
+        "future "
         "updates.",
         url);
   isUpToDate = meta->fileVersion >= version;
   return file;
 }
 
-std::string Cache::GetTemporaryFilePath(const std::string& url) { return ResolveFile(TemporaryBaseName(url)); }
+std::string Cache::GetTemporaryFilePath(const std::string& url) {
+  return ResolveFile(TemporaryBaseName(url));
+}
 
 }  // namespace Quorvex::Assets

@@ -38,17 +38,20 @@ class Cache {
   // Replaces "<base>.meta" atomically; false (logged) when it cannot be written.
   static bool SaveFileMeta(const std::string& relativePath, const AssetMetadata& meta);
   // The metadata, or none. A damaged metadata file is kept aside as "<name>.damaged-N" (logged).
-  static std::optional<AssetMetadata> LoadFileMeta(const std::string& relativePath, const std::string& folder = {});
+  static std::optional<AssetMetadata> LoadFileMeta(const std::string& relativePath,
+                                                   const std::string& folder = {});
   // The file a base path names: "<base><extension>" when its metadata exists, else the base.
   static std::string ResolveFile(const std::string& relativePath, const std::string& folder = {});
   // Moves a cached file and its metadata to a new base path, only when both exist.
-  static bool MoveFile(const std::string& oldPath, const std::string& newPath, const std::string& folder = {});
+  static bool MoveFile(const std::string& oldPath, const std::string& newPath,
+                       const std::string& folder = {});
   // Deletes a file (by its own path or its base path) and its metadata; optionally the parent
   // folders that are left empty.
   static void DeleteFile(const std::string& relativePath, bool deleteEmptyParentDirectories);
   // Removes the file's parent folders upward while they are empty (never the data folder).
   static void RemoveEmptyParentDirectories(const std::string& relativePath);
-  static std::optional<std::chrono::system_clock::time_point> GetLastAccessTimeToFile(const std::string& relativePath);
+  static std::optional<std::chrono::system_clock::time_point> GetLastAccessTimeToFile(
+      const std::string& relativePath);
   // Marks a file as read now (the temporary cache drops files by their last access).
   static void TouchAccessTime(const std::string& relativePath);
   // Every cached file below a folder (by its non-empty metadata), as paths relative to the data

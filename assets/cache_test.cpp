@@ -43,7 +43,8 @@ TEST(TemporaryFileName, HostileLastPathElementsStayDirectlyInsideTemp) {
     EXPECT_EQ(name.find('\\'), std::string::npos);
     EXPECT_NE(name, "..");
     EXPECT_FALSE(name.starts_with("."));
-    for (char c : name) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
+    for (char c : name)
+      EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.');
     EXPECT_LE(name.size(), kMaxNameLength + 1 + 10);
     EXPECT_EQ(fs::path("/data" / fs::path(base)).lexically_normal().parent_path(), fs::path("/data/Temp"));
     EXPECT_EQ(base, TemporaryBaseName(url)) << "the same URL names the same file every time";
@@ -52,7 +53,8 @@ TEST(TemporaryFileName, HostileLastPathElementsStayDirectlyInsideTemp) {
   EXPECT_EQ(TemporaryBaseName("http://h/p/a.b.c.png").substr(0, 11), "Temp/a.b.c_");
   EXPECT_NE(TemporaryBaseName("http://h/1/pic.jpg"), TemporaryBaseName("http://h/2/pic.jpg"));
   // The hash is unsigned decimal: a value past INT32_MAX keeps all its digits, no sign.
-  const std::string suffix = TemporaryBaseName("http://h/x").substr(TemporaryBaseName("http://h/x").rfind('_') + 1);
+  const std::string suffix =
+      TemporaryBaseName("http://h/x").substr(TemporaryBaseName("http://h/x").rfind('_') + 1);
   EXPECT_EQ(suffix, std::to_string(StableHash("http://h/x")));
 }
 
@@ -60,9 +62,15 @@ TEST(AssetContentType, MediaTypesPickTheExtension) {
   struct Case {
     const char* type;
     const char* ext;
-  } cases[] = {{"image/jpeg", ".jpg"},       {"image/jpg", ".jpg"},  {"IMAGE/PNG", ".png"},
-               {"text/html; charset=utf-8", ".html"}, {" video/mp4 ", ".mp4"}, {"image/gif", ".gif"},
-               {"", ""},                     {"application/octet-stream", ""}, {"text/htmlx", ""}};
+  } cases[] = {{"image/jpeg", ".jpg"},
+               {"image/jpg", ".jpg"},
+               {"IMAGE/PNG", ".png"},
+               {"text/html; charset=utf-8", ".html"},
+               {" video/mp4 ", ".mp4"},
+               {"image/gif", ".gif"},
+               {"", ""},
+               {"application/octet-stream", ""},
+               {"text/htmlx", ""}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.type);
     EXPECT_EQ(ExtensionForContentType(c.type), c.ext);
@@ -74,11 +82,12 @@ TEST(AssetStatusCode, DownloaderCodesMapAndCarryTheirMessages) {
   struct Case {
     D from;
     int to;
-  } cases[] = {{D::Success, 0},        {D::UnknownError, 1},       {D::Timeout, 1},
-               {D::FileSaveFailed, 100}, {D::NoSpaceOnDisk, 101},    {D::FileAlreadyExist, 100},
-               {D::BadWebRequest, 400}, {D::WebRequestCanceled, 401}, {D::ServerError, 500}};
+  } cases[] = {{D::Success, 0},          {D::UnknownError, 1},         {D::Timeout, 1},
+               {D::FileSaveFailed, 100}, {D::NoSpaceOnDisk, 101},      {D::FileAlreadyExist, 100},
+               {D::BadWebRequest, 400},  {D::WebRequestCanceled, 401}, {D::ServerError, 500}};
   for (auto& c : cases) EXPECT_EQ(static_cast<int>(AnalyzeFileDownloaderStatusCode(c.from)), c.to);
-  EXPECT_EQ(GetMessage(AssetsRequestStatusCode::NoSpaceOnDisk), "Not enough space on disk to save the resource.");
+  EXPECT_EQ(GetMessage(AssetsRequestStatusCode::NoSpaceOnDisk),
+            "Not enough space on disk to save the resource.");
   EXPECT_EQ(GetMessage(402), "Already downloading the assets resource by another request.");
   EXPECT_EQ(GetMessage(403), "");
 }

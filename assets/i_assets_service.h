@@ -36,12 +36,15 @@ class IAssetsService : public virtual ICoreService {
   virtual bool IsBundleUpToDate(const std::string& resource, const Variant& variant = {}) = 0;
   // The absolute path of the variant's cached file.
   virtual std::string GetCachedResourcePath(const std::string& resource, const Variant& variant = {}) = 0;
-  virtual void DownloadResource(const std::string& resource, const Variant& variant = {}, Progress progress = {},
-                                FileCallback succeeded = {}, FileCallback failed = {}) = 0;
-  virtual void DownloadBundle(const std::string& resource, const Variant& variant = {}, Progress progress = {},
-                              FileCallback succeeded = {}, FileCallback failed = {}) = 0;
-  virtual std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource, const Variant& variant = {},
-                                                      TextureCallback ended = {}, Progress progress = {}) = 0;
+  virtual void DownloadResource(const std::string& resource, const Variant& variant = {},
+                                Progress progress = {}, FileCallback succeeded = {},
+                                FileCallback failed = {}) = 0;
+  virtual void DownloadBundle(const std::string& resource, const Variant& variant = {},
+                              Progress progress = {}, FileCallback succeeded = {},
+                              FileCallback failed = {}) = 0;
+  virtual std::shared_ptr<TextureRequest> LoadTexture(const std::string& resource,
+                                                      const Variant& variant = {}, TextureCallback ended = {},
+                                                      Progress progress = {}) = 0;
   virtual std::shared_ptr<BundleRequest> LoadBundle(const std::string& resource, const Variant& variant = {},
                                                     BundleCallback ended = {}, Progress progress = {}) = 0;
   virtual bool IsDownloadingResource(const std::string& resource, const Variant& variant = {}) = 0;
@@ -52,13 +55,16 @@ class IAssetsService : public virtual ICoreService {
   virtual void DeleteCachedResource(const std::string& resource, const Variant& variant = {}) = 0;
   virtual void ClearCache() = 0;
 
-  virtual void DownloadTemporaryResource(const std::string& url, std::uint32_t resourceVersion, Progress progress,
-                                         FileCallback succeeded, FileCallback failed) = 0;
-  virtual std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url, std::uint32_t resourceVersion,
+  virtual void DownloadTemporaryResource(const std::string& url, std::uint32_t resourceVersion,
+                                         Progress progress, FileCallback succeeded, FileCallback failed) = 0;
+  virtual std::shared_ptr<TextureRequest> LoadTemporaryTexture(const std::string& url,
+                                                               std::uint32_t resourceVersion,
                                                                TextureCallback ended = {},
                                                                Progress progress = {}) = 0;
-  virtual std::shared_ptr<BundleRequest> LoadTemporaryBundle(const std::string& url, std::uint32_t resourceVersion,
-                                                             BundleCallback ended = {}, Progress progress = {}) = 0;
+  virtual std::shared_ptr<BundleRequest> LoadTemporaryBundle(const std::string& url,
+                                                             std::uint32_t resourceVersion,
+                                                             BundleCallback ended = {},
+                                                             Progress progress = {}) = 0;
   virtual bool IsTemporaryResourceUpToDate(const std::string& url, std::uint32_t resourceVersion) = 0;
   // The absolute path of the URL's cached file, or none when it has no metadata.
   virtual std::optional<std::string> GetCachedTemporaryResourcePath(const std::string& url) = 0;

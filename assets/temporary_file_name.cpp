@@ -18,7 +18,8 @@ std::string TemporaryBaseName(std::string_view url) {
   std::string name;
   for (std::size_t i = 0; i < last.size() && name.size() < kMaxNameLength; ++i) {
     const unsigned char c = static_cast<unsigned char>(last[i]);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     const bool innerDot = c == '.' && i > 0 && i + 1 < last.size();
     name.push_back(plain || innerDot ? static_cast<char>(c) : '_');
   }

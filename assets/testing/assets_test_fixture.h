@@ -7,6 +7,7 @@
 #include "assets/i_assets_service.h"
 #include "engine/testing/engine_test.h"
 #include "engine/testing/local_http_server.h"
+#include "framework/testing/log_capture.h"
 
 namespace Quorvex::Assets::Testing {
 
@@ -35,6 +36,8 @@ class AssetsTest : public engine::testing::EngineTest {
   bool DataFileExists(const std::string& relativePath) const;
 
   engine::testing::LocalHttpServer server;
+  // The framework's log lines (every severity).
+  Quorvex::Testing::LogCapture logs;
   std::string coreAssetsJson_;
 };
 

@@ -83,7 +83,8 @@ class AssetBundleLoader : public Subsystem {
     Close(r);
     auto contents = ParseBundle(r.bytes_);
     if (contents && !Find(contents->name)) {
-      std::vector<std::pair<std::string, std::string>> entries(contents->entries.begin(), contents->entries.end());
+      std::vector<std::pair<std::string, std::string>> entries(contents->entries.begin(),
+                                                               contents->entries.end());
       loaded_.push_back(std::make_unique<AssetBundle>(contents->name, std::move(entries)));
       r.bundle_ = loaded_.back().get();
     }

@@ -15,7 +15,8 @@ struct Reader {
   bool Number(T& out) {
     if (rest.size() < sizeof(T)) return false;
     out = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) out |= static_cast<T>(static_cast<std::uint8_t>(rest[i])) << (8 * i);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+      out |= static_cast<T>(static_cast<std::uint8_t>(rest[i])) << (8 * i);
     rest.remove_prefix(sizeof(T));
     return true;
   }

@@ -30,7 +30,8 @@ TEST(Texture2D, DecodesPngAndJpegAndRefusesEverythingElse) {
       {"empty", {}},
       {"text", {'h', 'e', 'l', 'l', 'o'}},
       {"a PNG signature and nothing else", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}},
-      {"a GIF, which the decoder could read but textures do not take", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
+      {"a GIF, which the decoder could read but textures do not take",
+       {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}},
   };
   for (auto& c : bad) {
     SCOPED_TRACE(c.name);

@@ -27,8 +27,12 @@ bool IsNoSpace(int err) { return err == ENOSPC || err == EDQUOT; }
 
 const char* kNoSpaceText = "There is no space on the disk to download the file";
 
-std::string IoText(const std::string& what) { return "Unhandled IO exception during file download.\n" + what + " "; }
-std::string OtherText(const std::string& what) { return "Unhandled exception during file download.\n" + what + " "; }
+std::string IoText(const std::string& what) {
+  return "Unhandled IO exception during file download.\n" + what + " ";
+}
+std::string OtherText(const std::string& what) {
+  return "Unhandled exception during file download.\n" + what + " ";
+}
 
 // A relative path that stays below its folder: no root, no "..", not empty.
 bool StaysInside(const std::string& relative) {
@@ -85,7 +89,8 @@ struct FileDownloader::Sink {
   }
 };
 
-FileDownloader::FileDownloader(std::string url, std::string relativeDestination, std::string folder, int timeoutMs)
+FileDownloader::FileDownloader(std::string url, std::string relativeDestination, std::string folder,
+                               int timeoutMs)
     : url_(std::move(url)),
       relativeDestination_(std::move(relativeDestination)),
       folder_(std::move(folder)),
@@ -192,7 +197,8 @@ void FileDownloader::Start() {
             return d.Finish(S::Timeout, "Request has timed out after " + std::to_string(timeoutMs) + " ms.");
           case TransferError::Write:
             if (IsNoSpace(sink->error)) return d.Finish(S::NoSpaceOnDisk, kNoSpaceText);
-            return d.Finish(S::FileSaveFailed, IoText(sink->error ? std::strerror(sink->error) : r.errorText));
+            return d.Finish(S::FileSaveFailed,
+                            IoText(sink->error ? std::strerror(sink->error) : r.errorText));
           case TransferError::InvalidUrl:
             return d.Finish(S::BadWebRequest, OtherText(r.errorText));
           default:
@@ -204,15 +210,16 @@ void FileDownloader::Start() {
         }
         std::error_code ec;
         if (!d.overwriteIfExists && fs::exists(d.destinationPath_, ec))
-          return sink->Discard(), d.Finish(S::FileAlreadyExist, "Destination target file (" + d.destinationPath_ +
+          return sink->Discard(),
+                 d.Finish(S::FileAlreadyExist, "Destination target file (" + d.destinationPath_ +
                                                    ") exists. Set OverwriteIfExists to true, if you want to "
                                                    "enable file overwrites.");
         if (::rename(sink->path.c_str(), d.destinationPath_.c_str()) != 0) {
           const int err = errno;
           sink->Discard();
           if (IsNoSpace(err)) return d.Finish(S::NoSpaceOnDisk, kNoSpaceText);
-          return d.Finish(S::FileSaveFailed, IoText("Cannot move the download into place: " +
-                                                    std::string(std::strerror(err))));
+          return d.Finish(S::FileSaveFailed,
+                          IoText("Cannot move the download into place: " + std::string(std::strerror(err))));
         }
         sink->committed = true;
         d.Finish(S::Success, "");

@@ -34,7 +34,8 @@ Task<Response> Client::Send(Request request, CancellationToken cancellation) {
   TaskCompletionSource<Response> source;
   Task<Response> task = source.GetTask();
   if (cancellation.IsCancellationRequested()) {
-    source.SetException(std::make_exception_ptr(HttpError(ErrorKind::Canceled, "Request has been cancelled.")));
+    source.SetException(
+        std::make_exception_ptr(HttpError(ErrorKind::Canceled, "Request has been cancelled.")));
     return task;
   }
   // The body is gathered on the network thread and handed over with the result.

@@ -115,7 +115,8 @@ void Network::WaitForRunningTransfers() {
   for (auto& [id, entry] : entries_->byId) {
     auto& state = *entry.state;
     if (state.finished.load(std::memory_order_acquire)) continue;
-    const int timeoutMs = state.request.timeoutMs > 0 ? state.request.timeoutMs : TransferRequest::kDefaultTimeoutMs;
+    const int timeoutMs =
+        state.request.timeoutMs > 0 ? state.request.timeoutMs : TransferRequest::kDefaultTimeoutMs;
     auto deadline = state.started + std::chrono::milliseconds(timeoutMs) + kGrace;
     if (thread_->WaitFinished(state, deadline)) continue;
     Debug::LogWarning("A network transfer outlived its time-out; cancelling it: " + state.request.url);

@@ -12,12 +12,12 @@ namespace engine::net {
 // How a transfer ended, as the network thread saw it.
 enum class TransferError {
   None,
-  Timeout,      // the time-out elapsed before the transfer ended
-  Canceled,     // cancelled by the caller, or the runtime ended
-  InvalidUrl,   // not an http or https address curl can use
-  Connection,   // name resolution, connection or transfer failure
-  Redirect,     // too many redirects
-  Write,        // the receiver refused the bytes (full disk, size limit)
+  Timeout,     // the time-out elapsed before the transfer ended
+  Canceled,    // cancelled by the caller, or the runtime ended
+  InvalidUrl,  // not an http or https address curl can use
+  Connection,  // name resolution, connection or transfer failure
+  Redirect,    // too many redirects
+  Write,       // the receiver refused the bytes (full disk, size limit)
   Other,
 };
 

@@ -25,8 +25,8 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<st
 }
 
 std::vector<std::uint8_t> TinyPng() {
-  return EncodePng(3, 2, {255, 0, 0, 255, 0, 255, 0, 255, 255, 255, 255, 255,  //
-                          0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 255, 128});
+  return EncodePng(3, 2, {255, 0, 0, 255, 0,   255, 0,   255, 255, 255, 255, 255,  //
+                          0,   0, 0, 255, 255, 255, 255, 255, 0,   0,   255, 128});
 }
 
 std::vector<std::uint8_t> TinyJpeg() { return EncodeJpeg(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 128)); }

@@ -11,7 +11,8 @@ LocalHttpServer::LocalHttpServer(bool keepAlive) {
   if (port_ <= 0) throw std::runtime_error("cannot bind a local HTTP server on 127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   // cpp-httplib 0.11 has no wait_until_ready: poll until the accept loop runs.
-  for (int i = 0; i < 2000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 2000 && !server_.is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalHttpServer::~LocalHttpServer() {
@@ -41,14 +42,10 @@ void LocalHttpServer::Serve(const std::string& path, std::string body, std::stri
     Count(path);
     res.status = status;
     if (contentType.empty()) {
-      // httplib fills in a type for a body; a header-less answer needs the raw content provider.
-      res.set_content_provider(
-          body.size(), "",
-          [body](size_t offset, size_t length, httplib::DataSink& sink) {
-            sink.write(body.data() + offset, length);
-            return true;
-          });
-      res.headers.erase("Content-Type");
+      // httplib gives a body without a type "text/plain"; an empty field keeps it from that, and
+      // a client reads it as no media type at all.
+      res.body = body;
+      res.set_header("Content-Type", "");
     } else {
       res.set_content(body, contentType.c_str());
     }
@@ -63,13 +60,14 @@ void LocalHttpServer::Redirect(const std::string& path, const std::string& locat
 }
 
 void LocalHttpServer::ServeSlowly(const std::string& path, std::string body, int delayMs) {
-  server_.Get(path, [this, path, body = std::move(body), delayMs](const httplib::Request&, httplib::Response& res) {
-    Count(path);
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
-    while (!stopping_ && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    res.set_content(body, "application/octet-stream");
-  });
+  server_.Get(path,
+              [this, path, body = std::move(body), delayMs](const httplib::Request&, httplib::Response& res) {
+                Count(path);
+                auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+                while (!stopping_ && std::chrono::steady_clock::now() < until)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                res.set_content(body, "application/octet-stream");
+              });
 }
 
 }  // namespace engine::testing

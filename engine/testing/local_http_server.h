@@ -28,7 +28,7 @@ class LocalHttpServer {
   // "http://127.0.0.1:<port>" followed by path (which starts with '/').
   std::string Url(const std::string& path) const;
 
-  // Answers GET path with body and the content type (none when empty) and the status.
+  // Answers GET path with body, the content type (an empty field when empty) and the status.
   void Serve(const std::string& path, std::string body, std::string contentType = "application/octet-stream",
              int status = 200);
   // Answers GET path with a redirect to location.

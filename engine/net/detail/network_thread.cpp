@@ -143,7 +143,8 @@ void NetworkThread::CancelAll() {
 
 bool NetworkThread::WaitFinished(const TransferState& state, std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  return finishedCv_.wait_until(lock, deadline, [&] { return state.finished.load(std::memory_order_acquire); });
+  return finishedCv_.wait_until(lock, deadline,
+                                [&] { return state.finished.load(std::memory_order_acquire); });
 }
 
 void NetworkThread::Begin(const std::shared_ptr<TransferState>& state) {
