@@ -91,8 +91,10 @@ void Network::DeliverCompleted() {
     if (it == entries_->byId.end()) continue;  // a callback cancelled and delivered it already
     auto& entry = it->second;
     const bool finished = entry.state->finished.load(std::memory_order_acquire);
-    // A failed transfer reports no more progress; its result says what happened.
-    if (entry.onProgress && !(finished && !entry.state->result.ok())) {
+    // A failed transfer (or an HTTP error answer) reports no more progress; its result says what
+    // happened.
+    const bool failed = finished && (!entry.state->result.ok() || entry.state->result.status >= 400);
+    if (entry.onProgress && !failed) {
       const float p = entry.state->progress.load(std::memory_order_relaxed);
       if (p != entry.deliveredProgress && (p > 0 || finished)) {
         entry.deliveredProgress = p;
