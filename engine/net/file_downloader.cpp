@@ -48,10 +48,17 @@ bool StaysInside(const std::string& relative) {
 // The temporary file a download writes. Written on the network thread, then closed there; the
 // main thread renames it into place (commit). Whatever is not committed is removed when the last
 // owner lets go.
+// The temporary file a download writes. Written, synced and renamed into place on the network
+// thread, so the main thread never pays for the bytes (nor for freeing a replaced file); the main
+// thread only hears the result. Whatever is not committed is removed when the last owner lets go.
 struct FileDownloader::Sink {
   std::string path;
+  std::string destination;
+  bool overwrite = false;
   int fd = -1;
-  int error = 0;  // errno of the first failed write or close
+  int error = 0;         // errno of the first failed write, sync or close
+  int commitError = 0;   // errno of a failed rename into place
+  bool existed = false;  // the destination appeared meanwhile and may not be replaced
   bool committed = false;
 
   ~Sink() {
@@ -79,13 +86,25 @@ struct FileDownloader::Sink {
     if (!committed && !path.empty()) ::unlink(path.c_str());
     path.clear();
   }
-  // Syncs so that a renamed file is a complete one even after a power cut.
-  bool Close() {
-    int rc = ::fdatasync(fd);
-    if (rc != 0 && error == 0) error = errno;
+  // Syncs (so that a renamed file is a complete one even after a power cut) and renames the file
+  // over the destination. An HTTP error's body is never moved into place.
+  bool Commit(long status) {
+    if (status < 200 || status >= 300) return true;
+    if (::fdatasync(fd) != 0 && error == 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     fd = -1;
-    return error == 0;
+    if (error) return false;
+    std::error_code ec;
+    if (!overwrite && fs::exists(destination, ec)) {
+      existed = true;
+      return false;
+    }
+    if (::rename(path.c_str(), destination.c_str()) != 0) {
+      commitError = errno;
+      return false;
+    }
+    committed = true;
+    return true;
   }
 };
 
@@ -169,6 +188,8 @@ void FileDownloader::Start() {
     return;
   }
   sink->path = name.data();
+  sink->destination = destinationPath_;
+  sink->overwrite = overwriteIfExists;
   sink_ = sink;
 
   TransferRequest request;
@@ -176,7 +197,7 @@ void FileDownloader::Start() {
   request.timeoutMs = timeoutMs_;
   request.followRedirects = followRedirects;
   request.onData = [sink](const char* data, std::size_t n) { return sink->Write(data, n); };
-  request.onBodyComplete = [sink] { return sink->Close(); };
+  request.onBodyComplete = [sink](long status) { return sink->Commit(status); };
   const int timeoutMs = timeoutMs_;
   transferId_ = network.Start(
       std::move(request),
@@ -196,6 +217,16 @@ void FileDownloader::Start() {
           case TransferError::Timeout:
             return d.Finish(S::Timeout, "Request has timed out after " + std::to_string(timeoutMs) + " ms.");
           case TransferError::Write:
+            if (sink->existed)
+              return d.Finish(S::FileAlreadyExist,
+                              "Destination target file (" + d.destinationPath_ +
+                                  ") exists. Set OverwriteIfExists to true, if you want to "
+                                  "enable file overwrites.");
+            if (sink->commitError) {
+              if (IsNoSpace(sink->commitError)) return d.Finish(S::NoSpaceOnDisk, kNoSpaceText);
+              return d.Finish(S::FileSaveFailed, IoText("Cannot move the download into place: " +
+                                                        std::string(std::strerror(sink->commitError))));
+            }
             if (IsNoSpace(sink->error)) return d.Finish(S::NoSpaceOnDisk, kNoSpaceText);
             return d.Finish(S::FileSaveFailed,
                             IoText(sink->error ? std::strerror(sink->error) : r.errorText));
@@ -208,20 +239,6 @@ void FileDownloader::Start() {
           std::string line = r.statusLine.empty() ? "HTTP " + std::to_string(r.status) : r.statusLine;
           return d.Finish(r.status >= 500 ? S::ServerError : S::BadWebRequest, OtherText(line));
         }
-        std::error_code ec;
-        if (!d.overwriteIfExists && fs::exists(d.destinationPath_, ec))
-          return sink->Discard(),
-                 d.Finish(S::FileAlreadyExist, "Destination target file (" + d.destinationPath_ +
-                                                   ") exists. Set OverwriteIfExists to true, if you want to "
-                                                   "enable file overwrites.");
-        if (::rename(sink->path.c_str(), d.destinationPath_.c_str()) != 0) {
-          const int err = errno;
-          sink->Discard();
-          if (IsNoSpace(err)) return d.Finish(S::NoSpaceOnDisk, kNoSpaceText);
-          return d.Finish(S::FileSaveFailed,
-                          IoText("Cannot move the download into place: " + std::string(std::strerror(err))));
-        }
-        sink->committed = true;
         d.Finish(S::Success, "");
       },
       [weak](float p) {

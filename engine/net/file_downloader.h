@@ -25,10 +25,11 @@ enum class FileDownloaderStatusCode {
 
 // Downloads one URL into a file below a chosen folder, over the runtime's network thread. The
 // bytes go to a temporary file beside the destination ("<destination>.partial-XXXXXX"), which is
-// renamed over the destination only once the whole body arrived, so a file under the
-// destination's name is always complete. Progress, success and failure are raised on the main
-// thread at a frame's network step. A failed, cancelled or abandoned download (the downloader or
-// the runtime going away) leaves no temporary file behind.
+// synced and renamed over the destination on the network thread only once the whole body of a
+// 2xx answer arrived, so a file under the destination's name is always complete and the main
+// thread never waits for the disk. Progress, success and failure are raised on the main thread at
+// a frame's network step. A failed, cancelled or abandoned download (the downloader or the
+// runtime going away) leaves no temporary file behind.
 //
 // Main thread. Start once; the object may be dropped at any time (that cancels the transfer and
 // raises nothing).

@@ -34,9 +34,10 @@ struct TransferRequest {
   // Receives the response body in pieces on the network thread; returning false ends the
   // transfer with TransferError::Write.
   std::function<bool(const char* data, std::size_t size)> onData;
-  // Runs on the network thread once the body has been received, before the result is handed to
-  // the main thread (a file receiver syncs and closes its file here); false fails with Write.
-  std::function<bool()> onBodyComplete;
+  // Runs on the network thread once the body has been received, with the final HTTP status,
+  // before the result is handed to the main thread (a file receiver syncs and moves its file into
+  // place here); false fails the transfer with Write.
+  std::function<bool(long status)> onBodyComplete;
 
   static constexpr int kDefaultTimeoutMs = 30000;
 };

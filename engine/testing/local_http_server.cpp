@@ -7,6 +7,8 @@ namespace engine::testing {
 
 LocalHttpServer::LocalHttpServer(bool keepAlive) {
   server_.set_keep_alive_max_count(keepAlive ? 1000 : 1);
+  // Small answers go out at once instead of waiting for the client's delayed acknowledgement.
+  server_.set_tcp_nodelay(true);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind a local HTTP server on 127.0.0.1");
   thread_ = std::thread([this] { server_.listen_after_bind(); });

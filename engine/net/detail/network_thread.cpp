@@ -226,7 +226,7 @@ void NetworkThread::Finish(void* easyHandle, int curlCode) {
   if (r.error == TransferError::Write && !active->receiverFailed) r.error = TransferError::Other;
   if (r.error != TransferError::None && r.errorText.empty())
     r.errorText = active->errorBuffer[0] ? active->errorBuffer : curl_easy_strerror(code);
-  if (r.error == TransferError::None && s.request.onBodyComplete && !s.request.onBodyComplete()) {
+  if (r.error == TransferError::None && s.request.onBodyComplete && !s.request.onBodyComplete(status)) {
     r.error = TransferError::Write;
     r.errorText = "the receiver could not finish the body";
   }
