@@ -87,6 +87,7 @@ class AssetsDownloadTest : public Testing::AssetsTest {
   std::string png;
 };
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, ContentTypesChooseTheExtensionWhileTheMetadataKeepsTheBaseName) {
   StartCore();
   struct Case {
@@ -115,6 +116,7 @@ TEST_F(AssetsDownloadTest, ContentTypesChooseTheExtensionWhileTheMetadataKeepsTh
   EXPECT_TRUE(Leftovers().empty());
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, FailuresMapToAssetCodesAndLeaveNeitherFileNorMetadata) {
   StartCore(R"({"timeout":150})");
   struct Case {
@@ -143,6 +145,7 @@ TEST_F(AssetsDownloadTest, FailuresMapToAssetCodesAndLeaveNeitherFileNorMetadata
   }
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, ACachedTemporaryFileAtAHigherVersionServesALowerOneWithoutNetwork) {
   StartCore();
   const std::string url = server.Url("/pic.jpg");
@@ -162,6 +165,7 @@ TEST_F(AssetsDownloadTest, ACachedTemporaryFileAtAHigherVersionServesALowerOneWi
   EXPECT_EQ(texture->LoadedTexture->width(), 8);
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, VariantChoiceFollowsTheDefaultVariants) {
   StartCore(ServerConfig(R"([{"identifier":"hud","variants":[{"identifier":"small"},{"identifier":"large"}]},
                              {"identifier":"plain","defaultVariant":{"serverRelativePath":"p.png"}}])"));
@@ -187,6 +191,7 @@ TEST_F(AssetsDownloadTest, VariantChoiceFollowsTheDefaultVariants) {
   EXPECT_THROW(service().GetVariant("nothing"), ArgumentException);
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, AShippedCopyNewerThanRequiredIsUsedWithAWarning) {
   fs::path shipped = dataDir() / "shipped";
   fs::create_directories(shipped / "Assets");
@@ -206,6 +211,7 @@ TEST_F(AssetsDownloadTest, AShippedCopyNewerThanRequiredIsUsedWithAWarning) {
   EXPECT_EQ(server.Requests("/files/logo.png"), 0);
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, AnOutdatedCachedFileIsDownloadedAgainAndASecondLoadMeanwhileGets402) {
   StartCore(ServerConfig(
       R"([{"identifier":"logo","defaultVariant":{"serverRelativePath":"/logo.png","requiredVersion":2}}])"));
@@ -231,6 +237,7 @@ TEST_F(AssetsDownloadTest, AnOutdatedCachedFileIsDownloadedAgainAndASecondLoadMe
   EXPECT_EQ(server.Requests("/files/logo.png"), 1);
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, ClearingKeepsConfiguredVariantsAndDropsTheRest) {
   const std::string config = ServerConfig(R"([{"identifier":"hud","variants":[{"identifier":"small"}]},
                                               {"identifier":"logo"}])");
@@ -262,6 +269,7 @@ TEST_F(AssetsDownloadTest, ClearingKeepsConfiguredVariantsAndDropsTheRest) {
   EXPECT_FALSE(DataFileExists("Temp/pic_1.jpg.partial-AbC123"));
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, AFileInTheOlderLayoutMovesToItsVariantPath) {
   StartCore(
       ServerConfig(R"([{"identifier":"logo","defaultVariant":{"serverRelativePath":"/img/logo.png"}}])"));
@@ -276,6 +284,7 @@ TEST_F(AssetsDownloadTest, AFileInTheOlderLayoutMovesToItsVariantPath) {
   EXPECT_EQ(server.Requests("/files/img/logo.png"), 0);
 }
 
+// ctest-label: tsan
 TEST_F(AssetsDownloadTest, ADamagedDownloadedTextureEndsWith200) {
   server.Serve("/files/fake.png", "not a png", "image/png");
   StartCore(ServerConfig(R"([{"identifier":"fake","defaultVariant":{"serverRelativePath":"fake.png"}}])"));

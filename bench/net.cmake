@@ -3,4 +3,3 @@
 target_sources(bench_net PRIVATE ${CMAKE_SOURCE_DIR}/engine/testing/local_http_server.cpp)
 target_link_libraries(bench_net PRIVATE wendlow_crosspromo wendlow_assets wendlow_framework wendlow_engine
   PkgConfig::HTTPLIB Threads::Threads)
-wendlow_link_whole(bench_net wendlow_assets)

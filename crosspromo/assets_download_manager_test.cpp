@@ -40,6 +40,7 @@ class CreativeDownloadTest : public Assets::Testing::AssetsTest {
   AssetsDownloadManager manager;
 };
 
+// ctest-label: tsan
 TEST_F(CreativeDownloadTest, AtMostTheLimitRunsAndTheNextStartsWhenOneFinishes) {
   std::vector<std::shared_ptr<AdData>> ads;
   for (int i = 1; i <= 4; ++i) {
@@ -60,6 +61,7 @@ TEST_F(CreativeDownloadTest, AtMostTheLimitRunsAndTheNextStartsWhenOneFinishes) 
   EXPECT_EQ(manager.activeDownloads(), 0);
 }
 
+// ctest-label: tsan
 TEST_F(CreativeDownloadTest, OneFileForTwoPlacementsIsDownloadedOnceAndReachesBoth) {
   auto first = Element(), second = Element(), host = Element();
   manager.QueueAssetDownload(Video(1), true, first, 2);
@@ -76,6 +78,7 @@ TEST_F(CreativeDownloadTest, OneFileForTwoPlacementsIsDownloadedOnceAndReachesBo
   EXPECT_EQ(server.Requests("/v1.mp4"), 1);
 }
 
+// ctest-label: tsan
 TEST_F(CreativeDownloadTest, ASecondRequestForAWaitingFileHalvesItsPriority) {
   for (int i = 1; i <= 3; ++i) manager.QueueAssetDownload(Video(i), true, Element(), 2);  // the three slots
   manager.QueueAssetDownload(Video(4), true, Element(), 2);
@@ -95,6 +98,7 @@ TEST_F(CreativeDownloadTest, ASecondRequestForAWaitingFileHalvesItsPriority) {
   EXPECT_LT(started(4), static_cast<long>(lines.size()));
 }
 
+// ctest-label: tsan
 TEST_F(CreativeDownloadTest, StoppingEmptiesTheWaitingQueueWhileRunningDownloadsFinish) {
   std::vector<std::shared_ptr<AdData>> ads;
   for (int i = 1; i <= 4; ++i) {
@@ -109,6 +113,7 @@ TEST_F(CreativeDownloadTest, StoppingEmptiesTheWaitingQueueWhileRunningDownloads
   EXPECT_EQ(server.Requests("/v4.mp4"), 0);
 }
 
+// ctest-label: tsan
 TEST_F(CreativeDownloadTest, AFailedDownloadLeavesTheElementNotReadyAndIsNotAskedForAgain) {
   auto ad = Element();
   ad->remoteContentAssetUrl = server.Url("/missing.mp4");
@@ -122,6 +127,7 @@ TEST_F(CreativeDownloadTest, AFailedDownloadLeavesTheElementNotReadyAndIsNotAske
   EXPECT_FALSE(manager.IsQueued(ad->remoteContentAssetUrl));
 }
 
+// ctest-label: tsan
 TEST_F(CreativeDownloadTest, QueueingFromSeveralThreadsStartsOnTheMainThread) {
   std::vector<std::shared_ptr<AdData>> ads(6);
   for (auto& a : ads) a = Element();

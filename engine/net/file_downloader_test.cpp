@@ -73,6 +73,7 @@ class FileDownloadTest : public engine::testing::EngineTest {
   fs::path folder;
 };
 
+// ctest-label: tsan
 TEST_F(FileDownloadTest, WritesTheWholeBodyAtTheDestinationAndReportsProgress) {
   Outcome out;
   auto d = Make("/big.bin", "sub/dir/big.bin", out);
@@ -88,6 +89,7 @@ TEST_F(FileDownloadTest, WritesTheWholeBodyAtTheDestinationAndReportsProgress) {
   EXPECT_EQ(d->responseHeaders().Get("Content-Type").value_or(""), "application/octet-stream");
 }
 
+// ctest-label: tsan
 TEST_F(FileDownloadTest, FailuresGiveTheirStatusAndLeaveNoFile) {
   struct Case {
     const char* name;
@@ -124,6 +126,7 @@ TEST_F(FileDownloadTest, FailuresGiveTheirStatusAndLeaveNoFile) {
   EXPECT_FALSE(fs::exists("/tmp/wendlow-absolute.bin"));
 }
 
+// ctest-label: tsan
 TEST_F(FileDownloadTest, FullDiskAndCancelTextsAreTheDownloaderOwn) {
   FileDownloader::SetWriteFunctionForTesting(&FullDisk);
   Outcome out;
@@ -140,6 +143,7 @@ TEST_F(FileDownloadTest, FullDiskAndCancelTextsAreTheDownloaderOwn) {
   EXPECT_EQ(c->error(), "Request has been cancelled.");
 }
 
+// ctest-label: tsan
 TEST_F(FileDownloadTest, AnExistingDestinationIsKeptUnlessOverwriteIsOn) {
   fs::create_directories(folder);
   std::ofstream(folder / "a.bin") << "old";
@@ -160,6 +164,7 @@ TEST_F(FileDownloadTest, AnExistingDestinationIsKeptUnlessOverwriteIsOn) {
   EXPECT_EQ(ReadFile(folder / "a.bin"), big);
 }
 
+// ctest-label: tsan
 TEST_F(FileDownloadTest, ADroppedDownloaderOrEndedRuntimeRaisesNothingAndLeavesNothing) {
   Outcome out;
   auto d = Make("/slow", "a.bin", out);

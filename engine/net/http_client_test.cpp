@@ -45,6 +45,7 @@ class HttpClientTest : public engine::testing::EngineTest {
   Client client;
 };
 
+// ctest-label: tsan
 TEST_F(HttpClientTest, GetReturnsStatusHeadersAndBodyAtTheNextFrame) {
   auto task = client.Get(server.Url("/hello"));
   Frame();
@@ -57,6 +58,7 @@ TEST_F(HttpClientTest, GetReturnsStatusHeadersAndBodyAtTheNextFrame) {
   EXPECT_EQ(r.headers.Get("content-type").value_or(""), "text/plain");
 }
 
+// ctest-label: tsan
 TEST_F(HttpClientTest, PostSendsBodyContentTypeAndHeaders) {
   auto task = client.Post(server.Url("/echo"), R"({"a":1})", "application/json", {{"X-Token", "abc"}});
   FramesUntilDone(task);
@@ -66,6 +68,7 @@ TEST_F(HttpClientTest, PostSendsBodyContentTypeAndHeaders) {
   EXPECT_EQ(task.Result().headers.Get("X-Seen-Token").value_or(""), "abc");
 }
 
+// ctest-label: tsan
 TEST_F(HttpClientTest, ErrorStatusesAreAnswersAndRedirectsFollowOrNot) {
   struct Case {
     const char* path;
@@ -93,6 +96,7 @@ TEST_F(HttpClientTest, ErrorStatusesAreAnswersAndRedirectsFollowOrNot) {
   }
 }
 
+// ctest-label: tsan
 TEST_F(HttpClientTest, TimeoutCancellationAndForeignSchemesFailTheTask) {
   Request slow;
   slow.url = server.Url("/slow");
@@ -115,6 +119,7 @@ TEST_F(HttpClientTest, TimeoutCancellationAndForeignSchemesFailTheTask) {
   EXPECT_EQ(KindOf(refused), ErrorKind::Connection);
 }
 
+// ctest-label: tsan
 TEST_F(HttpClientTest, ResultsArriveInStartOrderWhateverFinishesFirst) {
   server.ServeSlowly("/bit-slow", "second", 100);
   std::vector<std::string> order;
@@ -137,6 +142,7 @@ Task<void> AwaitSlow(Client& client, std::string url, Witness w) {
   ++*w.resumed;
 }
 
+// ctest-label: tsan
 TEST_F(HttpClientTest, EndingTheRuntimeCancelsRunningRequestsAndDropsTheirAwaiters) {
   auto resumed = std::make_shared<int>(0), destroyed = std::make_shared<int>(0);
   auto task = AwaitSlow(client, server.Url("/slow"), Witness{resumed, destroyed});
