@@ -14,6 +14,7 @@
 #include "engine/graphics/texture2d.h"
 #include "engine/net/file_downloader.h"
 #include "engine/testing/images.h"
+#include "framework/core/core.h"
 
 namespace Quorvex::Assets {
 namespace {
@@ -118,14 +119,14 @@ TEST_F(AssetsDownloadTest, ContentTypesChooseTheExtensionWhileTheMetadataKeepsTh
 
 // ctest-label: tsan
 TEST_F(AssetsDownloadTest, FailuresMapToAssetCodesAndLeaveNeitherFileNorMetadata) {
-  StartCore(R"({"timeout":150})");
   struct Case {
     const char* name;
     const char* path;
     int code;
     bool fullDisk = false;
     bool cancel = false;
-  } cases[] = {{"time-out", "/slow.png", 1},
+    int timeoutMs = 10000;
+  } cases[] = {{"time-out", "/slow.png", 1, false, false, 150},
                {"full disk", "/files/logo.png", 101, true},
                {"cancelled", "/slow.png", 401, false, true},
                {"not found", "/missing", 400},
@@ -134,6 +135,8 @@ TEST_F(AssetsDownloadTest, FailuresMapToAssetCodesAndLeaveNeitherFileNorMetadata
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     engine::net::FileDownloader::SetWriteFunctionForTesting(c.fullDisk ? &FullDisk : nullptr);
+    if (Core::IsInitialized()) Core::Deinitialize(true, {});
+    StartCore(R"({"timeout":)" + std::to_string(c.timeoutMs) + "}");
     const std::string url = server.Url(c.path) + "?case=" + std::to_string(++n);
     auto t = DownloadTemp(url, 1, c.cancel);
     ASSERT_TRUE(t.done);
