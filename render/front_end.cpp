@@ -289,12 +289,48 @@ struct FrontEnd::Impl {
     }
   }
 
+  // The text with line breaks between words so that each line fits `width` pixels.
+  sf::String Wrap(const sf::String& text, unsigned pixels, float width) const {
+    sf::String out, line, word;
+    auto fits = [&](const sf::String& candidate) {
+      return sf::Text(candidate, font, pixels).getLocalBounds().width <= width;
+    };
+    auto flushWord = [&] {
+      if (word.isEmpty()) return;
+      if (line.isEmpty()) {
+        line = word;
+      } else if (fits(line + " " + word)) {
+        line += " " + word;
+      } else {
+        out += line + "\n";
+        line = word;
+      }
+      word.clear();
+    };
+    for (std::size_t i = 0; i < text.getSize(); ++i) {
+      sf::Uint32 c = text[i];
+      if (c == ' ') {
+        flushWord();
+      } else if (c == '\n') {
+        flushWord();
+        out += line + "\n";
+        line.clear();
+      } else {
+        word += c;
+      }
+    }
+    flushWord();
+    return out + line;
+  }
+
   void DrawText(const engine::Text& text, const engine::Canvas* canvas, engine::Rect rect,
                 engine::Color color) {
     if (!fontLoaded || text.text.empty()) return;
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    sf::Text t(sf::String::fromUtf8(text.text.begin(), text.text.end()), font,
-               static_cast<unsigned>(std::max(6.0f, text.fontSize * scale)));
+    const auto pixels = static_cast<unsigned>(std::max(6.0f, text.fontSize * scale));
+    sf::String content = sf::String::fromUtf8(text.text.begin(), text.text.end());
+    if (text.wrap) content = Wrap(content, pixels, rect.width);
+    sf::Text t(content, font, pixels);
     t.setFillColor(ToSf(color));
     sf::FloatRect b = t.getLocalBounds();
     int a = static_cast<int>(text.alignment);

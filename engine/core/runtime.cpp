@@ -170,6 +170,7 @@ void Runtime::Frame(double unscaled) {
   // 3. input, network results (in the order the transfers started) and work handed over from
   //    other threads
   Input::BeginFrame(static_cast<float>(unscaled));
+  ForEachSubsystem([&](Subsystem& s) { s.OnInput(); });
   if (network_) network_->DeliverCompleted();
   dispatcher_->Drain();
 

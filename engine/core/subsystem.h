@@ -13,6 +13,8 @@ class GameObject;
 //   each physics step due   FixedUpdate, then OnFixedStep: PhysicsWorld steps the world and
 //                           delivers trigger and collision callbacks; then the routines that
 //                           wait for the physics step
+//   after input is latched  OnInput: subsystems that take input before the game sees it
+//                           (device/'s overlay: an open modal dialog takes Escape)
 //   after Update            (and the frame's routines and Invoke timers) OnUpdate: the native
 //                           bridge's first (priority -1000: the frame's unscaled time for
 //                           other threads' call-log lines), NavMeshSystem (priority -10, the
@@ -33,6 +35,8 @@ class Subsystem {
   virtual int priority() const { return 0; }
   // After FixedUpdate of the step: step the world, deliver physics callbacks.
   virtual void OnFixedStep(float /*dt*/) {}
+  // After the frame's input is latched, before the game's Update reads it.
+  virtual void OnInput() {}
   // After Update, routines and Invoke timers of the frame (tweens, agents, animators).
   virtual void OnUpdate(float /*dt*/) {}
   // After LateUpdate: drawing and interface events.

@@ -13,6 +13,7 @@ struct State {
   std::array<bool, kKeys> fed{};      // what the front-end / script says now
   std::array<bool, kKeys> current{};  // latched for this frame
   std::array<bool, kKeys> previous{};
+  std::array<bool, kKeys> taken{};  // claimed by TakeKeyDown until released
   Vector2 mouse;
   std::vector<Touch> touches;
   float horizontal = 0, vertical = 0;  // smoothed axes
@@ -47,9 +48,18 @@ float Smooth(float value, float target, float dt) {
 }
 }  // namespace
 
-bool Input::GetKey(KeyCode k) { return S().current[Index(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().current[Index(k)] && !S().previous[Index(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return !S().current[Index(k)] && S().previous[Index(k)]; }
+bool Input::GetKey(KeyCode k) { return S().current[Index(k)] && !S().taken[Index(k)]; }
+bool Input::GetKeyDown(KeyCode k) {
+  return S().current[Index(k)] && !S().previous[Index(k)] && !S().taken[Index(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+  return !S().current[Index(k)] && S().previous[Index(k)] && !S().taken[Index(k)];
+}
+bool Input::TakeKeyDown(KeyCode k) {
+  if (!GetKeyDown(k)) return false;
+  S().taken[Index(k)] = true;
+  return true;
+}
 
 float Input::GetAxis(const std::string& axis) {
   if (axis == "Horizontal") return S().horizontal;
@@ -88,6 +98,9 @@ void Input::BeginFrame(float dt) {
   State& s = S();
   s.previous = s.current;
   s.current = s.fed;
+  // A taken key stays hidden through the frame of its release, and is free again after it.
+  for (int k = 0; k < kKeys; ++k)
+    if (!s.previous[k]) s.taken[k] = false;
   s.horizontal = Smooth(s.horizontal, RawHorizontal(s), dt);
   s.vertical = Smooth(s.vertical, RawVertical(s), dt);
 }

@@ -33,6 +33,11 @@ class Input {
   static int touchCount();
   static Touch GetTouch(int index);
   static bool anyKey();
+  // Claims a key that went down this frame for the caller (a modal dialog taking Escape before
+  // the game): true when it did, and from then on GetKey, GetKeyDown and GetKeyUp report nothing
+  // of that key until it has been released. False when the key did not go down this frame or
+  // was taken already.
+  static bool TakeKeyDown(KeyCode key);
 
   // Feeding (front-end, scripted input).
   static void SetKey(KeyCode key, bool down);

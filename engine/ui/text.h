@@ -26,6 +26,9 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;  // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
+  // Breaks lines between words so that each fits the rect's width (a word longer than the width
+  // stays whole); without it a line runs past the rect. Explicit line breaks are kept either way.
+  bool wrap = false;
 
   Text() {
     raycastTarget = false;
