@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/assets_command.h"
+#include "app/commands/consent_command.h"
 #include "app/commands/device_command.h"
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
@@ -60,6 +61,15 @@ int main(int argc, char** argv) {
   deviceCalls->add_option("--data-dir", deviceDataDir, "persistent data folder");
   deviceCalls->add_option("--class", deviceClass, "only this native class (full name or its last part)");
 
+  std::string consentDataDir;
+  auto* consentCmd = cli.add_subcommand("consent", "The stored consent statuses");
+  consentCmd->require_subcommand(1);
+  auto* consentShow = consentCmd->add_subcommand("show", "Print the five stored consent statuses by name");
+  consentShow->add_option("--data-dir", consentDataDir, "persistent data folder");
+  auto* consentReset =
+      consentCmd->add_subcommand("reset", "Clear the stored consent statuses (asked again next start)");
+  consentReset->add_option("--data-dir", consentDataDir, "persistent data folder");
+
   std::string saveFile;
   auto* saveCmd = cli.add_subcommand("save", "Inspect or create save files");
   saveCmd->require_subcommand(1);
@@ -82,6 +92,9 @@ int main(int argc, char** argv) {
   if (int rc = app::RunAssetsCommand(assets); rc >= 0) return rc;
 
   if (*jsonParse) return app::RunJsonParse(jsonFile);
+
+  if (*consentShow) return app::RunConsentShow(consentDataDir);
+  if (*consentReset) return app::RunConsentReset(consentDataDir);
 
   if (*deviceShow) return app::RunDeviceShow(deviceDataDir, deviceFile);
   if (*deviceCalls) return app::RunDeviceCalls(deviceDataDir, deviceClass);

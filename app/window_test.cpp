@@ -5,10 +5,15 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/game_session.h"
+#include "device/device.h"
+#include "device/screen/overlay.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/settings/stored_settings.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/overlay/canvas_manager.h"
@@ -27,11 +32,24 @@ class WindowTest : public ::testing::Test {
   WindowTest()
       : dataDir(std::filesystem::temp_directory_path() / ("wendlow-window-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dataDir);
+    // A new game asks for consent first; here the device accepts as soon as the popup shows.
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "device.json")
+        << R"({"privacy_popup": {"answer": "accept", "after_seconds": 0}})";
   }
   ~WindowTest() override { std::filesystem::remove_all(dataDir); }
 
   void Steps(render::FrontEnd& w, double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) ASSERT_TRUE(w.Step(1.0 / 60));
+  }
+  // Runs the window until the start-up's privacy popup has been answered and closed.
+  void SettleConsent(render::FrontEnd& w) {
+    auto settled = [] {
+      return engine::StoredSettings::GetInt("consent_status_PrivacyPolicy") == 1 &&
+             !device::screen::Overlay::HasModalLayer();
+    };
+    for (int i = 0; i < 300 && !settled(); ++i) ASSERT_TRUE(w.Step(1.0 / 60));
+    ASSERT_TRUE(settled()) << "the popup was answered";
   }
   // Clicks the centre of a named interface element, as a mouse in the window would.
   void Click(render::FrontEnd& w, const std::string& name) {
@@ -71,6 +89,7 @@ TEST_F(WindowTest, UpgradeButtonOpensThePanelAndCloseClosesIt) {
   GameSession session({dataDir.string(), 1, false, false});
   ASSERT_TRUE(session.Start("city", false));
   render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
   Steps(window, 0.5);
   auto* overlay = engine::Scene::FindObjectOfType<CanvasManager>();
   ASSERT_NE(overlay, nullptr);
@@ -123,6 +142,7 @@ TEST_F(WindowTest, JoystickDraggedRightMovesTheBusTowardsMinusX) {
   GameSession session({dataDir.string(), 1, false, false});
   ASSERT_TRUE(session.Start("city", false));
   render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
   Steps(window, 0.5);
   engine::GameObject* bus = engine::Scene::FindWithTag("Player");
   ASSERT_NE(bus, nullptr);
@@ -139,6 +159,66 @@ TEST_F(WindowTest, JoystickDraggedRightMovesTheBusTowardsMinusX) {
   window.InjectMouse(cx + 80, cy, false);
   Steps(window, 2.0 / 60);
   EXPECT_LT(bus->transform().position().x, startX - 1.0f) << "screen right is world -x";
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The player's side of consent: a plain play on a new game shows the privacy popup until the
+// player accepts it; the next start asks nothing.
+TEST_F(WindowTest, APlainPlayShowsThePrivacyPopupUntilThePlayerAcceptsAndTheNextStartAsksNothing) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  std::filesystem::remove(dataDir / "device.json");  // the shipped device: the popup is the player's
+  device::UsePlayerAnswers(true);
+  struct Reset {
+    ~Reset() { device::UsePlayerAnswers(false); }
+  } reset;
+  const std::string callLog = (dataDir / "device" / "calls.jsonl").string();
+  {
+    GameSession session({dataDir.string(), 1, false, false});
+    ASSERT_TRUE(session.Start("city", true));
+    render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+    Steps(window, 4);  // the device would have accepted after 2 s; the player has not
+    ASSERT_TRUE(device::screen::Overlay::HasModalLayer());
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the game waits under the popup";
+
+    // Drawn: the panel and the accept button's green, over the dimmed game.
+    engine::Rect accept =
+        engine::Scene::Find("PrivacyPopupAcceptButton")->GetComponent<engine::RectTransform>()->screenRect();
+    std::string path = (dataDir / "popup.png").string();
+    ASSERT_TRUE(window.SaveScreenshot(path));
+    sf::Image shot;
+    ASSERT_TRUE(shot.loadFromFile(path));
+    sf::Color button =
+        shot.getPixel(static_cast<unsigned>(accept.x + 8), static_cast<unsigned>(960 - accept.y - 8));
+    EXPECT_GT(button.g, button.r + 40) << "green accept button";
+    sf::Color panel = shot.getPixel(270, static_cast<unsigned>(960 - accept.yMax() - 30));
+    EXPECT_GT(panel.r, 220) << "light panel";
+
+    Click(window, "PrivacyPopupAcceptButton");
+    Steps(window, 0.25);
+    EXPECT_FALSE(device::screen::Overlay::HasModalLayer());
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    for (const char* type : {"PrivacyPolicy", "Analytics", "Profiling", "Over16YearsOld"})
+      EXPECT_EQ(engine::StoredSettings::GetInt(std::string("consent_status_") + type), 1) << type;
+  }
+  {
+    GameSession session({dataDir.string(), 1, false, false});
+    ASSERT_TRUE(session.Start("city", true));
+    render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+    for (int i = 0; i < 180; ++i) {
+      ASSERT_TRUE(window.Step(1.0 / 60));
+      ASSERT_FALSE(device::screen::Overlay::HasModalLayer()) << "frame " << i;
+    }
+  }
+  std::ifstream in(callLog);
+  int shows = 0;
+  for (std::string line; std::getline(in, line);)
+    shows += line.find("ShowTosAndPrivacyPolicyPopup") != std::string::npos;
+  EXPECT_EQ(shows, 1);
 }
 
 }  // namespace

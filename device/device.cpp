@@ -1,6 +1,7 @@
 #include "device/device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "device/detail/stand_ins.h"
@@ -21,6 +22,8 @@ std::string& DeviceFileSlot() {
   static std::string path;
   return path;
 }
+
+std::atomic<bool> gPlayerAnswers{false};
 
 // Holds the runtime's device and runs its due answers at the end of every frame.
 class DeviceSubsystem : public engine::Subsystem {
@@ -128,6 +131,8 @@ void Device::Shutdown() {
 // ---- installing ------------------------------------------------------------------------------
 
 void UseDeviceFile(std::string path) { DeviceFileSlot() = std::move(path); }
+void UsePlayerAnswers(bool playerAnswers) { gPlayerAnswers.store(playerAnswers); }
+bool PlayerAnswers() { return gPlayerAnswers.load(); }
 const std::string& DeviceFile() { return DeviceFileSlot(); }
 
 bool CheckDeviceFile(const std::string& path, std::string* problems) {

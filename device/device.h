@@ -82,6 +82,11 @@ class Device {
 // The --device file every later Install reads (empty: none). Process-wide: a program option.
 void UseDeviceFile(std::string path);
 const std::string& DeviceFile();
+// Who answers the device's popups (the privacy popup): in a plain `play` window the player, by
+// clicking; everywhere else (headless, `screenshot`, `--autoplay`, tests) the device itself, as
+// its configuration says (`privacy_popup`). Process-wide: a program option, read at each show.
+void UsePlayerAnswers(bool playerAnswers);
+bool PlayerAnswers();
 // Whether `path` is a device file that can be used; otherwise the problems, one per line.
 bool CheckDeviceFile(const std::string& path, std::string* problems);
 

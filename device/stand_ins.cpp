@@ -14,6 +14,7 @@ void RegisterStandIns(engine::NativeBridge& bridge, const std::shared_ptr<Device
   RegisterLocale(bridge, device);
   RegisterDeviceUtilities(bridge, device);
   RegisterActivity(bridge, device);
+  RegisterPrivacyPopup(bridge, device);
 }
 
 void AnswerListener(Device& device, double delaySeconds, engine::NativeValue::Proxy listener,

@@ -340,11 +340,46 @@ struct FrontEnd::Impl {
     float y =
         row == 0 ? topY : (row == 1 ? topY + (rect.height - b.height) / 2 : topY + rect.height - b.height);
     t.setPosition(std::round(x - b.left), std::round(y - b.top));
-    window.draw(t);
+    if (col == 0 || content.find("\n") == sf::String::InvalidPos) {
+      window.draw(t);
+      return;
+    }
+    // Several lines: each one placed by the alignment within the block.
+    const float lineSpacing = font.getLineSpacing(pixels);
+    std::size_t start = 0;
+    for (int line = 0; start <= content.getSize(); ++line) {
+      std::size_t end = content.find("\n", start);
+      if (end == sf::String::InvalidPos) end = content.getSize();
+      sf::Text part(content.substring(start, end - start), font, pixels);
+      part.setFillColor(ToSf(color));
+      const float w = part.getLocalBounds().width;
+      const float px = col == 1 ? rect.x + (rect.width - w) / 2 : rect.xMax() - w;
+      part.setPosition(std::round(px - part.getLocalBounds().left),
+                       std::round(y - b.top + line * lineSpacing));
+      window.draw(part);
+      start = end + 1;
+    }
   }
 
+  // The interface, back to front. A joystick is drawn over the rest of its own canvas, so a
+  // canvas above it (a dialog) covers it too.
   void DrawInterface() {
+    std::vector<const engine::Joystick*> sticks;
+    for (auto* j : engine::Scene::FindObjectsOfType<engine::Joystick>())
+      if (j->isActiveAndEnabled() && j->GetComponent<engine::RectTransform>()) sticks.push_back(j);
+    auto drawSticksOf = [&](const engine::Canvas* canvas) {
+      for (auto& j : sticks)
+        if (j && j->GetComponent<engine::RectTransform>()->canvas() == canvas) {
+          DrawJoystick(*j);
+          j = nullptr;
+        }
+    };
+    const engine::Canvas* current = nullptr;
     for (const auto& item : engine::BuildUiDrawList()) {
+      if (item.canvas != current) {
+        if (current) drawSticksOf(current);
+        current = item.canvas;
+      }
       if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
         engine::Rect r = image->FilledRect(item.screenRect);
         if (r.width <= 0 || r.height <= 0) continue;
@@ -356,32 +391,29 @@ struct FrontEnd::Impl {
         DrawText(*text, item.canvas, item.screenRect, item.color);
       }
     }
-    DrawJoysticks();
+    // The rest: the last canvas's, and those on canvases with nothing else to draw.
+    for (auto* j : sticks)
+      if (j) DrawJoystick(*j);
   }
 
   // The stick: a ring where the joystick's rect is, and its handle at the current deflection.
-  void DrawJoysticks() {
-    for (auto* j : engine::Scene::FindObjectsOfType<engine::Joystick>()) {
-      if (!j->isActiveAndEnabled()) continue;
-      auto* rt = j->GetComponent<engine::RectTransform>();
-      if (!rt) continue;
-      engine::Rect r = rt->screenRect();
-      float radius = std::min(r.width, r.height) / 2;
-      sf::CircleShape ring(radius, 40);
-      ring.setOrigin(radius, radius);
-      ring.setPosition(ToWindow(r.center().x, r.center().y));
-      ring.setFillColor(sf::Color(255, 255, 255, 40));
-      ring.setOutlineColor(sf::Color(255, 255, 255, 140));
-      ring.setOutlineThickness(3);
-      window.draw(ring);
-      float hr = radius * 0.42f;
-      engine::Vector2 hp = r.center() + j->handle() * radius;
-      sf::CircleShape handle(hr, 32);
-      handle.setOrigin(hr, hr);
-      handle.setPosition(ToWindow(hp.x, hp.y));
-      handle.setFillColor(sf::Color(255, 255, 255, j->held() ? 230 : 170));
-      window.draw(handle);
-    }
+  void DrawJoystick(const engine::Joystick& j) {
+    engine::Rect r = j.GetComponent<engine::RectTransform>()->screenRect();
+    float radius = std::min(r.width, r.height) / 2;
+    sf::CircleShape ring(radius, 40);
+    ring.setOrigin(radius, radius);
+    ring.setPosition(ToWindow(r.center().x, r.center().y));
+    ring.setFillColor(sf::Color(255, 255, 255, 40));
+    ring.setOutlineColor(sf::Color(255, 255, 255, 140));
+    ring.setOutlineThickness(3);
+    window.draw(ring);
+    float hr = radius * 0.42f;
+    engine::Vector2 hp = r.center() + j.handle() * radius;
+    sf::CircleShape handle(hr, 32);
+    handle.setOrigin(hr, hr);
+    handle.setPosition(ToWindow(hp.x, hp.y));
+    handle.setFillColor(sf::Color(255, 255, 255, j.held() ? 230 : 170));
+    window.draw(handle);
   }
 
   void Draw() {

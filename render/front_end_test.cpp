@@ -4,9 +4,14 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
+
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "render/testing/xvfb_display.h"
 
 // These tests draw through Mesa's software OpenGL, whose drivers keep allocations until the
@@ -50,6 +55,46 @@ TEST_F(FrontEndTest, DrawsTheSceneThroughItsCameraIntoAScreenshot) {
   EXPECT_GT(right.r, 200);
   EXPECT_LT(right.g, 60);
   EXPECT_NE(centre, right);
+}
+
+// A long label in a narrow rect: wrapped, its ink stays inside the rect's width and takes
+// several lines; unwrapped, it runs past the rect.
+TEST_F(FrontEndTest, AWrappedLabelKeepsToItsRectsWidth) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  auto& canvas = Create("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  auto& labelObject = Create("Label", &canvas.transform());
+  auto& rect = engine::RectTransform::Of(labelObject);
+  rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect.SetSizeDelta({400, 600});  // canvas units: 200 x 300 pixels in a 540-pixel window
+  auto& label = labelObject.AddComponent<engine::Text>();
+  label.text = "one two three four five six seven eight nine ten eleven twelve";
+  label.fontSize = 40;
+  label.color = engine::Color::white();
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  FrontEnd window(runtime(), {540, 960, "test", false});
+  auto inkColumns = [&](bool wrap) {
+    label.wrap = wrap;
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(window.Step(1.0 / 60));
+    std::string path = (dataDir() / "label.png").string();
+    EXPECT_TRUE(window.SaveScreenshot(path));
+    sf::Image img;
+    EXPECT_TRUE(img.loadFromFile(path));
+    unsigned left = 540, right = 0, top = 960, bottom = 0;
+    for (unsigned y = 0; y < 960; ++y)
+      for (unsigned x = 0; x < 540; ++x)
+        if (img.getPixel(x, y).r > 128) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return std::pair{right - left, bottom - top};
+  };
+  auto [wrappedWidth, wrappedHeight] = inkColumns(true);
+  EXPECT_LE(wrappedWidth, 200u);
+  EXPECT_GT(wrappedHeight, 60u) << "several lines";
+  auto [plainWidth, plainHeight] = inkColumns(false);
+  EXPECT_GT(plainWidth, 300u);
+  EXPECT_LT(plainHeight, 40u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game_session.h"
+#include "device/device.h"
 #include "engine/core/runtime.h"
 #include "render/front_end.h"
 
@@ -18,6 +19,9 @@ int RunPlay(const PlayOptions& options) {
     sim.dataDir = options.dataDir;
     return RunSim(sim);
   }
+  // In a plain play the player answers the device's popups; with the autoplay at the wheel, the
+  // device configuration does.
+  device::UsePlayerAnswers(!options.autoplay);
   GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/true});
   if (!session.Start(options.scene, /*withLoadingScreen=*/!options.autoplay)) return 1;
   if (options.autoplay && options.scene == "city") session.EnableAutoplay();

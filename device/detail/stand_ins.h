@@ -25,6 +25,7 @@ void RegisterAdvertisements(engine::NativeBridge& bridge, const std::shared_ptr<
 void RegisterLocale(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 void RegisterDeviceUtilities(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 void RegisterActivity(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
+void RegisterPrivacyPopup(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 
 // Calls `method` on `listener` with `args` from the worker after delaySeconds. A null listener
 // (none was set before the call) gets nothing, with a warning now.

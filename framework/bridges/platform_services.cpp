@@ -4,6 +4,7 @@
 #include "framework/bridges/android_firebase_remote_config_service.h"
 #include "framework/bridges/android_firebase_service.h"
 #include "framework/consent/consent_service.h"
+#include "framework/data/data_service.h"
 #include "framework/metadata/advertisements_service.h"
 #include "framework/metadata/application_metadata_service.h"
 
@@ -11,6 +12,7 @@ namespace Quorvex {
 
 void RegisterPlatformServices(ServiceRegistry& registry) {
   Privacy::RegisterConsentContract(registry);
+  Data::RegisterDataService(registry);
   ApplicationMetadata::RegisterApplicationMetadataService(registry);
   Advertisements::RegisterAdvertisementsService(registry);
   Firebase::RegisterAndroidFirebaseService(registry);

@@ -49,6 +49,20 @@ const TypeEntry* TypeRegistry::FindByName(std::string_view name) {
   return nullptr;
 }
 
+std::vector<const TypeEntry*> TypeRegistry::Implementations(std::type_index base) {
+  std::lock_guard lock(gMutex);
+  std::vector<const TypeEntry*> found;
+  for (auto& e : Entries()) {
+    if (e.isAbstract || !e.create || e.type == base) continue;
+    for (auto& [t, cast] : e.upcasts)
+      if (t == base) {
+        found.push_back(&e);
+        break;
+      }
+  }
+  return found;
+}
+
 std::string TypeRegistry::NameOf(const std::type_info& type) {
   if (auto* e = Find(type)) return e->name;
   return DottedTypeName(type);

@@ -59,6 +59,9 @@ class TypeRegistry {
   static const TypeEntry* Find(std::type_index type);
   // The entry registered under `name` or under it as a former name, or null.
   static const TypeEntry* FindByName(std::string_view name);
+  // The registered types that can be made and read as `base` (a declared base), in registration
+  // order: "the first type known to implement" an interface is the front.
+  static std::vector<const TypeEntry*> Implementations(std::type_index base);
   // The registered name of a type, else its dotted C++ name.
   static std::string NameOf(const std::type_info& type);
   // Forgets the registrations made after the first `count` (tests).

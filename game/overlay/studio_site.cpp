@@ -1,68 +1,36 @@
 #include "game/overlay/studio_site.h"
 
-#include <sstream>
-#include <string_view>
-
-#include "engine/app/resources.h"
 #include "engine/core/log.h"
+#include "framework/core/core.h"
+#include "framework/metadata/application_metadata_service.h"
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-  const char* ws = " \t\r\n";
-  auto begin = s.find_first_not_of(ws);
-  if (begin == std::string_view::npos) return {};
-  auto end = s.find_last_not_of(ws);
-  return s.substr(begin, end - begin + 1);
-}
+using Quorvex::ApplicationMetadata::ApplicationMetadataConfigNode;
+using Quorvex::ApplicationMetadata::IApplicationMetadataService;
 
-bool IsWebAddress(std::string_view url) {
-  for (std::string_view scheme : {"https://", "http://"})
-    if (url.size() > scheme.size() && url.substr(0, scheme.size()) == scheme) return true;
-  return false;
+std::optional<std::string> Page(std::string url, const char* field) {
+  if (url.empty()) {
+    engine::Debug::LogError(std::string("The studio's page is not configured: ") +
+                            ApplicationMetadataConfigNode::kKey + "/" + field + " is empty");
+    return std::nullopt;
+  }
+  return url;
 }
 
 }  // namespace
 
-std::optional<std::string> StudioSite::Parse(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::string_view l = Trim(line);
-    if (l.empty() || l.front() == '#') continue;
-    auto eq = l.find('=');
-    if (eq == std::string_view::npos || Trim(l.substr(0, eq)) != "site") continue;
-    std::string_view url = Trim(l.substr(eq + 1));
-    while (!url.empty() && url.back() == '/') url.remove_suffix(1);
-    // Only a plain web address: the pages are opened in the system browser.
-    if (!IsWebAddress(url) || url.find_first_of(" \t") != std::string_view::npos) return std::nullopt;
-    return std::string(url);
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> StudioSite::Address() {
-  auto text = engine::Resources::LoadText(kResource);
-  if (!text) {
-    engine::Debug::LogError(std::string("The studio's site is not configured: resource ") + kResource +
-                            " is missing");
-    return std::nullopt;
-  }
-  auto site = Parse(*text);
-  if (!site)
-    engine::Debug::LogError(std::string("The studio's site is not configured: ") + kResource +
-                            " has no line \"site = <http or https address>\"");
-  return site;
-}
-
 std::optional<std::string> StudioSite::TermsOfService() {
-  auto site = Address();
-  if (!site) return std::nullopt;
-  return *site + "/terms-of-service";
+  // The service resolves the device's language; before the framework has started, the node's own address.
+  if (auto metadata = Quorvex::Core::GetService<IApplicationMetadataService>())
+    return Page(metadata->GetTermsOfServiceUrl(), "termsOfServiceUrl");
+  return Page(Quorvex::Core::Config().GetConfigNode<ApplicationMetadataConfigNode>()->termsOfServiceUrl,
+              "termsOfServiceUrl");
 }
 
 std::optional<std::string> StudioSite::PrivacyPolicy() {
-  auto site = Address();
-  if (!site) return std::nullopt;
-  return *site + "/privacy-policy/";
+  if (auto metadata = Quorvex::Core::GetService<IApplicationMetadataService>())
+    return Page(metadata->GetPrivacyPolicyUrl(), "privacyPolicyUrl");
+  return Page(Quorvex::Core::Config().GetConfigNode<ApplicationMetadataConfigNode>()->privacyPolicyUrl,
+              "privacyPolicyUrl");
 }

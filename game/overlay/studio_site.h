@@ -1,7 +1,8 @@
 #pragma once
 
-// The studio's web site, read from the configuration resource "studio.cfg" (a line
-// "site = https://..."), and the addresses of its policy pages.
+// The studio's policy pages: the terms-of-service and privacy-policy addresses of the framework's
+// application metadata ("core_applicationMetadata" of Core/config.json, resolved for the device's
+// language), the same addresses the privacy popup offers.
 
 #include <optional>
 #include <string>
@@ -10,16 +11,7 @@ class StudioSite {
  public:
   StudioSite() = delete;
 
-  static constexpr const char* kResource = "studio.cfg";
-
-  // The site's address without a trailing slash, or none (logged) when the resource is missing
-  // or holds no http/https address.
-  static std::optional<std::string> Address();
-  // The same from the resource's text (for callers that already have it).
-  static std::optional<std::string> Parse(const std::string& text);
-
-  // "<site>/terms-of-service", or none as Address().
+  // The address, or none (logged) when the configuration has none.
   static std::optional<std::string> TermsOfService();
-  // "<site>/privacy-policy/", or none as Address().
   static std::optional<std::string> PrivacyPolicy();
 };

@@ -2,32 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
+#include "engine/testing/engine_test.h"
+#include "framework/core/core.h"
 
 namespace {
 
-TEST(StudioSite, ReadsOnlyAPlainWebAddress) {
-  struct Case {
-    const char* text;
-    std::optional<std::string> site;
-  };
-  const Case cases[] = {
-      {"site = https://www.vantorgames.com\n", "https://www.vantorgames.com"},
-      {"# comment\n\n  site=http://studio.example/  \n", "http://studio.example"},
-      {"site = https://studio.example///\r\n", "https://studio.example"},
-      {"other = 1\nsite = https://a.example\nsite = https://b.example\n", "https://a.example"},
-      {"", std::nullopt},
-      {"website = https://a.example", std::nullopt},
-      {"site = file:///etc/passwd", std::nullopt},
-      {"site = javascript:alert(1)", std::nullopt},
-      {"site = https://", std::nullopt},
-      {"site = https://a.example/ x", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(StudioSite::Parse(c.text), c.site);
+class StudioSiteTest : public engine::testing::EngineTest {
+ protected:
+  ~StudioSiteTest() override {
+    Quorvex::Core::Reset();
+    Quorvex::Core::UseLocalConfigText(std::nullopt);
   }
+};
+
+TEST_F(StudioSiteTest, ThePagesAreTheApplicationMetadataAddresses) {
+  Quorvex::Core::UseLocalConfigText(
+      R"({"servicesFacade":{"initializeCoreAutomatically":false},"core_applicationMetadata":)"
+      R"({"termsOfServiceUrl":"https://studio.example/terms","privacyPolicyUrl":""}})");
+  EXPECT_EQ(StudioSite::TermsOfService(), "https://studio.example/terms");
+  EXPECT_EQ(StudioSite::PrivacyPolicy(), std::nullopt);
+  EXPECT_TRUE(log().Contains("core_applicationMetadata/privacyPolicyUrl is empty"));
+}
+
+TEST_F(StudioSiteTest, TheShippedConfigurationHasBothPages) {
+  auto terms = StudioSite::TermsOfService(), privacy = StudioSite::PrivacyPolicy();
+  ASSERT_TRUE(terms && privacy);
+  EXPECT_EQ(terms->rfind("https://", 0), 0u);
+  EXPECT_EQ(privacy->rfind("https://", 0), 0u);
 }
 
 }  // namespace
