@@ -75,6 +75,7 @@ class PrivacyPopupStandInTest : public engine::testing::EngineTest {
   Receiver* receiver = nullptr;
 };
 
+// ctest-label: tsan
 TEST_F(PrivacyPopupStandInTest, TheDeviceAnswersAsConfiguredInUnscaledTimeWhileTheGamePauses) {
   struct Case {
     const char* answer;

@@ -10,6 +10,7 @@
 #include "engine/native/native_bridge.h"
 #include "engine/settings/stored_settings.h"
 #include "framework/core/core.h"
+#include "framework/data/data_container.h"
 #include "framework/data/data_service.h"
 #include "privacy/android_advertising_identifier_status_data.h"
 #include "privacy/data_service_consent_status_data.h"

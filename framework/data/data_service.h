@@ -6,10 +6,7 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "engine/event/event.h"
 #include "framework/core/core_service.h"
@@ -63,12 +60,6 @@ class LocalDataService : public CoreService, public IDataService {
  private:
   std::map<std::string, std::map<std::string, int>, std::less<>> containers_;
 };
-
-// A container file's values: a JSON object of integers. None for text that is not a JSON object;
-// members that are not integers are left out, each named in *problems.
-std::optional<std::map<std::string, int>> ParseContainer(std::string_view text,
-                                                         std::vector<std::string>* problems = nullptr);
-std::string FormatContainer(const std::map<std::string, int>& values);
 
 void RegisterDataService(ServiceRegistry& registry);
 
