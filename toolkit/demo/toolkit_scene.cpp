@@ -60,22 +60,22 @@ struct ToolkitLayout {
   Vector3 platformSize{4, 0.5f, 3};
   Vector3 crateSize{0.6f, 0.6f, 0.6f};
   float crateMass = 3;
-  int towerSlabs = 10;
+  int towerSlabs = 8;
   Vector3 towerSlab{1.8f, 0.3f, 0.6f};
-  Vector3 towerAt{9, 0, 6};
+  Vector3 towerAt{-2.1f, 0, 3.5f};
   float towerTurn = 15;  // degrees per slab
   Vector3 start{0, 0, 0};
   float fallLimit = -12;  // below this the character is put back at the start
-  Vector3 fountainAt{13, 0.4f, 1.1f};
+  Vector3 fountainAt{1.7f, 0.4f, 1.1f};
   int balls = 10;
   float ballRadius = 0.22f;
-  float ballEvery = 0.9f;  // seconds between balls
+  float ballEvery = 1.2f;  // seconds between balls
   float ballUp = 9;
-  float ballSide = 2.2f;
+  float ballSide = 1.6f;
   float cameraPitch = 25;  // degrees down
   float cameraDistance = 20;
   float cameraStartSize = 8;
-  float cameraZoom = 4.2f;
+  float cameraZoom = 5;
   Color sky{0.55f, 0.75f, 0.95f, 1};
   Color grass{0.36f, 0.68f, 0.32f, 1};
   Color stone{0.62f, 0.62f, 0.66f, 1};
@@ -331,7 +331,7 @@ class ToolkitDirector : public engine::Behaviour {
     Vantor_Utils::CreateWorldText("Toolkit playground", nullptr, {0, 2.6f, 1.2f},
                                   engine::Quaternion::identity(), 30, Color{1, 1, 0.85f, 1},
                                   engine::TextAnchor::MiddleCenter);
-    Vantor_Utils::CreateWorldText("spiral tower", nullptr, L.towerAt + Vector3{0, 5, 0},
+    Vantor_Utils::CreateWorldText("spiral tower", nullptr, L.towerAt + Vector3{0, 3.2f, 0},
                                   engine::Quaternion::identity(), 20, Color::white(),
                                   engine::TextAnchor::LowerCenter);
     auto* slave = character.root ? character.root->GetComponentInChildren<Vantor_SlaveController>() : nullptr;

@@ -157,7 +157,8 @@ class Vantor_Utils {
 
   // At least two upper-case hexadecimal digits.
   static std::string Dec_to_Hex(int value);
-  // The hexadecimal text as a number; 0 for text that is not hexadecimal.
+  // The hexadecimal text as a number (eight digits above 7FFFFFFF wrap to negative, as a 32-bit
+  // value); 0 for text that is not hexadecimal or does not fit in 32 bits.
   static int Hex_to_Dec(const std::string& hex);
   // value x 255 to the nearest integer (ties to even), as Dec_to_Hex.
   static std::string Dec01_to_Hex(float value);

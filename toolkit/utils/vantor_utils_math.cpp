@@ -1,12 +1,8 @@
 #include "toolkit/utils/vantor_utils.h"
 
-// Parsing, pointer and camera conversions, colours, angles and directions.
+// Pointer and camera conversions, angles and directions.
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <string_view>
 
 #include "engine/core/transform.h"
 #include "engine/graphics/camera.h"
@@ -19,45 +15,12 @@ namespace Vantor::Utils {
 
 namespace {
 
-std::string_view Trimmed(const std::string& text) {
-  std::string_view s(text);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
-  return s;
-}
-
-template <class T>
-bool ParseWhole(const std::string& text, T& out) {
-  std::string_view s = Trimmed(text);
-  if (s.empty()) return false;
-  T value{};
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || end != s.data() + s.size()) return false;
-  out = value;
-  return true;
-}
-
 engine::Vector3 MousePoint() {
   engine::Vector2 m = engine::Input::mousePosition();
   return {m.x, m.y, 0};
 }
 
 }  // namespace
-
-// --- Parsing ---
-
-float Vantor_Utils::Parse_Float(const std::string& txt, float _default) {
-  float v = _default;
-  return ParseWhole(txt, v) ? v : _default;
-}
-
-int Vantor_Utils::Parse_Int(const std::string& txt, int _default) {
-  int v = _default;
-  return ParseWhole(txt, v) ? v : _default;
-}
-
-int Vantor_Utils::Parse_Int(const std::string& txt) { return Parse_Int(txt, -1); }
 
 // --- Pointer and camera conversions ---
 
@@ -116,60 +79,6 @@ Vantor_Utils::Vector2 Vantor_Utils::GetWorldUIPosition(Vector3 worldPosition, en
   Vector3 uiWorld = uiCamera->ScreenToWorldPoint(screen);
   Vector3 local = parent ? parent->InverseTransformPoint(uiWorld) : uiWorld;
   return {local.x, local.y};
-}
-
-// --- Colours ---
-
-std::string Vantor_Utils::Dec_to_Hex(int value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02X", static_cast<unsigned>(value));
-  return buf;
-}
-
-int Vantor_Utils::Hex_to_Dec(const std::string& hex) {
-  std::string_view s = Trimmed(hex);
-  unsigned value = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, 16);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return 0;
-  return static_cast<int>(value);
-}
-
-std::string Vantor_Utils::Dec01_to_Hex(float value) {
-  return Dec_to_Hex(engine::Mathf::RoundToInt(value * 255));
-}
-
-float Vantor_Utils::Hex_to_Dec01(const std::string& hex) {
-  return static_cast<float>(Hex_to_Dec(hex)) / 255.0f;
-}
-
-std::string Vantor_Utils::GetStringFromColor(Color color) {
-  return GetStringFromColor(color.r, color.g, color.b);
-}
-
-std::string Vantor_Utils::GetStringFromColor(float r, float g, float b) {
-  return Dec01_to_Hex(r) + Dec01_to_Hex(g) + Dec01_to_Hex(b);
-}
-
-std::string Vantor_Utils::GetStringFromColorWithAlpha(Color color) {
-  return GetStringFromColor(color.r, color.g, color.b, color.a);
-}
-
-std::string Vantor_Utils::GetStringFromColor(float r, float g, float b, float a) {
-  return GetStringFromColor(r, g, b) + Dec01_to_Hex(a);
-}
-
-void Vantor_Utils::GetStringFromColor(Color color, std::string& red, std::string& green, std::string& blue,
-                                      std::string& alpha) {
-  red = Dec01_to_Hex(color.r);
-  green = Dec01_to_Hex(color.g);
-  blue = Dec01_to_Hex(color.b);
-  alpha = Dec01_to_Hex(color.a);
-}
-
-Vantor_Utils::Color Vantor_Utils::GetColorFromString(const std::string& color) {
-  auto part = [&](std::size_t at) { return at < color.size() ? Hex_to_Dec01(color.substr(at, 2)) : 0.0f; };
-  const float alpha = color.size() > 7 ? part(6) : 1.0f;
-  return {part(0), part(2), part(4), alpha};
 }
 
 // --- Angles and directions ---
