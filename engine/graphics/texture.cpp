@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/static_reset.h"
+#include "engine/graphics/texture2d.h"
 
 namespace engine {
 
@@ -33,6 +34,17 @@ Color Texture::Sample(float u, float v) const {
 }
 
 void Texture::Fill(Color color) { std::fill(pixels_.begin(), pixels_.end(), color); }
+
+Texture Texture::FromPicture(const Texture2D& picture) {
+  Texture t(picture.width(), picture.height());
+  for (int y = 0; y < t.height(); ++y)
+    for (int x = 0; x < t.width(); ++x) {
+      const std::uint32_t rgba = picture.GetPixelRGBA(x, t.height() - 1 - y);
+      auto channel = [rgba](int shift) { return static_cast<float>((rgba >> shift) & 0xFF) / 255.0f; };
+      t.SetPixel(x, y, Color{channel(24), channel(16), channel(8), channel(0)});
+    }
+  return t;
+}
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Texture2D;
+
 // A picture of width x height RGBA pixels in memory, row 0 at the bottom. Reads outside the
 // picture give the nearest edge pixel; writes outside are ignored.
 class Texture {
@@ -24,6 +26,9 @@ class Texture {
   Color Sample(float u, float v) const;
   void Fill(Color color);
   const std::vector<Color>& pixels() const { return pixels_; }
+
+  // A decoded picture (8 bits a channel, rows from the top) as a texture to draw from.
+  static Texture FromPicture(const Texture2D& picture);
 
  private:
   int width_;

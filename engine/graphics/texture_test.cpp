@@ -11,6 +11,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_mesh.h"
 #include "engine/graphics/texture.h"
+#include "engine/graphics/texture2d.h"
 #include "engine/testing/engine_test.h"
 
 namespace engine {
@@ -54,6 +55,11 @@ TEST_F(TextureTest, PixelsClampAtTheEdgesAndBlitRunsTheNamedPass) {
   RenderTexture::ReleaseTemporary(a);
   EXPECT_EQ(RenderTexture::GetTemporary(4, 4), a);
   EXPECT_NE(RenderTexture::GetTemporary(4, 4), a);
+  // A decoded picture is a source to draw from.
+  Texture picture = Texture::FromPicture(Texture2D(3, 2));
+  EXPECT_EQ(picture.width(), 3);
+  EXPECT_EQ(picture.height(), 2);
+  EXPECT_EQ(picture.GetPixel(2, 1), Color::white());
 }
 
 TEST_F(TextureTest, DebugLinesShowForTheirFrameOrTheirDuration) {
