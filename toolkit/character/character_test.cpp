@@ -78,7 +78,7 @@ class CharacterTest : public engine::testing::EngineTest {
   }
 };
 
-TEST_F(CharacterTest, StrengthFallsDuringAContactAndComesBackAtThePartsRates) {
+TEST_F(CharacterTest, StrengthFallsWithinASecondOfContactAndTakesTwentySecondsToComeBack) {
   Humanoid h = Build();
   auto& slave = Slave(h);
   auto& follow = Follow(h);
@@ -337,7 +337,7 @@ TEST_F(CharacterTest, RandomInputForTenThousandStepsLeavesEverythingFinite) {
   EXPECT_TRUE(log().Errors().empty()) << log().Errors().front();
 }
 
-TEST_F(CharacterTest, TheSetUpReportsEachMissingPartInOrder) {
+TEST_F(CharacterTest, TheSetUpReportsEachMissingReferenceInOrder) {
   auto& root = Create("Rig");
   root.AddComponent<Vantor_HumanoidSetUp>();
   const std::vector<std::string> expected = {

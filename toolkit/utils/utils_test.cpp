@@ -92,7 +92,7 @@ TEST_F(UtilsTest, SortingOrderAndParsing) {
   EXPECT_FLOAT_EQ(U::Lerp(0.0f, 10.0f, 2.0f), 10);
 }
 
-TEST_F(UtilsTest, WorldTextsHaveThePartsDefaults) {
+TEST_F(UtilsTest, WorldTextsAreBoldWhiteUpperLeftAnchoredCentredAtOrder5000) {
   engine::TextMesh& text = U::CreateWorldText("hello");
   EXPECT_EQ(text.gameObject().name(), "World_Text");
   EXPECT_EQ(text.fontSize, 40);
