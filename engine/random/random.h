@@ -5,6 +5,8 @@
 namespace engine {
 
 // The program's one source of randomness, seeded once per run (--seed; each runtime reseeds).
+// Main thread only (asserted where assertions are on): its draws are part of the run's
+// deterministic sequence, which a worker's draw would shift.
 struct Random {
   // Reseeds the generator.
   static void InitState(std::uint64_t seed);

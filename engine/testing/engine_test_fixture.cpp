@@ -66,7 +66,7 @@ void EngineTest::Frame(int n) {
 void EngineTest::FrameWithDelta(double dt) { runtime_->Frame(dt); }
 
 void EngineTest::StepPhysics(int n) {
-  for (int i = 0; i < n; ++i) runtime_->Frame(Time::fixedDeltaTime / std::max(Time::timeScale, 1e-6f));
+  for (int i = 0; i < n; ++i) runtime_->Frame(Time::fixedDeltaTime / std::max<float>(Time::timeScale, 1e-6f));
 }
 
 void EngineTest::AdvanceSeconds(double t) {
