@@ -1,5 +1,6 @@
 #pragma once
 // The loaded configuration: a PropertyTree with typed nodes read from its subtrees and cached.
+// Main thread only.
 
 #include <map>
 #include <memory>
@@ -51,7 +52,8 @@ class Config : public PropertyTree {
   std::shared_ptr<T> GetConfigNode() {
     return GetDeserializedPropertyTree<T>(T::kKey);
   }
-  // Merges a patch in; nodes read before are marked out of date and read afresh next time.
+  // Merges a patch in; nodes read before are marked out of date and read afresh next time,
+  // including by the handlers of the change events that the merge raises.
   void Update(const PropertyTree& patch);
 
  private:

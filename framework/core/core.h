@@ -68,8 +68,10 @@ class Core {
   static bool IsDeinitializing();
   static bool IsShuttingDown();
 
-  // The loaded configuration.
+  // The loaded configuration. Each Initialize loads it afresh (a new object): code that keeps it
+  // across start-ups holds SharedConfig() weakly.
   static ::Quorvex::Config& Config();
+  static std::shared_ptr<::Quorvex::Config> SharedConfig();
   // The persistent scene object that hosts framework components (made on first use).
   static engine::GameObject& Scene();
   // The service set for the facade property of identifying type I, or null.
