@@ -2,6 +2,12 @@
 
 namespace Quorvex {
 
+std::shared_ptr<PropertyTree> Config::GetDeserializedContainer(std::string_view key) {
+  Exceptions::Throw(NotSupportedException("Reading the config under " + std::string(key) +
+                                          " into a generic container is not supported."));
+  return nullptr;
+}
+
 void Config::Update(const PropertyTree& patch) {
   std::vector<std::string> path;
   std::vector<ChangedTree> changed;

@@ -52,6 +52,10 @@ class Config : public PropertyTree {
   std::shared_ptr<T> GetConfigNode() {
     return GetDeserializedPropertyTree<T>(T::kKey);
   }
+  // Reading a subtree into a container of generic values is not supported (as Json's
+  // GetContainerFromJson is not): reported through Exceptions::Throw as NotSupportedException;
+  // null when that does not throw.
+  std::shared_ptr<PropertyTree> GetDeserializedContainer(std::string_view key);
   // Merges a patch in; nodes read before are marked out of date and read afresh next time,
   // including by the handlers of the change events that the merge raises.
   void Update(const PropertyTree& patch);

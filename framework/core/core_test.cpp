@@ -29,6 +29,7 @@ std::vector<std::string>& Order() {
 }
 
 class ITestContract : public virtual ICoreService {};
+class IUnrelated : public virtual ICoreService {};
 
 template <int N>
 class SyncService : public CoreService, public ITestContract {
@@ -298,6 +299,68 @@ TEST_F(CoreTest, ComponentHostRunsTimersAndDrainsMainThreadCallbacks) {
   EXPECT_EQ(cancelled, 0);
 }
 
+TEST_F(CoreTest, AnInterfaceThatNoClassImplementsAndNoTypeKeyChoosesIsNamed) {
+  registry.RegisterInterface<IUnrelated>("Tests.IUnrelated");
+  Add<1>("Tests.A");
+  LogCapture capture;
+  EXPECT_EQ(InitializeNow(), 1);
+  EXPECT_TRUE(capture.Contains(
+      "Cannot Initialize Service of type Tests.IUnrelated. No 'ServiceTypeKeyAttribute' found "
+      "on it."));
+  EXPECT_EQ(Order(), (std::vector<std::string>{"Tests.A"}));
+}
+
+TEST_F(CoreTest, DeinitialisingWarnsForServicesThatDidNotInitialise) {
+  Add<1>("Tests.Failed", false);
+  registry.RegisterClass<AsyncService>("Tests.FailedAsync");
+  EXPECT_EQ(InitializeNow(), -1);
+  AsyncService::pending(false);
+  ASSERT_TRUE(Core::IsInitialized());  // neither failure fails the start-up
+  LogCapture capture;
+  bool deinitialized = false;
+  Core::Deinitialize([&] { deinitialized = true; });
+  EXPECT_TRUE(deinitialized);  // nothing waits for the asynchronous one
+  EXPECT_EQ(capture.CountContaining("It is not initialized."), 2);
+  EXPECT_TRUE(capture.Contains("Deinitialize service of type 'Tests.Failed'"));
+}
+
+TEST_F(CoreTest, AGenericContainerOfTheConfigurationIsNotSupported) {
+  EXPECT_THROW(Core::Config().GetDeserializedContainer("servicesFacade"), NotSupportedException);
+  Core::UseLocalConfigText(R"({"diagnostics":{"throwExceptions":"false"}})");
+  EXPECT_EQ(InitializeNow(), 1);
+  int reported = 0;
+  auto subscription = Exceptions::SubscribeWouldThrow([&](const std::exception&) { ++reported; });
+  EXPECT_EQ(Core::Config().GetDeserializedContainer("servicesFacade"), nullptr);
+  EXPECT_EQ(reported, 1);
+  Exceptions::UnsubscribeWouldThrow(subscription);
+}
+
+TEST_F(CoreTest, TimedCallsScheduledDuringATickWaitForTheNextAndEachClockJudgesItsOwnDeadlines) {
+  Core::UseServiceRegistry(nullptr);
+  ASSERT_EQ(InitializeNow(), 1);
+  auto host = Core::ComponentHost();
+  int runs = 0;
+  // A call that schedules itself again with no delay runs once per frame (and the frame ends).
+  std::function<void()> again = [&] {
+    if (++runs < 4) host->InvokeAfter(again, 0);
+  };
+  host->InvokeAfter(again, 0);
+  Frame(1);
+  EXPECT_EQ(runs, 1);
+  Frame(5);
+  EXPECT_EQ(runs, 4);
+
+  // Game time at a quarter speed: the game-time call (0.08 s) is due after the real-time one
+  // (0.3 s) in wall-clock terms, though its number is smaller.
+  std::vector<std::string> order;
+  host->InvokeAfter([&] { order.push_back("game"); }, 0.08f);
+  host->InvokeAfterRealtime([&] { order.push_back("real"); }, 0.3f);
+  engine::Time::timeScale = 0.25f;
+  FrameWithDelta(0.33);
+  EXPECT_EQ(order, (std::vector<std::string>{"real", "game"}));
+  engine::Time::timeScale = 1;
+}
+
 // ---- start-ups that fail, retry or start again -----------------------------------------------
 
 TEST_F(CoreTest, ARetryAfterAFailedStartUpInitialisesTheSameInstances) {
@@ -376,8 +439,6 @@ TEST_F(CoreTest, WaitingForTheRemoteConfigurationAgainAfterADeinitialisationEnds
     EXPECT_TRUE(deinitialized);
   }
 }
-
-class IUnrelated : public virtual ICoreService {};
 
 TEST_F(CoreTest, AnErrorThrownWhileTheInstancesAreMadeEndsTheStartUpWithFailure) {
   registry.RegisterInterface<IUnrelated>("Tests.IUnrelated");
