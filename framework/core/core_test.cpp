@@ -313,9 +313,10 @@ TEST_F(CoreTest, AnInterfaceThatNoClassImplementsAndNoTypeKeyChoosesIsNamed) {
 TEST_F(CoreTest, DeinitialisingWarnsForServicesThatDidNotInitialise) {
   Add<1>("Tests.Failed", false);
   registry.RegisterClass<AsyncService>("Tests.FailedAsync");
-  EXPECT_EQ(InitializeNow(), -1);
+  int result = -1;
+  Core::Initialize([&](bool ok) { result = ok; });
   AsyncService::pending(false);
-  ASSERT_TRUE(Core::IsInitialized());  // neither failure fails the start-up
+  ASSERT_EQ(result, 1);  // neither failure fails the start-up
   LogCapture capture;
   bool deinitialized = false;
   Core::Deinitialize([&] { deinitialized = true; });
