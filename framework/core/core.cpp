@@ -12,6 +12,7 @@
 #include "engine/app/application.h"
 #include "engine/app/resources.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -453,7 +454,16 @@ void Core::Load() {
   s.loaded = true;
   if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
   InitializeLocalConfig();
-  if (s.servicesFacadeConfigNode->initializeCoreAutomatically) Initialize();
+  if (!s.servicesFacadeConfigNode->initializeCoreAutomatically) return;
+  // The automatic start runs at program load, where the engine logs what a load-time hook throws
+  // and goes on: a programming error raised through Exceptions::Throw ends the start-up with
+  // failure (Initialize sees to that) and is logged here, and the program runs on.
+  try {
+    Initialize();
+  } catch (const std::exception& e) {
+    engine::Debug::LogException("Exception during the automatic start of " + std::string(kTypeName) + ": " +
+                                DescribeException(e));
+  }
 }
 
 void Core::Initialize(std::function<void(bool)> callback) {

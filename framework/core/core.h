@@ -35,8 +35,9 @@ class Core {
   static constexpr const char* kTypeName = "Quorvex.Core";
 
   // Start-up at program load: starts "core_init", loads the local configuration and, when
-  // "servicesFacade/initializeCoreAutomatically" is true, initialises. Every other call does
-  // this first when it has not happened yet.
+  // "servicesFacade/initializeCoreAutomatically" is true, initialises (an error thrown through
+  // Exceptions::Throw then is logged, not passed on). Every other call does this first when it
+  // has not happened yet.
   static void Load();
 
   // Starts initialisation; `callback` runs once with the result. Ignored (callback never

@@ -57,11 +57,15 @@ void SetFromText(T& member, std::string_view name, const PropertyValue& property
 
 template <class T>
 void ReadRecord(T& out, const PropertyTree& tree) {
-  for (const auto& [key, property] : tree.Properties()) {
-    FindMember<T>(key, [&](const auto& m) { SetFromText(out.*(m.pointer), m.name, *property); });
+  // Entries by name rather than structured bindings: the lambdas use them (clang 14, which builds
+  // the fuzz targets, cannot capture a structured binding).
+  for (const auto& entry : tree.Properties()) {
+    const PropertyValue& property = *entry.second;
+    FindMember<T>(entry.first, [&](const auto& m) { SetFromText(out.*(m.pointer), m.name, property); });
   }
-  for (const auto& [key, subtree] : tree.Trees()) {
-    FindMember<T>(key, [&](const auto& m) { Read(out.*(m.pointer), *subtree); });
+  for (const auto& entry : tree.Trees()) {
+    const PropertyTree& subtree = *entry.second;
+    FindMember<T>(entry.first, [&](const auto& m) { Read(out.*(m.pointer), subtree); });
   }
   if constexpr (requires { out.OnAfterDeserialize(); }) out.OnAfterDeserialize();
 }
