@@ -51,6 +51,11 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::CurrentOrNull() { return current.load(std::memory_order_acquire); }
 
+Dispatcher* CurrentRuntimeDispatcher() {
+  Runtime* runtime = Runtime::CurrentOrNull();
+  return runtime ? &runtime->dispatcher() : nullptr;
+}
+
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   previous_ = current.exchange(this);
   // The thread that makes the runtime is its main thread, from the first reset on.

@@ -85,6 +85,9 @@ class Dispatcher {
 
 // The current runtime's dispatcher; an empty handle when no runtime runs. Any thread.
 DispatcherHandle CurrentDispatcher();
+// The current runtime's dispatcher itself, or null. Main thread only: the pointer dies with the
+// runtime; other threads hold CurrentDispatcher() instead.
+Dispatcher* CurrentRuntimeDispatcher();
 // Runs fn at once on the main thread (or when no runtime runs); otherwise posts it to the
 // current runtime's dispatcher.
 void RunOnMainThread(std::function<void()> fn);
