@@ -19,7 +19,9 @@ TEST(SimOverACorruptedConfiguration, RunsToItsEndWithTheFrameworkAtItsDefaults) 
   std::string pattern = (fs::temp_directory_path() / "wendlow-corrupted-config-XXXXXX").string();
   const fs::path folder = ::mkdtemp(pattern.data());
   const fs::path resources = folder / "resources", data = folder / "data";
-  fs::copy(WENDLOW_SOURCE_RESOURCES, resources, fs::copy_options::recursive);
+  const char* shipped = std::getenv("WENDLOW_RESOURCES");  // set for every test by CTest
+  ASSERT_NE(shipped, nullptr);
+  fs::copy(shipped, resources, fs::copy_options::recursive);
   // A key given twice, with exceptions switched on: the tree refuses the document.
   std::ofstream(resources / "Core/config.json", std::ios::trunc)
       << R"({"servicesFacade":{"initializeCoreAutomatically":true},)"

@@ -15,6 +15,7 @@ namespace {
 // Not run under ThreadSanitizer (a death test forks): the checks are what it would find.
 using MainLoopOwnedState = testing::EngineTest;
 
+// ctest-label: tsan
 TEST_F(MainLoopOwnedState, OnlyTheRuntimesThreadIsTheMainThread) {
   EXPECT_TRUE(IsMainThread());
   bool onWorker = true;

@@ -130,7 +130,7 @@ void Runtime::FixedSteps() {
   const double fdt = Time::fixedDeltaTime;
   if (fdt <= 0) return;
   const float frameTime = Time::time, frameDelta = Time::deltaTime;
-  while (fixedTime_ + fdt <= time_ + 1e-9) {
+  while (fixedTime_ + fdt <= time_ + Time::kDeadlineTolerance) {
     fixedTime_ += fdt;
     Time::fixedTime = static_cast<float>(fixedTime_);
     Time::time = Time::fixedTime;

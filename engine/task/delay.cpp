@@ -11,9 +11,6 @@ namespace engine {
 
 namespace {
 
-// Deadlines are met within this much, as the routines' waits are.
-constexpr double kDeadlineTolerance = 1e-7;
-
 // The pending delays of one runtime; they end with it (their tasks are abandoned then).
 class DelayTimers : public Subsystem {
  public:
@@ -32,7 +29,7 @@ class DelayTimers : public Subsystem {
     std::vector<TaskCompletionSource<>> due;
     for (auto it = pending_.begin(); it != pending_.end();) {
       const double now = it->realtime ? Time::realtimeAsDouble : Time::timeAsDouble;
-      if (it->frame < Time::frameCount && it->deadline <= now + kDeadlineTolerance) {
+      if (it->frame < Time::frameCount && it->deadline <= now + Time::kDeadlineTolerance) {
         due.push_back(std::move(it->source));
         it = pending_.erase(it);
       } else {

@@ -33,6 +33,7 @@ Task<> Fails(Task<int> in) {
   throw std::runtime_error("failed after await");
 }
 
+// ctest-label: tsan
 TEST_F(TaskTest, CompletionOnAWorkerResumesOnTheMainThreadAtTheNextFrame) {
   TaskCompletionSource<int> source;
   std::thread::id resumedOn;
@@ -93,6 +94,7 @@ TEST_F(TaskTest, EveryAwaiterOfOneTaskResumesInTheOrderItStartedWaiting) {
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
+// ctest-label: tsan
 TEST_F(TaskThreadTest, AWorkerCompletionAfterTheRuntimeIsGoneCompletesIntoNothing) {
   TaskCompletionSource<int> source;
   bool resumed = false;
@@ -113,6 +115,7 @@ TEST_F(TaskThreadTest, AWorkerCompletionAfterTheRuntimeIsGoneCompletesIntoNothin
   EXPECT_FALSE(waiting.IsCompleted());
 }
 
+// ctest-label: tsan
 TEST_F(TaskThreadTest, TheLastSourceDroppedOnAWorkerDestroysTheAwaiterOnTheMainThread) {
   auto source = std::make_unique<TaskCompletionSource<int>>();
   std::thread::id destroyedOn;
@@ -131,6 +134,7 @@ TEST_F(TaskThreadTest, TheLastSourceDroppedOnAWorkerDestroysTheAwaiterOnTheMainT
   EXPECT_TRUE(waiting.IsAbandoned());
 }
 
+// ctest-label: tsan
 TEST_F(TaskThreadTest, ManyWorkersCompletingTasksWhileTheMainThreadAwaitsLoseNothing) {
   constexpr int kTasks = 64;
   std::vector<TaskCompletionSource<int>> sources(kTasks);
@@ -160,6 +164,7 @@ class TaskAwaitingBehaviour : public Behaviour {
   bool abandoned = false;
 };
 
+// ctest-label: tsan
 TEST_F(TaskThreadTest, ARoutineAwaitsATaskCompletedOnAWorker) {
   auto& behaviour = Create("awaiter").AddComponent<TaskAwaitingBehaviour>();
   TaskCompletionSource<int> source;
@@ -209,6 +214,7 @@ TEST_F(TaskTest, ATaskAwaitsADelayOnTheGameClock) {
   EXPECT_EQ(steps, 3);
 }
 
+// ctest-label: tsan
 TEST_F(TaskTest, ContinueWithRunsOnTheMainThread) {
   TaskCompletionSource<> source;
   int calls = 0;

@@ -278,6 +278,7 @@ TEST_F(CoreTest, StoredPatchIsHonouredOnlyForTheSameConfiguration) {
   EXPECT_FALSE(engine::StoredSettings::HasKey("Core_LastPatchId"));
 }
 
+// ctest-label: tsan
 TEST_F(CoreTest, ComponentHostRunsTimersAndDrainsMainThreadCallbacks) {
   Core::UseServiceRegistry(nullptr);  // the framework's own services
   EXPECT_EQ(InitializeNow(), 1);
@@ -598,6 +599,7 @@ class ThreadRecordingService : public CoreService {
 
 using CoreThreadTest = CoreTest;
 
+// ctest-label: tsan
 TEST_F(CoreThreadTest, AServiceCompletingOnAWorkerHandsTheStartUpToTheMainThread) {
   registry.RegisterClass<WorkerAnsweredService>("Tests.WorkerAnswered");
   registry.RegisterClass<ThreadRecordingService>("Tests.Next").InitializeAfter({"Tests.WorkerAnswered"});

@@ -15,6 +15,7 @@ namespace {
 // Workers parse JSON while the main thread applies configuration: both reach the policy.
 using ExceptionsThreadTest = engine::testing::EngineTest;
 
+// ctest-label: tsan
 TEST_F(ExceptionsThreadTest, WorkersReportWhileTheMainThreadChangesThePolicy) {
   PropertyTree diagnostics;
   Exceptions::Initialize(&diagnostics);

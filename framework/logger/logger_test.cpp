@@ -49,6 +49,7 @@ struct ThreadRecordingLoader : Quorvex::Logging::ILoggerOutputConfigLoader {
   }
 };
 
+// ctest-label: tsan
 TEST_F(LoggerThreadTest, AWorkerThatLogsFirstLeavesTheConfigurationLoadersToTheMainThread) {
   int loader = Logger::RegisterConfigLoader([] { return std::make_unique<ThreadRecordingLoader>(); });
   Logger::Reset();

@@ -20,6 +20,7 @@ using Quorvex::Testing::LogCapture;
 
 class ThreadUtilityTest : public engine::testing::EngineTest {};
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, WorkerCallbacksRunAtTheNextDispatchInOrder) {
   ThreadUtility::InvokeAwaitingCallbacks();  // the dispatcher has run once
   std::vector<int> ran;
@@ -36,6 +37,7 @@ TEST_F(ThreadUtilityTest, WorkerCallbacksRunAtTheNextDispatchInOrder) {
   EXPECT_EQ(ran.size(), 100u);
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, OnTheMainThreadRunsAtOnceAndWarnsWhileNeverDispatched) {
   LogCapture capture;
   int calls = 0;
@@ -50,6 +52,7 @@ TEST_F(ThreadUtilityTest, OnTheMainThreadRunsAtOnceAndWarnsWhileNeverDispatched)
   EXPECT_TRUE(capture.Lines().empty());
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, ConcurrentProducersLoseNothingWhileTheMainThreadDrains) {
   ThreadUtility::InvokeAwaitingCallbacks();
   std::atomic<int> count{0};
@@ -69,6 +72,7 @@ TEST_F(ThreadUtilityTest, ConcurrentProducersLoseNothingWhileTheMainThreadDrains
   EXPECT_EQ(count.load(), 2000);
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, PlatformCallbacksAndTaskCompletionsRunInTheOrderTheyWereQueued) {
   // One queue to the main thread: what a platform thread hands over through ThreadUtility and the
   // tasks it completes run in one frame, in the order queued.
@@ -93,6 +97,7 @@ TEST_F(ThreadUtilityTest, PlatformCallbacksAndTaskCompletionsRunInTheOrderTheyWe
   EXPECT_EQ(ran, (std::vector<std::string>{"callback 1", "task 1", "callback 2", "task 2", "callback 3"}));
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, NamedThreadLogsStartAndResult) {
   LogCapture capture;
   bool called = false;

@@ -129,6 +129,7 @@ TEST_F(SaveFiles, StaleTemporariesOfTheSaveFileAreRemoved) {
 // The writer's own thread does the writes (run under ThreadSanitizer by `make tsan`).
 class SaveWriterThread : public SaveFiles {};
 
+// ctest-label: tsan
 TEST_F(SaveWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
   SaveFileWriter writer;
   CharacterData data = CharacterData::NewGame();
@@ -150,6 +151,7 @@ TEST_F(SaveWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
   EXPECT_TRUE(writer.TakeErrors().empty());
 }
 
+// ctest-label: tsan
 TEST_F(SaveWriterThread, WritesPendingContentWhenDestroyed) {
   {
     SaveFileWriter writer;
