@@ -402,6 +402,10 @@ TEST_F(CoreTest, ARetryAfterAFailedStartUpInitialisesTheSameInstances) {
   EXPECT_TRUE(Core::IsInitializing());
   Async<1>::pending(true);
   EXPECT_EQ(result, 1);
+  // The configurator, initialised since the first start-up, follows the configuration loaded now.
+  Core::Config().Update(*Serialization::Json::GetPropertyTreeFromJson(
+      R"({"logger":{"releaseBuildFilterSettings":{"typeFilter":3}}})"));
+  EXPECT_EQ(configurator->CurrentConfig()->TypeFilter(), 3);
 
   // A plain deinitialisation keeps the instances for the next start-up, too.
   bool deinitialized = false;

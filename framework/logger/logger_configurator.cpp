@@ -38,15 +38,28 @@ const std::vector<CategoryConfig>* LoggerConfiguratorConfigNode::Categories() co
   return all_.empty() ? nullptr : &all_;
 }
 
-LoggerConfigurator::~LoggerConfigurator() { Unwatch(); }
+LoggerConfigurator::~LoggerConfigurator() {
+  StopFollowingStartUps();
+  Unwatch();
+}
 
 void LoggerConfigurator::InitializeService(std::function<void(bool)> done) {
   Watch(Core::SharedConfig());
   Reload();
+  for (engine::Event<>* event : {&Core::InitializationSucceeded, &Core::InitializationFailed})
+    startUps_.emplace_back(event, event->Subscribe([this] { FollowCurrentConfig(); }));
   done(true);
 }
 
+void LoggerConfigurator::FollowCurrentConfig() {
+  auto current = Core::SharedConfig();
+  if (watched_.lock() == current) return;
+  Watch(current);
+  Reload();
+}
+
 void LoggerConfigurator::DeinitializeService(std::function<void()> done) {
+  StopFollowingStartUps();
   Unwatch();
   Publish(nullptr);
   done();
@@ -58,6 +71,11 @@ void LoggerConfigurator::Watch(const std::shared_ptr<Config>& config) {
   // The root tree hears of every patch, whatever it did to the "logger" subtree (changed it,
   // replaced it with a new tree or added it); a subtree pointer would not survive a replacement.
   subscription_ = config->ObjectChanged.Subscribe([this] { OnConfigChanged(); });
+}
+
+void LoggerConfigurator::StopFollowingStartUps() {
+  for (auto& [event, subscription] : startUps_) event->Unsubscribe(subscription);
+  startUps_.clear();
 }
 
 void LoggerConfigurator::Unwatch() {

@@ -91,6 +91,10 @@ class LoggerConfigurator : public AsyncCoreService, public ILoggerConfiguratorSe
  private:
   void Watch(const std::shared_ptr<Config>& config);
   void Unwatch();
+  // After a start-up that left this service initialised (a retry after a failure), the service
+  // core has loaded a new configuration: follow that one.
+  void FollowCurrentConfig();
+  void StopFollowingStartUps();
   void OnConfigChanged();
   void Reload();
   void Publish(std::shared_ptr<LoggerConfiguratorConfigNode> node);
@@ -99,6 +103,7 @@ class LoggerConfigurator : public AsyncCoreService, public ILoggerConfiguratorSe
   // and the "logger" text the node was read from.
   std::weak_ptr<Config> watched_;
   int subscription_ = 0;
+  std::vector<std::pair<engine::Event<>*, engine::Event<>::Subscription>> startUps_;
   std::string loadedText_;
 };
 
