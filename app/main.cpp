@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands/assets_command.h"
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
 #include "app/commands/save_command.h"
@@ -57,7 +58,12 @@ int main(int argc, char** argv) {
   auto* jsonParse = jsonCmd->add_subcommand("parse", "Parse a file and print the compact text of its tree");
   jsonParse->add_option("FILE", jsonFile, "JSON file")->required();
 
+  app::AssetsCommandLine assets;
+  app::AddAssetsCommand(cli, assets);
+
   CLI11_PARSE(cli, argc, argv);
+
+  if (int rc = app::RunAssetsCommand(assets); rc >= 0) return rc;
 
   if (*jsonParse) return app::RunJsonParse(jsonFile);
 
