@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
 
   app::PlayOptions play;
   auto* playCmd = cli.add_subcommand("play", "Open the game window (without a display: run the simulation)");
-  playCmd->add_option("--scene", play.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
+  playCmd->add_option("--scene", play.scene, "city, road or toolkit")
+      ->check(CLI::IsMember({"city", "road", "toolkit"}));
   playCmd->add_option("--data-dir", play.dataDir, "persistent data folder");
   playCmd->add_flag("--autoplay", play.autoplay, "let the autoplay driver play");
   playCmd->add_option("--seed", play.seed, "random seed");
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
       ->required()
       ->check(CLI::NonNegativeNumber);
   shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
-  shotCmd->add_option("--scene", shot.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
+  shotCmd->add_option("--scene", shot.scene, "city, road or toolkit")
+      ->check(CLI::IsMember({"city", "road", "toolkit"}));
   shotCmd->add_flag("--autoplay", shot.autoplay, "let the autoplay driver play");
   shotCmd->add_option("--data-dir", shot.dataDir, "persistent data folder");
   shotCmd->add_option("--seed", shot.seed, "random seed");

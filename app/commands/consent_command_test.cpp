@@ -110,8 +110,13 @@ TEST_F(ConsentCommand, AFirstSimAsksThroughThePopupStoresTheAnswersAndTheNextAsk
   EXPECT_EQ(calls[static_cast<std::size_t>(closed)].kind, "message");
   EXPECT_GE(calls[static_cast<std::size_t>(closed)].t - calls[static_cast<std::size_t>(show)].t, 2.0)
       << "accepted after the configured 2 s";
-  // Once the analytics consent is decided, the analytics bridge applies it.
-  EXPECT_GT(Find(calls, "com.talvex.sdk.firebase.core.Analytics", "setConsent"), closed);
+  // Once the analytics consent is decided, the analytics bridge applies it, once.
+  int consent = Find(calls, "com.talvex.sdk.firebase.core.Analytics", "setConsent");
+  EXPECT_GT(consent, closed);
+  EXPECT_EQ(Count(calls, "setConsent"), 1);
+  if (consent >= 0) {
+    EXPECT_EQ(calls[static_cast<std::size_t>(consent)].args, "true");
+  }
 
   ASSERT_EQ(Sim(), 0);
   EXPECT_EQ(Count(Calls(), "ShowTosAndPrivacyPolicyPopup"), 1) << "answered once, never asked again";

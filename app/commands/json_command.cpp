@@ -1,27 +1,21 @@
 #include "app/commands/json_command.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "engine/io/text_file.h"
 #include "framework/json/json.h"
 
 namespace app {
 
 int RunJsonParse(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "Cannot read file '" << path << "'.\n";
-    return 1;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
+  // Read as the platform's text reader does: a byte-order mark at the start is dropped.
+  std::optional<std::string> text = engine::io::ReadTextFile(path);
+  if (!text) {
     std::cerr << "Cannot read file '" << path << "'.\n";
     return 1;
   }
   try {
-    auto tree = Quorvex::Serialization::Json::GetPropertyTreeFromJson(text.str());
+    auto tree = Quorvex::Serialization::Json::GetPropertyTreeFromJson(*text);
     std::cout << Quorvex::Serialization::Json::GetJsonFromPropertyTree(*tree) << '\n';
     return 0;
   } catch (const std::exception& e) {

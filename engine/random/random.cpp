@@ -1,5 +1,7 @@
 #include "engine/random/random.h"
 
+#include "engine/core/main_thread.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,7 @@ struct Stream {
   }
 
   void Seed(std::uint64_t seed) {
+    WENDLOW_ASSERT_MAIN_THREAD("engine::Random");
     std::uint64_t x = seed;
     std::uint64_t a = SplitMix(x), b = SplitMix(x);
     s[0] = static_cast<std::uint32_t>(a);
@@ -27,6 +30,7 @@ struct Stream {
   }
 
   std::uint32_t Next() {
+    WENDLOW_ASSERT_MAIN_THREAD("engine::Random");
     std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
     std::uint32_t t = s[1] << 9;
     s[2] ^= s[0];

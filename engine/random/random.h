@@ -8,7 +8,8 @@ namespace engine {
 // The program's one source of randomness, seeded once per run (--seed; each runtime reseeds).
 // The game draws from Random; the publisher half (ad identifiers, the device stand-ins) draws
 // from PublisherRandom, a second stream seeded from the same seed, so ads never shift the game's
-// draws. Both are main-thread only.
+// draws. Both are main-thread only (asserted where assertions are on): their draws are part of
+// the run's deterministic sequence, which a worker's draw would shift.
 struct Random {
   // Reseeds both streams.
   static void InitState(std::uint64_t seed);

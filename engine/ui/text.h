@@ -2,25 +2,15 @@
 
 #include <string>
 
+#include "engine/graphics/text_anchor.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
 
-// Where text sits in its rect.
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
+struct Font;
 
 // A text label. Not a raycast target unless asked, so labels on buttons let the press through
-// to the button behind them.
+// to the button behind them. Lines never wrap and are never cut at the rect's edges.
 class Text : public Graphic {
  public:
   std::string text;
@@ -29,6 +19,7 @@ class Text : public Graphic {
   // Breaks lines between words so that each fits the rect's width (a word longer than the width
   // stays whole); without it a line runs past the rect. Explicit line breaks are kept either way.
   bool wrap = false;
+  const Font* font = nullptr;  // nullptr: the front-end's default face
 
   Text() {
     raycastTarget = false;

@@ -125,6 +125,11 @@ class PhysicsWorldImpl {
   static Rigidbody* FindOwner(const Collider& c);
 
   void Step(float dt);
+  // Rebuilds what changed since the last step (shapes, bodies, joints) without stepping, so that
+  // values derived from the colliders (a body's centre of mass) can be read before the first step.
+  void RefreshStructure() {
+    if (structureDirty_) Rebuild();
+  }
 
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
                QueryTriggerInteraction triggers);
