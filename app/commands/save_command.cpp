@@ -4,8 +4,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "engine/io/read_file.h"
 #include "game/save/character_data.h"
-#include "game/save/save_file.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -114,7 +114,7 @@ namespace app {
 
 int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err) {
   std::string error;
-  auto bytes = SaveFile::Read(file, error);
+  auto bytes = engine::io::ReadFile(file, SaveLoad::kMaxFileBytes, &error);
   if (!bytes) {
     err << "wendlow save show: cannot read " << file << ": " << error << "\n";
     return 1;

@@ -3,6 +3,7 @@
 // Reads and writes the player's progress: one CharacterData record in the file
 // "/VantorWendlow.customsave" of the persistent data folder.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ class SaveLoad {
   SaveLoad() = delete;
 
   static constexpr const char* kFileName = "/VantorWendlow.customsave";
+  // Largest file read as a save; a real one is a few hundred bytes.
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   // The save file: the engine's persistent data folder followed by kFileName.
   static std::string SavePath();
@@ -36,7 +39,7 @@ class SaveLoad {
   // when the runtime ends, when a new one starts, and at process exit.
   static void Flush();
 
-  // Writes `data` to `path` now, replacing the old file atomically (see SaveFile::Replace).
+  // Writes `data` to `path` now, replacing the old file atomically (engine::io::WriteFileAtomically).
   // Returns the error line to log, empty on success; on failure the old file is untouched.
   static std::string SaveDataTo(const std::string& path, const CharacterData& data);
 

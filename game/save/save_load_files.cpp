@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "game/save/save_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/read_file.h"
 
 std::string SaveLoad::SaveDataTo(const std::string& path, const CharacterData& data) {
-  std::string error = SaveFile::Replace(path, data.Serialize());
-  if (error.empty()) return {};
+  const std::vector<std::uint8_t> bytes = data.Serialize();
+  std::string error;
+  if (engine::io::WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                      &error))
+    return {};
   return "Error: Save file could not be written to " + path + ": " + error;
 }
 
@@ -23,7 +27,7 @@ SaveLoad::Loaded SaveLoad::LoadDataFrom(const std::string& path) {
     return loaded;
   }
   std::string error;
-  auto bytes = SaveFile::Read(path, error);
+  auto bytes = engine::io::ReadFile(path, kMaxFileBytes, &error);
   if (!bytes) {
     loaded.errorLine = "Error: Save file could not be read from " + path + ": " + error;
     return loaded;
@@ -37,7 +41,7 @@ SaveLoad::Loaded SaveLoad::LoadDataFrom(const std::string& path) {
       break;
     case CharacterData::ReadStatus::Undecodable:
       // The new game that follows would write over it: keep the player's file for recovery.
-      if (auto aside = SaveFile::KeepAside(path, error)) {
+      if (auto aside = engine::io::KeepDamagedFile(path, &error)) {
         loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
       } else {
         loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/save/save_file.h"
-#include "game/save/save_file_writer.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -98,8 +96,9 @@ TEST_F(SaveFiles, FileOfAnotherObjectIsANewGameWithoutALogLine) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"VantorWendlow.customsave"});
 }
 
-TEST_F(SaveFiles, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
-  // The save path is a folder with something in it: the final rename cannot replace it.
+TEST_F(SaveFiles, FailedWriteIsReportedAsTheLineToLog) {
+  // The save path is a folder with something in it: the final rename cannot replace it (the
+  // file-level guarantees are engine/io's own tests).
   fs::create_directory(path_);
   WriteBytes(path_ + "/keep", {1, 2, 3});
   std::string error = SaveLoad::SaveDataTo(path_, CharacterData::NewGame());
@@ -107,59 +106,6 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
             std::string::npos)
       << error;
   EXPECT_EQ(ReadBytes(path_ + "/keep"), (Bytes{1, 2, 3}));
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"VantorWendlow.customsave"});
-
-  // A folder that does not exist fails at the temporary file.
-  EXPECT_NE(SaveLoad::SaveDataTo(folder_ + "/missing/x", CharacterData::NewGame()).find("cannot create"),
-            std::string::npos);
-}
-
-TEST_F(SaveFiles, StaleTemporariesOfTheSaveFileAreRemoved) {
-  for (const char* name :
-       {"VantorWendlow.customsave.tmp-ab12cd", "VantorWendlow.customsave.tmp-zzzzzz",
-        "VantorWendlow.customsave.tmp-short", "other.tmp-ab12cd", "VantorWendlow.customsave"}) {
-    WriteBytes(folder_ + "/" + name, {0});
-  }
-  SaveFile::RemoveStaleTemporaries(path_);
-  EXPECT_EQ(FolderNames(),
-            (std::vector<std::string>{"VantorWendlow.customsave", "VantorWendlow.customsave.tmp-short",
-                                      "other.tmp-ab12cd"}));
-}
-
-// The writer's own thread does the writes (run under ThreadSanitizer by `make tsan`).
-class SaveWriterThread : public SaveFiles {};
-
-TEST_F(SaveWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
-  SaveFileWriter writer;
-  CharacterData data = CharacterData::NewGame();
-  for (int i = 0; i < 200; ++i) {
-    data.myMoney = i;
-    writer.Submit(path_, data.Serialize());
-  }
-  writer.Flush();
-  auto loaded = SaveLoad::LoadDataFrom(path_);
-  ASSERT_TRUE(loaded.record.has_value());
-  EXPECT_EQ(loaded.record->myMoney, 199);
-  EXPECT_TRUE(writer.TakeErrors().empty());
-
-  writer.Submit(folder_ + "/missing/x", data.Serialize());
-  writer.Flush();
-  auto errors = writer.TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind(folder_ + "/missing/x: cannot create", 0), 0u) << errors[0];
-  EXPECT_TRUE(writer.TakeErrors().empty());
-}
-
-TEST_F(SaveWriterThread, WritesPendingContentWhenDestroyed) {
-  {
-    SaveFileWriter writer;
-    CharacterData data = CharacterData::NewGame();
-    data.myMoney = 42;
-    writer.Submit(path_, data.Serialize());
-  }
-  auto loaded = SaveLoad::LoadDataFrom(path_);
-  ASSERT_TRUE(loaded.record.has_value());
-  EXPECT_EQ(loaded.record->myMoney, 42);
 }
 
 }  // namespace

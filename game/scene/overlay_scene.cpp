@@ -10,11 +10,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_table.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/pad_builders.h"
 #include "game/progress/character.h"
 #include "game/scene/game_events.h"
-#include "game/scene/ui_table.h"
 #include "game/seats/seat_builders.h"
 
 namespace game {
@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 using engine::Color;
-using W = Widget;
+using W = engine::UiWidget;
 
 constexpr Color kBackdrop{0.08f, 0.09f, 0.12f, 0.75f};
 constexpr Color kPanel{0.13f, 0.15f, 0.2f, 0.95f};
@@ -39,7 +39,7 @@ constexpr engine::Vector2 kBottomLeft{0, 0}, kBottomRight{1, 0};
 // The overlay, on a 1080 x 1920 portrait canvas. Labels that the overlay fills at start carry
 // no text here.
 // clang-format off
-constexpr UiElement kOverlay[] = {
+constexpr engine::UiElement kOverlay[] = {
   // name                    parent              widget     anchor        position       size          text                color     font
   // Money, ticket price, player name, driver level and experience.
   {"MoneyPanel",             "",                 W::Image,  kTopLeft,     {230, -90},    {400, 110},   "",                 kBackdrop},
@@ -112,7 +112,7 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = {1080, 1920};
   canvas.matchWidthOrHeight = 0.5f;
-  const UiObjects ui = BuildUi(canvasObject, kOverlay);
+  const engine::UiObjects ui = engine::BuildUi(canvasObject, kOverlay);
   // The bonus button appears when the bonus timer has run, not at start.
   ui["WatchAdsButton"].SetActive(false);
 

@@ -5,12 +5,9 @@
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/engine_test.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
-#include "game/scene/ui_table.h"
 
 namespace {
 
@@ -44,25 +41,6 @@ TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
   ASSERT_NE(engine::Scene::FindWithTag("Player"), nullptr);
   EXPECT_NE(controller->GetComponent<CanvasManager>()->myStatus, nullptr);
   EXPECT_EQ(log().Errors().size(), 1u) << "only the first run's missing save file";
-}
-
-TEST_F(ScenesTest, UiTableRejectsLayoutMistakes) {
-  auto& canvas = Create("Canvas");
-  canvas.AddComponent<engine::Canvas>();
-  const game::UiElement orphan[] = {
-      {"Label", "Missing", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
-  EXPECT_THROW(game::BuildUi(canvas, orphan), std::logic_error);
-  const game::UiElement twice[] = {{"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}},
-                                   {"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
-  EXPECT_THROW(game::BuildUi(canvas, twice), std::logic_error);
-
-  const game::UiElement ok[] = {
-      {"Panel", "", game::Widget::Panel, {0, 1}, {100, -50}, {200, 100}},
-      {"Caption", "Panel", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {200, 100}, "Hi"}};
-  auto ui = game::BuildUi(canvas, ok);
-  EXPECT_EQ(ui.Get<engine::Text>("Caption").text, "Hi");
-  EXPECT_EQ(&ui["Caption"].transform().parent()->gameObject(), &ui["Panel"]);
-  EXPECT_THROW(ui.Get<engine::Slider>("Caption"), std::logic_error);
 }
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/joystick.h"
 #include "game/progress/character.h"
 #include "game/seats/seat_builders.h"
 #include "game/seats/seat_status.h"

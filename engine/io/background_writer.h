@@ -1,8 +1,9 @@
 #pragma once
 
-// Writes save files on a background thread so that a save costs the main thread only the
+// Writes files on a background thread so that a write costs the calling thread only the
 // hand-over. Only the latest content of each path is kept: a newer Submit replaces one that has
-// not started yet. Every write is an atomic replace (SaveFile::Replace).
+// not started yet. Every write is an atomic replace (WriteFileAtomically), so a reader or a
+// crash sees the old or the new complete file.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,16 +14,19 @@
 #include <thread>
 #include <vector>
 
-class SaveFileWriter {
- public:
-  SaveFileWriter() = default;
-  // Writes what is still pending, then stops the thread.
-  ~SaveFileWriter();
-  SaveFileWriter(const SaveFileWriter&) = delete;
-  SaveFileWriter& operator=(const SaveFileWriter&) = delete;
+namespace engine::io {
 
-  // Queues `bytes` to replace the file at `path`; returns at once (the thread starts on first use).
-  void Submit(const std::string& path, std::vector<std::uint8_t> bytes);
+class BackgroundWriter {
+ public:
+  BackgroundWriter() = default;
+  // Writes what is still pending, then stops the thread.
+  ~BackgroundWriter();
+  BackgroundWriter(const BackgroundWriter&) = delete;
+  BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+  // Queues contents to replace the file at path; returns at once (the thread starts on first
+  // use). Any thread.
+  void Submit(const std::string& path, std::string contents);
   // Blocks until everything submitted before the call is on disk (or has failed).
   void Flush();
   // Error texts of failed writes since the last call, "<path>: <reason>", oldest first.
@@ -34,13 +38,15 @@ class SaveFileWriter {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable written_;
-  std::map<std::string, std::vector<std::uint8_t>> pending_;
+  std::map<std::string, std::string> pending_;
   std::uint64_t submitted_ = 0;  // Submit calls so far
   std::uint64_t done_ = 0;       // Submit calls whose content is written or superseded by a written one
   std::vector<std::string> errors_;
   bool stopping_ = false;
   int flushers_ = 0;  // threads waiting in Flush
   std::thread thread_;
-  // Longest pause between two writes: how far the file may lag behind the latest save.
+  // Longest pause between two writes: how far a file may lag behind its latest content.
   static constexpr std::chrono::milliseconds kCoalesce{50};
 };
+
+}  // namespace engine::io
