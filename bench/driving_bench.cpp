@@ -89,9 +89,9 @@ void BM_BusFrame(benchmark::State& state) {
     }
     auto& stick = scene.CreateGameObject("joystick").AddComponent<engine::Joystick>();
     stick.readKeyboard = false;
-    PlayerBusSpec spec;
-    spec.joystick = &stick;
-    engine::GameObject& bus = BuildPlayerBus(scene, spec);
+    PlayerBusParams params;
+    params.joystick = &stick;
+    engine::GameObject& bus = BuildPlayerBus(scene, params);
     runtime.Frame(1.0 / 60.0);
     int frame = 0;
     double travelled = 0;

@@ -20,6 +20,7 @@
 #include "game/progress/character.h"
 #include "game/seats/helper_bus_ui.h"
 #include "game/seats/seat_status.h"
+#include "game/stations/passenger_type.h"
 #include "game/stations/station_status.h"
 #include "game/vehicles/p_movement.h"
 
@@ -27,7 +28,6 @@ namespace app {
 
 namespace {
 
-const char* kTags[5] = {"RedCity", "BlueCity", "GreenCity", "PinkCity", "OrangeCity"};
 constexpr double kRepathSeconds = 1.0;
 constexpr double kBoardPatienceSeconds = 25.0;
 
@@ -147,7 +147,7 @@ AutoplayDriver::Plan AutoplayDriver::Choose() {
   float best = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 5; ++i) {
     if (counts[i] <= 0) continue;
-    if (engine::GameObject* z = NearestWithTag(kTags[i])) {
+    if (engine::GameObject* z = NearestWithTag(kPassengerColours[i].districtTag)) {
       float l = PathLength(bus_->transform().position(), z->transform().position());
       if (l < best) {
         best = l;

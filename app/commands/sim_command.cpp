@@ -16,12 +16,11 @@
 #include "game/progress/character.h"
 #include "game/save/save_load.h"
 #include "game/seats/ai_bus.h"
+#include "game/stations/passenger_type.h"
 
 namespace app {
 
 namespace {
-
-const char* kColours[5] = {"red", "blue", "green", "pink", "orange"};
 
 long Total(const std::array<long, 5>& a) { return a[0] + a[1] + a[2] + a[3] + a[4]; }
 
@@ -57,7 +56,8 @@ std::string Summary(const SimOptions& o, const AutoplayDriver& d, double simulat
         << ", \"wall_seconds\": " << wall << ", \"speed_ratio\": " << ratio
         << ", \"money\": " << (c ? c->myMoney : 0) << ", \"money_earned\": " << d.moneyEarned
         << ", \"deliveries\": {";
-    for (int i = 0; i < 5; ++i) out << (i ? ", " : "") << '"' << kColours[i] << "\": " << d.deliveries[i];
+    for (int i = 0; i < 5; ++i)
+      out << (i ? ", " : "") << '"' << kPassengerColours[i].label << "\": " << d.deliveries[i];
     out << "}, \"driver_level\": " << (c ? c->driverSkill : 0) << ", \"bus_level\": " << (c ? c->busLevel : 0)
         << ", \"ticket_level\": " << (c ? c->ticketPriceUpgrade : 0) << ", \"districts_open\": ["
         << districts() << "], \"helper_buses\": " << helpers
@@ -67,7 +67,7 @@ std::string Summary(const SimOptions& o, const AutoplayDriver& d, double simulat
     out << "Wendlow simulation, seed " << o.seed << ": " << simulated / 60 << " minutes in " << wall << " s ("
         << ratio << " times real time)\n"
         << "  money " << (c ? c->myMoney : 0) << " (earned " << d.moneyEarned << ")\n  deliveries";
-    for (int i = 0; i < 5; ++i) out << ' ' << kColours[i] << ' ' << d.deliveries[i];
+    for (int i = 0; i < 5; ++i) out << ' ' << kPassengerColours[i].label << ' ' << d.deliveries[i];
     out << "\n  driver level " << (c ? c->driverSkill : 0) << ", bus level " << (c ? c->busLevel : 0)
         << ", ticket level " << (c ? c->ticketPriceUpgrade : 0) << "\n  districts open: " << districts()
         << "; helper buses: " << helpers << "\n  saves " << SaveLoad::SaveCount() << ", physics steps "

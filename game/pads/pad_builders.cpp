@@ -55,19 +55,19 @@ engine::BoxCollider& TriggerBox(engine::GameObject& obj, engine::Vector3 size) {
 }
 
 // A solid barrier (world position) that also cuts the navigation mesh while its collider is on.
-engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierSpec& spec,
+engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierLayout& layout,
                              engine::Transform* parent) {
   engine::GameObject& obj = Inactive(scene, name, parent);
-  obj.transform().SetPosition(spec.position);
+  obj.transform().SetPosition(layout.position);
   auto& box = obj.AddComponent<engine::BoxCollider>();
-  box.SetSize(spec.size);
+  box.SetSize(layout.size);
   auto& obstacle = obj.AddComponent<engine::NavMeshObstacle>();
-  obstacle.size = spec.size;
+  obstacle.size = layout.size;
   auto& link = obj.AddComponent<pads_detail::BarrierObstacle>();
   link.collider = &box;
   link.obstacle = &obstacle;
   auto& look = obj.AddComponent<engine::Renderer>();
-  look.size = spec.size;
+  look.size = layout.size;
   look.color = kBarrierColour;
   obj.SetActive(true);
   return box;
@@ -107,17 +107,17 @@ engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas
 }
 
 template <class Pad>
-engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent,
+engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent,
                                     std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event) {
-  engine::GameObject& obj = Inactive(scene, spec.name, parent);
-  Place(obj, spec.position, parent);
-  TriggerBox(obj, spec.size);
+  engine::GameObject& obj = Inactive(scene, layout.name, parent);
+  Place(obj, layout.position, parent);
+  TriggerBox(obj, layout.size);
   auto& pad = obj.AddComponent<Pad>();
-  OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel", spec.panelPosition);
+  OfferPanel offer = BuildOfferPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   pad.myUpgradeCanvas = offer.panel;
   pad.seatUpgradeButton = offer.buy;
   pad.moneyText = offer.price;
-  pad.*event = spec.event;
+  pad.*event = layout.event;
   offer.buy->onClick.Subscribe(&pad, &Pad::UpgradeSeat);
   obj.SetActive(true);
   return obj;
@@ -141,63 +141,64 @@ OfferPanel BuildOfferPanel(engine::Scene& scene, engine::Transform* canvas, cons
   return offer;
 }
 
-engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  engine::GameObject& obj = Inactive(scene, spec.name, parent);
-  Place(obj, spec.position, parent);
-  TriggerBox(obj, spec.size);
+engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
+  engine::GameObject& obj = Inactive(scene, layout.name, parent);
+  Place(obj, layout.position, parent);
+  TriggerBox(obj, layout.size);
   obj.AddComponent<GarageOptions>();
   obj.SetActive(true);
   return obj;
 }
 
-engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  return BuildUpgradePad<TownHallUpdate>(scene, spec, parent, &TownHallUpdate::seatUpgrade);
+engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layout,
+                                     engine::Transform* parent) {
+  return BuildUpgradePad<TownHallUpdate>(scene, layout, parent, &TownHallUpdate::seatUpgrade);
 }
 
-engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, spec, parent,
+engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
+  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, layout, parent,
                                                   &TicketPriceUpgradePanel::moneyUpgrade);
 }
 
-CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, spec.name, parent);
-  Place(root, spec.position, parent);
+CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout, engine::Transform* parent) {
+  engine::GameObject& root = Inactive(scene, layout.name, parent);
+  Place(root, layout.position, parent);
   auto& opener = root.AddComponent<CityOpener>();
-  opener.toAccess = spec.district;
-  opener.moneyUpdate = spec.moneyUpdate;
-  opener.cm = spec.cm;
-  opener.target = spec.target;
+  opener.toAccess = layout.district;
+  opener.moneyUpdate = layout.moneyUpdate;
+  opener.cm = layout.cm;
+  opener.target = layout.target;
 
   engine::GameObject& zone = scene.CreateGameObject("Zone", &root.transform());
-  TriggerBox(zone, spec.zoneSize);
+  TriggerBox(zone, layout.zoneSize);
   auto& trigger = zone.AddComponent<CityOpenerTrigger>();
   trigger.cityOpener = &opener;
-  trigger.toCity = static_cast<std::int32_t>(spec.district) + 1;  // cityThree is district 3
+  trigger.toCity = static_cast<std::int32_t>(layout.district) + 1;  // cityThree is district 3
   // The zone goes with the barriers: an open district has nothing left to pay.
   opener.destroyAfterUnlock.push_back(&zone);
 
-  for (std::size_t i = 0; i < spec.barriers.size(); ++i)
+  for (std::size_t i = 0; i < layout.barriers.size(); ++i)
     opener.destroyAfterUnlock.push_back(
-        &Barrier(scene, "Barrier" + std::to_string(i), spec.barriers[i], &root.transform()).gameObject());
+        &Barrier(scene, "Barrier" + std::to_string(i), layout.barriers[i], &root.transform()).gameObject());
 
-  engine::CanvasGroup& panel = HiddenPanel(scene, spec.canvas, spec.name + "Panel", spec.panelPosition);
+  engine::CanvasGroup& panel = HiddenPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   opener.myCanvas = &panel;
   opener.coinText = &Label(scene, "Coins", panel.transform(), {0, 0}, "");
-  if (!spec.target) opener.target = &panel.transform();
+  if (!layout.target) opener.target = &panel.transform();
   root.SetActive(true);
   return opener;
 }
 
-TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, spec.name, parent);
+TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, engine::Transform* parent) {
+  engine::GameObject& root = Inactive(scene, layout.name, parent);
   auto& tiles = root.AddComponent<TileStatus>();
   std::int32_t* connected[TileStatus::kTiles] = {&tiles.connectedTiles1, &tiles.connectedTiles2,
                                                  &tiles.connectedTiles3};
   std::vector<engine::Ref<engine::Collider>>* barrierSets[TileStatus::kTiles] = {
       &tiles.barriersOne, &tiles.barriersTwo, &tiles.barriersThree};
-  const std::size_t count = std::min<std::size_t>(spec.tiles.size(), TileStatus::kTiles);
+  const std::size_t count = std::min<std::size_t>(layout.tiles.size(), TileStatus::kTiles);
   for (std::size_t i = 0; i < count; ++i) {
-    const TileSpec& tile = spec.tiles[i];
+    const TileLayout& tile = layout.tiles[i];
     const std::string index = std::to_string(i);
     *connected[i] = tile.district;
 
@@ -214,7 +215,8 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engi
 
     tiles.unlockedTiles.push_back(tile.unlocked ? tile.unlocked : &HiddenPiece(scene, root.transform()));
 
-    OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
+    OfferPanel offer =
+        BuildOfferPanel(scene, layout.canvas, layout.name + "Panel" + index, layout.panelPosition);
     tiles.myCanvas.push_back(offer.panel);
     tiles.coinText.push_back(offer.price);
     tiles.buyButtons.push_back(offer.buy);
@@ -228,17 +230,18 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engi
   return tiles;
 }
 
-TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, spec.name, parent);
+TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& layout,
+                                engine::Transform* parent) {
+  engine::GameObject& root = Inactive(scene, layout.name, parent);
   auto& chunk = root.AddComponent<TestChunk>();
-  chunk.whichChunk1 = spec.whichChunk1;
-  chunk.whichChunk2 = spec.whichChunk2;
+  chunk.whichChunk1 = layout.whichChunk1;
+  chunk.whichChunk2 = layout.whichChunk2;
   engine::Ref<TestChunk> ref = &chunk;
   for (std::int32_t i = 0; i < 2; ++i) {
     const std::string index = std::to_string(i);
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
-    zone.transform().SetPosition(spec.zonePositions[i]);
-    TriggerBox(zone, spec.zoneSize);
+    zone.transform().SetPosition(layout.zonePositions[i]);
+    TriggerBox(zone, layout.zoneSize);
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);
@@ -247,9 +250,10 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec
       if (ref) ref->DeActivateCanvas(i);
     };
 
-    chunk.unlockedChunk.push_back(spec.unlocked[i] ? spec.unlocked[i]
-                                                   : &HiddenPiece(scene, root.transform()));
-    OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
+    chunk.unlockedChunk.push_back(layout.unlocked[i] ? layout.unlocked[i]
+                                                     : &HiddenPiece(scene, root.transform()));
+    OfferPanel offer =
+        BuildOfferPanel(scene, layout.canvas, layout.name + "Panel" + index, layout.panelPosition);
     offer.price->text = std::to_string(TestChunk::kPrice);
     chunk.myCanvass.push_back(offer.panel);
     chunk.buyButtons.push_back(offer.buy);
@@ -257,9 +261,9 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec
       if (ref) ref->UnlockedChunk(i);
     });
   }
-  for (std::size_t b = 0; b < spec.barriers.size(); ++b)
+  for (std::size_t b = 0; b < layout.barriers.size(); ++b)
     chunk.colBarriers.push_back(
-        &Barrier(scene, "Barrier" + std::to_string(b), spec.barriers[b], &root.transform()));
+        &Barrier(scene, "Barrier" + std::to_string(b), layout.barriers[b], &root.transform()));
   root.SetActive(true);
   return chunk;
 }

@@ -54,8 +54,8 @@ void Flat(engine::GameObject& o, Vector3 size, engine::Color colour, int order) 
   r.sortingOrder = order;
 }
 
-std::vector<BarrierSpec> Barriers(const std::vector<layout::Area>& areas) {
-  std::vector<BarrierSpec> out;
+std::vector<BarrierLayout> Barriers(const std::vector<layout::Area>& areas) {
+  std::vector<BarrierLayout> out;
   for (auto& a : areas) out.push_back({Centre(a, 1.5f), Size(a, 3)});
   return out;
 }
@@ -112,35 +112,35 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   for (std::size_t i = 0; i < layout::kStations.size(); ++i) {
     const auto& s = layout::kStations[i];
     const auto& d = layout::kDistricts[s.district - 1];
-    StationSpec spec;
-    spec.name = "Station" + std::to_string(i + 1);
-    spec.city = d.city;
-    spec.position = World(s.at);
-    spec.waiting = s.waiting;
-    BuildStation(scene, spec, &roots[s.district - 1]->transform());
+    StationLayout layout;
+    layout.name = "Station" + std::to_string(i + 1);
+    layout.city = d.city;
+    layout.position = World(s.at);
+    layout.waiting = s.waiting;
+    BuildStation(scene, layout, &roots[s.district - 1]->transform());
   }
   for (std::size_t i = 0; i < layout::kZones.size(); ++i) {
     const auto& z = layout::kZones[i];
-    ZoneSpec spec;
-    spec.name = layout::kDistricts[z.district - 1].tag + "Zone";
-    spec.tag = layout::kDistricts[z.district - 1].tag;
-    spec.position = World(z.at);
-    BuildDistrictZone(scene, spec, &roots[z.district - 1]->transform());
+    ZoneLayout layout;
+    layout.name = layout::kDistricts[z.district - 1].tag + "Zone";
+    layout.tag = layout::kDistricts[z.district - 1].tag;
+    layout.position = World(z.at);
+    BuildDistrictZone(scene, layout, &roots[z.district - 1]->transform());
   }
 
   // The player's bus: movement, seats and the overlay above it, driven by the joystick.
   engine::Joystick* joystick = nullptr;
   BuildJoystick(scene, canvas, joystick);
-  PlayerBusSpec busSpec;
-  busSpec.position = World({0, -25});
-  busSpec.joystick = joystick;
-  busSpec.seatUpgrade = events.seatUpgrade;
-  engine::GameObject& bus = BuildPlayerBus(scene, busSpec);
-  PlayerSeatsSpec seatsSpec;
-  seatsSpec.moneyUIUpdate = events.moneyUIUpdate;
-  seatsSpec.moneyFly = events.moneyFly;
-  seatsSpec.agent = bus.GetComponent<engine::NavMeshAgent>();
-  PlayerSeats seats = AddPlayerSeats(bus, seatsSpec);
+  PlayerBusParams busParams;
+  busParams.position = World({0, -25});
+  busParams.joystick = joystick;
+  busParams.seatUpgrade = events.seatUpgrade;
+  engine::GameObject& bus = BuildPlayerBus(scene, busParams);
+  PlayerSeatsParams seatsParams;
+  seatsParams.moneyUIUpdate = events.moneyUIUpdate;
+  seatsParams.moneyFly = events.moneyFly;
+  seatsParams.agent = bus.GetComponent<engine::NavMeshAgent>();
+  PlayerSeats seats = AddPlayerSeats(bus, seatsParams);
   if (engine::Transform* over = bus.transform().Find("OverBusUI")) {
     auto& follow = over->gameObject().AddComponent<ScreenFollow>();
     follow.target = &bus.transform();
@@ -153,17 +153,18 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   });
 
   // Pads in the open districts.
-  PadSpec garage{"GaragePad", World(layout::kPads.garage), {6, 4, 6}, &canvas, {0, 300}, nullptr};
+  PadLayout garage{"GaragePad", World(layout::kPads.garage), {6, 4, 6}, &canvas, {0, 300}, nullptr};
   BuildGaragePad(scene, garage);
-  PadSpec townHall{"TownHallPad",     World(layout::kPads.townHall), {6, 4, 6}, &canvas, {0, 300},
-                   events.seatUpgrade};
+  PadLayout townHall{"TownHallPad",     World(layout::kPads.townHall), {6, 4, 6}, &canvas, {0, 300},
+                     events.seatUpgrade};
   BuildTownHallPad(scene, townHall);
-  PadSpec ticket{"TicketPad", World(layout::kPads.ticket), {6, 4, 6}, &canvas, {0, 300}, events.moneyUpgrade};
+  PadLayout ticket{"TicketPad", World(layout::kPads.ticket), {6, 4, 6}, &canvas,
+                   {0, 300},    events.moneyUpgrade};
   BuildTicketPad(scene, ticket);
 
   // Helper buses: a pick-up station tagged "Station" and a drop-off zone on their route.
   for (const auto& h : layout::kHelpers) {
-    StationSpec pickup;
+    StationLayout pickup;
     pickup.name = "HelperStation" + std::to_string(h.which);
     pickup.tag = "Station";
     pickup.position = World(h.pickup);
@@ -171,7 +172,7 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
     engine::GameObject& station = BuildStation(scene, pickup, &city.transform());
     engine::GameObject& drop = BuildDropOffZone(scene, "HelperDropOff" + std::to_string(h.which),
                                                 World(h.dropoff), {8, 4, 8}, &city.transform());
-    HelperBusPadSpec pad;
+    HelperBusPadLayout pad;
     pad.name = "HelperBusPad" + std::to_string(h.which);
     pad.whichHelper = h.which;
     pad.position = World(h.pad);
@@ -184,25 +185,25 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
 
   // District openers, with their barriers on the way in.
   for (const auto& o : layout::kOpeners) {
-    CityOpenerSpec spec;
-    spec.name = "CityOpener" + std::to_string(o.district);
-    spec.district = layout::kDistricts[o.district - 1].city;
-    spec.position = World(o.zone);
-    spec.barriers = Barriers(o.barriers);
-    spec.canvas = &canvas;
-    spec.moneyUpdate = events.moneyUpdate;
-    spec.cm = &overlay;
-    BuildCityOpener(scene, spec);
+    CityOpenerLayout layout;
+    layout.name = "CityOpener" + std::to_string(o.district);
+    layout.district = layout::kDistricts[o.district - 1].city;
+    layout.position = World(o.zone);
+    layout.barriers = Barriers(o.barriers);
+    layout.canvas = &canvas;
+    layout.moneyUpdate = events.moneyUpdate;
+    layout.cm = &overlay;
+    BuildCityOpener(scene, layout);
   }
 
   // A tile and a fixed-price chunk: other ways into the closed districts.
-  TileGroupSpec tiles;
+  TileGroupLayout tiles;
   tiles.canvas = &canvas;
   for (const auto& t : layout::kTiles)
     tiles.tiles.push_back(
         {t.district, World(t.zone), {6, 4, 6}, Barriers(t.barriers), roots[t.district - 1]});
   TileStatus& tileGroup = BuildTileGroup(scene, tiles);
-  FixedChunkSpec chunk;
+  FixedChunkLayout chunk;
   chunk.whichChunk1 = layout::kFixedChunk.districts[0];
   chunk.whichChunk2 = layout::kFixedChunk.districts[1];
   chunk.zonePositions[0] = World(layout::kFixedChunk.zones[0]);
@@ -217,13 +218,13 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
   watcher.chunk = &fixedChunk;
 
   // The train crossing on the middle street, and billboards along the roads.
-  TrainCrossingSpec crossing;
+  TrainCrossingLayout crossing;
   crossing.crossing = World(layout::kCrossing.at);
   crossing.trackYawDegrees = 90;
   BuildTrainCrossing(scene, crossing);
   const Vector2 boards[] = {{-36, -12}, {36, 12}, {-12, 36}, {12, -36}};
   for (std::size_t i = 0; i < std::size(boards); ++i) {
-    BillboardSpec b;
+    BillboardLayout b;
     b.name = "Billboard" + std::to_string(i + 1);
     b.position = World(boards[i], 3);
     b.color = layout::kDistricts[i % 2].colour;

@@ -52,14 +52,14 @@ struct RoadLayout {
 constexpr RoadLayout kLayout{};
 
 // The wheel car's tuning (scene data): the builder's car, a little slower and stiffer.
-WheelCarSpec CarSpec(engine::Joystick& joystick) {
-  WheelCarSpec spec;
-  spec.name = "Car";
-  spec.position = {0, 1.0f, 0};
-  spec.espType = ESPSelection::MediumHandling;
-  spec.maxSpeed = 16;  // metres per second
-  spec.joystick = &joystick;
-  return spec;
+WheelCarParams CarParams(engine::Joystick& joystick) {
+  WheelCarParams params;
+  params.name = "Car";
+  params.position = {0, 1.0f, 0};
+  params.espType = ESPSelection::MediumHandling;
+  params.maxSpeed = 16;  // metres per second
+  params.joystick = &joystick;
+  return params;
 }
 
 // --- Road chunks ---
@@ -112,12 +112,12 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
     case Props::None:
       break;
     case Props::Billboards: {
-      BillboardSpec left;
+      BillboardLayout left;
       left.name = "BillboardLeft";
       left.position = {-side, 4, -5};
       left.poleHeight = 4;
       BuildBillboard(scene, left, &root.transform());
-      BillboardSpec right = left;
+      BillboardLayout right = left;
       right.name = "BillboardRight";
       right.position = {side, 4, 8};
       right.color = {0.4f, 0.7f, 0.95f, 1};
@@ -153,7 +153,7 @@ std::shared_ptr<Vantor::RoadChunkData> StraightChunkType() {
 
 // The wheel car (tagged "Player" here: the one vehicle of the scene) at the start of the road.
 engine::GameObject& BuildCar(engine::Scene& scene, engine::Joystick& joystick) {
-  CarSystem& car = BuildWheelCar(scene, CarSpec(joystick));
+  CarSystem& car = BuildWheelCar(scene, CarParams(joystick));
   car.gameObject().SetTag("Player");
   return car.gameObject();
 }

@@ -27,10 +27,10 @@ class HelperBusTest : public TransportTest {
     return object.AddComponent<AIBus>();
   }
   HelperBusUI& MakePad(int whichHelper) {
-    HelperBusPadSpec spec;
-    spec.whichHelper = whichHelper;
-    spec.position = {40, 0, 0};
-    return *BuildHelperBusPad(scene(), spec).GetComponent<HelperBusUI>();
+    HelperBusPadLayout layout;
+    layout.whichHelper = whichHelper;
+    layout.position = {40, 0, 0};
+    return *BuildHelperBusPad(scene(), layout).GetComponent<HelperBusUI>();
   }
 };
 

@@ -20,6 +20,7 @@
 #include "game/seats/helper_bus_ui.h"
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/seat_status.h"
+#include "game/stations/passenger_type.h"
 
 namespace {
 
@@ -54,11 +55,12 @@ engine::CanvasGroup& AddHiddenGroup(engine::GameObject& object) {
   return group;
 }
 
-constexpr const char* kRowNames[5] = {"Red", "Blue", "Green", "Pink", "Orange"};
-const engine::Color kRowColours[5] = {
-    {0.9f, 0.15f, 0.15f, 1}, {0.15f, 0.35f, 0.95f, 1}, {0.2f, 0.8f, 0.25f, 1},
-    {1.0f, 0.45f, 0.75f, 1}, {1.0f, 0.55f, 0.1f, 1},
-};
+// A row's object name: its colour's label with a capital ("Red").
+std::string RowName(const PassengerColour& colour) {
+  std::string name = colour.label;
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
 
 }  // namespace
 
@@ -70,14 +72,14 @@ engine::Prefab OnePlusPrefab() {
                         }};
 }
 
-PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec) {
+PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& params) {
   engine::Scene& scene = bus.scene();
   // The bus may already carry its seat state (set up by the driving code or a test).
   SeatStatus* existing = bus.GetComponent<SeatStatus>();
   SeatStatus& seats = existing ? *existing : bus.AddComponent<SeatStatus>();
-  if (spec.moneyUIUpdate) seats.moneyUIUpdate = spec.moneyUIUpdate;
-  if (spec.moneyFly) seats.moneyFly = spec.moneyFly;
-  if (spec.agent) seats.myBusAgent = spec.agent;
+  if (params.moneyUIUpdate) seats.moneyUIUpdate = params.moneyUIUpdate;
+  if (params.moneyFly) seats.moneyFly = params.moneyFly;
+  if (params.agent) seats.myBusAgent = params.agent;
 
   engine::GameObject& canvasObject = scene.CreateGameObject("OverBusUI", &bus.transform());
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -124,24 +126,24 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec)
   return {&seats, &overlay, &happiness};
 }
 
-engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSpec& spec,
+engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLayout& layout,
                                       engine::Transform* parent) {
-  engine::GameObject& pad = scene.CreateGameObject(spec.name, parent);
+  engine::GameObject& pad = scene.CreateGameObject(layout.name, parent);
   if (parent)
-    pad.transform().SetLocalPosition(spec.position);
+    pad.transform().SetLocalPosition(layout.position);
   else
-    pad.transform().SetPosition(spec.position);
+    pad.transform().SetPosition(layout.position);
   auto& trigger = pad.AddComponent<engine::BoxCollider>();
-  trigger.SetSize(spec.padSize);
+  trigger.SetSize(layout.padSize);
   trigger.SetIsTrigger(true);
   auto& ground = pad.AddComponent<engine::Renderer>();
-  ground.size = {spec.padSize.x, 0.05f, spec.padSize.z};
+  ground.size = {layout.padSize.x, 0.05f, layout.padSize.z};
   ground.color = {0.95f, 0.8f, 0.2f, 0.6f};
 
   // The helper bus must be the pad's first child.
   engine::GameObject& bus =
-      scene.CreateGameObject("HelperBus" + std::to_string(spec.whichHelper), &pad.transform());
-  bus.transform().SetLocalPosition(spec.busOffset);
+      scene.CreateGameObject("HelperBus" + std::to_string(layout.whichHelper), &pad.transform());
+  bus.transform().SetLocalPosition(layout.busOffset);
   bus.SetTag("AIBus");
   auto& body = bus.AddComponent<engine::Rigidbody>();
   body.SetIsKinematic(true);
@@ -154,12 +156,12 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
   shape.center = {0, 1.5f, 0};
   shape.color = {0.95f, 0.75f, 0.15f, 1};
   auto& agent = bus.AddComponent<engine::NavMeshAgent>();
-  agent.speed = spec.busSpeed;
+  agent.speed = layout.busSpeed;
   agent.radius = 1.2f;
   auto& helper = bus.AddComponent<AIBus>();
-  helper.passengerStation = spec.passengerStation;
-  helper.targetStation = spec.targetStation;
-  helper.moneyUIUpdate = spec.moneyUIUpdate;
+  helper.passengerStation = layout.passengerStation;
+  helper.targetStation = layout.targetStation;
+  helper.moneyUIUpdate = layout.moneyUIUpdate;
 
   engine::GameObject& canvasObject = scene.CreateGameObject("HelperBusCanvas", &pad.transform());
   canvasObject.AddComponent<engine::Canvas>().sortingOrder = 2;
@@ -174,7 +176,7 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
   auto& price = AddText(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
 
   auto& ui = pad.AddComponent<HelperBusUI>();
-  ui.whichHelper = spec.whichHelper;
+  ui.whichHelper = layout.whichHelper;
   ui.myUpgradeCanvas = &group;
   ui.seatUpgradeButton = &button;
   ui.moneyText = &price;
@@ -205,9 +207,10 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
   engine::GameObject& rows = Element(scene, "Rows", panel.transform(), {0, 0}, {300, 125});
   AddImage(rows, {0, 0, 0, 0.45f});
   for (int i = 0; i < 5; ++i) {
+    const PassengerColour& colour = kPassengerColours[i];
     engine::GameObject& row =
-        Element(scene, kRowNames[i], rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
-    AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), kRowColours[i]);
+        Element(scene, RowName(colour), rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
+    AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
     view.countLabels[i] = &AddText(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();
     row.SetActive(false);

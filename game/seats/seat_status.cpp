@@ -11,20 +11,13 @@
 #include "game/progress/character.h"
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/passenger_panel.h"
+#include "game/stations/passenger_type.h"
 #include "game/stations/station_status.h"
 #include "toolkit/events/vantor_game_event.h"
 
 namespace {
 
-// The colours in the order every per-colour rule walks them; index = PassengerType.
-struct Colour {
-  const char* tag;
-  std::int32_t multiplier;
-};
-constexpr Colour kColours[5] = {
-    {"RedCity", 1}, {"BlueCity", 1}, {"GreenCity", 2}, {"PinkCity", 2}, {"OrangeCity", 4},
-};
-constexpr int kRed = 0;
+constexpr int kRed = static_cast<int>(PassengerType::RedPassenger);
 
 // Per physics step in a district zone; with float sums both thresholds are passed on the 20th step.
 constexpr float kBoardingStep = 0.05f;
@@ -33,9 +26,11 @@ constexpr float kDeliveryStep = 0.1f;
 constexpr float kDeliveryThreshold = 2.0f;
 constexpr std::int32_t kDeliveryExperience = 5;
 
+// The colour (PassengerType value) whose district tag the zone carries, in the colour table's
+// order; -1 for another zone.
 int ColourOfZone(const engine::GameObject& zone) {
-  for (int i = 0; i < 5; ++i)
-    if (zone.CompareTag(kColours[i].tag)) return i;
+  for (const PassengerColour& c : kPassengerColours)
+    if (zone.CompareTag(c.districtTag)) return static_cast<int>(c.passenger);
   return -1;
 }
 
@@ -101,7 +96,7 @@ void SeatStatus::TargetOptions() {
   std::array<std::int32_t, 5> counts = ColourCounts();
   for (int i = 0; i < 5; ++i) {
     bool wanted = counts[i] > 0;
-    for (engine::GameObject* zone : engine::Scene::FindGameObjectsWithTag(kColours[i].tag)) {
+    for (engine::GameObject* zone : engine::Scene::FindGameObjectsWithTag(kPassengerColours[i].districtTag)) {
       auto* marker = zone->GetComponent<engine::OffScreenTarget>();
       if (marker && marker->enabled() != wanted) marker->SetEnabled(wanted);
     }
@@ -143,7 +138,7 @@ void SeatStatus::StayInZone(engine::GameObject& zone) {
       if (Character* character = Character::Instance.get()) {
         // The fare is a float; the amount paid is its whole part times the multiplier.
         auto fare = static_cast<std::int64_t>(character->TicketPrice());
-        character->GetMoney(fare * kColours[colour].multiplier);
+        character->GetMoney(fare * kPassengerColours[colour].multiplier);
         character->AddExperience(kDeliveryExperience);
       }
       if (moneyUIUpdate) moneyUIUpdate->Raise();

@@ -117,12 +117,12 @@ TEST_F(StationTest, AHandOverFromSixOfSevenRefillsOneEveryFiveToTenSecondsUpToSe
 
 TEST_F(StationTest, WithTwoSpawnPointsEveryPassengerAppearsAtTheFirst) {
   engine::Random::InitState(3);
-  StationSpec spec;
-  spec.city = CityEnumSelect::cityOne;
-  spec.position = {10, 0, 0};
-  spec.spawnPoints = {{2, 0, 2}, {-2, 0, 2}};
-  spec.maxPassanger = 5;
-  StationStatus& station = *BuildStation(scene(), spec).GetComponent<StationStatus>();
+  StationLayout layout;
+  layout.city = CityEnumSelect::cityOne;
+  layout.position = {10, 0, 0};
+  layout.spawnPoints = {{2, 0, 2}, {-2, 0, 2}};
+  layout.maxPassanger = 5;
+  StationStatus& station = *BuildStation(scene(), layout).GetComponent<StationStatus>();
   Frame(1);
   station.TakePassenger(1);  // empty queue: nobody walks, the refill starts
   AdvanceSeconds(60);
