@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/builder_kit.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/city_opener_trigger.h"
@@ -23,41 +24,17 @@
 #include "game/pads/tile_status.h"
 #include "game/pads/town_hall_update.h"
 
+namespace kit = game::kit;
+
 namespace {
 
 const engine::Color kPadColour{0.2f, 0.6f, 1.0f, 0.6f};
 const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
 
-// An object whose components are added while it is inactive, so that their Awake runs once all
-// fields are set (as a scene builds it). Call Activate when done.
-engine::GameObject& Inactive(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
-  engine::GameObject& obj = scene.CreateGameObject(name, parent);
-  obj.SetActive(false);
-  return obj;
-}
-
-void Place(engine::GameObject& obj, engine::Vector3 position, engine::Transform* parent) {
-  if (parent)
-    obj.transform().SetLocalPosition(position);
-  else
-    obj.transform().SetPosition(position);
-}
-
-engine::BoxCollider& TriggerBox(engine::GameObject& obj, engine::Vector3 size) {
-  auto& box = obj.AddComponent<engine::BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-  auto& look = obj.AddComponent<engine::Renderer>();
-  look.size = {size.x, 0.05f, size.z};
-  look.center = {0, -size.y / 2, 0};
-  look.color = kPadColour;
-  return box;
-}
-
 // A solid barrier (world position) that also cuts the navigation mesh while its collider is on.
 engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierLayout& layout,
                              engine::Transform* parent) {
-  engine::GameObject& obj = Inactive(scene, name, parent);
+  engine::GameObject& obj = kit::InactiveObject(scene, name, parent);
   obj.transform().SetPosition(layout.position);
   auto& box = obj.AddComponent<engine::BoxCollider>();
   box.SetSize(layout.size);
@@ -66,42 +43,29 @@ engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, cons
   auto& link = obj.AddComponent<pads_detail::BarrierObstacle>();
   link.collider = &box;
   link.obstacle = &obstacle;
-  auto& look = obj.AddComponent<engine::Renderer>();
-  look.size = layout.size;
-  look.color = kBarrierColour;
+  kit::Look(obj, layout.size, kBarrierColour);
   obj.SetActive(true);
   return box;
 }
 
 engine::GameObject& HiddenPiece(engine::Scene& scene, engine::Transform& parent) {
-  engine::GameObject& piece = scene.CreateGameObject("Piece", &parent);
-  piece.SetActive(false);
-  return piece;
+  return kit::InactiveObject(scene, "Piece", &parent);
 }
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                     engine::Vector2 at, const std::string& text) {
-  engine::GameObject& obj = scene.CreateGameObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(obj);
-  rect.SetSize({300, 80});
-  rect.SetAnchoredPosition(at);
-  auto& label = obj.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = 40;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  return label;
+  return kit::AddLabel(kit::Element(scene, name, parent, at, {300, 80}), text, 40);
 }
 
+// A pad's panel under the overlay canvas: hidden, and taking no touches while hidden.
 engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas, const std::string& name,
                                  engine::Vector2 at) {
   engine::GameObject& obj = scene.CreateGameObject(name, canvas);
   auto& rect = engine::RectTransform::Of(obj);
-  rect.SetSize({400, 260});
+  rect.SetSizeDelta({400, 260});
   rect.SetAnchoredPosition(at);
-  auto& background = obj.AddComponent<engine::Image>();
-  background.color = {0, 0, 0, 0.6f};
-  auto& group = obj.AddComponent<engine::CanvasGroup>();
-  group.alpha = 0;
+  kit::AddImage(obj, {0, 0, 0, 0.6f});
+  auto& group = kit::AddHiddenGroup(obj);
   group.blocksRaycasts = false;
   return group;
 }
@@ -109,16 +73,15 @@ engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas
 template <class Pad>
 engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent,
                                     std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event) {
-  engine::GameObject& obj = Inactive(scene, layout.name, parent);
-  Place(obj, layout.position, parent);
-  TriggerBox(obj, layout.size);
+  engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
+  kit::GroundZone(obj, layout.size, kPadColour);
   auto& pad = obj.AddComponent<Pad>();
   OfferPanel offer = BuildOfferPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   pad.myUpgradeCanvas = offer.panel;
   pad.seatUpgradeButton = offer.buy;
   pad.moneyText = offer.price;
   pad.*event = layout.event;
-  offer.buy->onClick.Subscribe(&pad, &Pad::UpgradeSeat);
+  offer.buy->onClick.Subscribe(static_cast<LevelPad*>(&pad), &LevelPad::UpgradeSeat);
   obj.SetActive(true);
   return obj;
 }
@@ -131,20 +94,16 @@ OfferPanel BuildOfferPanel(engine::Scene& scene, engine::Transform* canvas, cons
   offer.panel = &HiddenPanel(scene, canvas, name, anchoredPosition);
   engine::Transform& root = offer.panel->transform();
   offer.price = &Label(scene, "Price", root, {0, 60}, "");
-  engine::GameObject& buttonObj = scene.CreateGameObject("Buy", &root);
-  auto& rect = engine::RectTransform::Of(buttonObj);
-  rect.SetSize({240, 90});
-  rect.SetAnchoredPosition({0, -60});
-  buttonObj.AddComponent<engine::Image>().color = engine::Color::white();
+  engine::GameObject& buttonObj = kit::Element(scene, "Buy", root, {0, -60}, {240, 90});
+  kit::AddImage(buttonObj, engine::Color::white());
   offer.buy = &buttonObj.AddComponent<engine::Button>();
   Label(scene, "Text", buttonObj.transform(), {0, 0}, "Buy");
   return offer;
 }
 
 engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
-  engine::GameObject& obj = Inactive(scene, layout.name, parent);
-  Place(obj, layout.position, parent);
-  TriggerBox(obj, layout.size);
+  engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
+  kit::GroundZone(obj, layout.size, kPadColour);
   obj.AddComponent<GarageOptions>();
   obj.SetActive(true);
   return obj;
@@ -161,8 +120,7 @@ engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout
 }
 
 CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, layout.name, parent);
-  Place(root, layout.position, parent);
+  engine::GameObject& root = kit::InactiveObject(scene, layout.name, parent, layout.position);
   auto& opener = root.AddComponent<CityOpener>();
   opener.toAccess = layout.district;
   opener.moneyUpdate = layout.moneyUpdate;
@@ -170,7 +128,7 @@ CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout
   opener.target = layout.target;
 
   engine::GameObject& zone = scene.CreateGameObject("Zone", &root.transform());
-  TriggerBox(zone, layout.zoneSize);
+  kit::GroundZone(zone, layout.zoneSize, kPadColour);
   auto& trigger = zone.AddComponent<CityOpenerTrigger>();
   trigger.cityOpener = &opener;
   trigger.toCity = static_cast<std::int32_t>(layout.district) + 1;  // cityThree is district 3
@@ -190,7 +148,7 @@ CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout
 }
 
 TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, layout.name, parent);
+  engine::GameObject& root = kit::InactiveObject(scene, layout.name, parent);
   auto& tiles = root.AddComponent<TileStatus>();
   std::int32_t* connected[TileStatus::kTiles] = {&tiles.connectedTiles1, &tiles.connectedTiles2,
                                                  &tiles.connectedTiles3};
@@ -204,7 +162,7 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
 
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(tile.zonePosition);
-    TriggerBox(zone, tile.zoneSize);
+    kit::GroundZone(zone, tile.zoneSize, kPadColour);
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
     activator.which = static_cast<std::int32_t>(i);
@@ -232,7 +190,7 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
 
 TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& layout,
                                 engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, layout.name, parent);
+  engine::GameObject& root = kit::InactiveObject(scene, layout.name, parent);
   auto& chunk = root.AddComponent<TestChunk>();
   chunk.whichChunk1 = layout.whichChunk1;
   chunk.whichChunk2 = layout.whichChunk2;
@@ -241,7 +199,7 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
     const std::string index = std::to_string(i);
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(layout.zonePositions[i]);
-    TriggerBox(zone, layout.zoneSize);
+    kit::GroundZone(zone, layout.zoneSize, kPadColour);
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);
@@ -270,22 +228,16 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
 
 engine::Prefab MoneySpritePrefab() {
   return {"MoneySprite", [](engine::GameObject& root) {
-            auto& rect = engine::RectTransform::Of(root);
-            rect.SetSize({80, 80});
-            auto& image = root.AddComponent<engine::Image>();
-            image.sprite = "money";
-            image.raycastTarget = false;
+            engine::RectTransform::Of(root).SetSizeDelta({80, 80});
+            kit::AddImage(root, engine::Color::white(), "money").raycastTarget = false;
             root.AddComponent<FlyingMoney>().isSprite = true;
           }};
 }
 
 engine::Prefab MoneyEffectPrefab() {
   return {"MoneyEffect", [](engine::GameObject& root) {
-            auto& rect = engine::RectTransform::Of(root);
-            rect.SetSize({80, 80});
-            auto& image = root.AddComponent<engine::Image>();
-            image.sprite = "money";
-            image.raycastTarget = false;
+            engine::RectTransform::Of(root).SetSizeDelta({80, 80});
+            kit::AddImage(root, engine::Color::white(), "money").raycastTarget = false;
             root.AddComponent<FlyingMoney>().isSprite = false;
           }};
 }

@@ -42,11 +42,11 @@ class PadBuildersTest : public engine::testing::EngineTest {
   }
 
   engine::GameObject& Bus(engine::Vector3 at) {
-    PlayerBusParams layout;
-    layout.position = at;
-    layout.joystick = stick;
-    layout.seatUpgrade = seatUpgrade;
-    return BuildPlayerBus(scene(), layout);
+    PlayerBusParams params;
+    params.position = at;
+    params.joystick = stick;
+    params.seatUpgrade = seatUpgrade;
+    return BuildPlayerBus(scene(), params);
   }
 
   Character* character = nullptr;

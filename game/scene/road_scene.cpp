@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "game/kit/builder_kit.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/vehicle_builders.h"
 #include "game/world/exit_action.h"
@@ -67,14 +68,6 @@ WheelCarParams CarParams(engine::Joystick& joystick) {
 // Kinds of props a straight chunk may carry; each is one template of the straight chunk type.
 enum class Props { None, Billboards, Trees };
 
-void AddBox(engine::GameObject& parent, const std::string& name, Vector3 centre, Vector3 size, Color color) {
-  auto& obj = parent.scene().CreateGameObject(name, &parent.transform());
-  obj.transform().SetLocalPosition(centre);
-  auto& r = obj.AddComponent<engine::Renderer>();
-  r.size = size;
-  r.color = color;
-}
-
 // One straight chunk around its root: the road runs along z from -length/2 to +length/2.
 void BuildStraightChunk(engine::GameObject& root, Props props) {
   const RoadLayout& L = kLayout;
@@ -85,19 +78,16 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
   auto& grass = scene.CreateGameObject("Grass", &root.transform());
   grass.transform().SetLocalPosition({0, -0.55f, 0});
   grass.AddComponent<engine::BoxCollider>().SetSize({L.groundWidth, 1, L.chunkLength});
-  auto& turf = grass.AddComponent<engine::Renderer>();
-  turf.size = {L.groundWidth, 1, L.chunkLength};
-  turf.color = L.grass;
+  kit::Look(grass, {L.groundWidth, 1, L.chunkLength}, L.grass);
 
   // The asphalt is what the wheels stand on and what their ground probes look for.
   auto& road = scene.CreateGameObject("Road", &root.transform());
   road.SetTag("Road");
   road.transform().SetLocalPosition({0, -0.5f, 0});
   road.AddComponent<engine::BoxCollider>().SetSize({L.roadWidth, 1, L.chunkLength});
-  auto& asphalt = road.AddComponent<engine::Renderer>();
-  asphalt.size = {L.roadWidth, 1, L.chunkLength};
-  asphalt.color = L.asphalt;
-  AddBox(root, "Marking", {0, 0.01f, 0}, {0.2f, 0.02f, L.chunkLength * 0.5f}, L.marking);
+  kit::Look(road, {L.roadWidth, 1, L.chunkLength}, L.asphalt);
+  kit::Look(kit::Object(scene, "Marking", &root.transform(), {0, 0.01f, 0}),
+            {0.2f, 0.02f, L.chunkLength * 0.5f}, L.marking);
 
   auto& exit = scene.CreateGameObject("Exit", &root.transform());
   exit.transform().SetLocalPosition({0, L.exitHeight * 0.5f, L.chunkLength * 0.5f - L.exitDepth * 0.5f});
@@ -127,8 +117,10 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
     case Props::Trees:
       for (int i = 0; i < 3; ++i) {
         const float z = -L.chunkLength * 0.5f + 5 + i * 10;
-        AddBox(root, "TreeLeft", {-side, 1.5f, z}, {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
-        AddBox(root, "TreeRight", {side + 2, 1.5f, z + 5}, {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
+        kit::Look(kit::Object(scene, "TreeLeft", &root.transform(), {-side, 1.5f, z}), {1.5f, 3, 1.5f},
+                  {0.15f, 0.45f, 0.2f, 1});
+        kit::Look(kit::Object(scene, "TreeRight", &root.transform(), {side + 2, 1.5f, z + 5}),
+                  {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
       }
       break;
   }

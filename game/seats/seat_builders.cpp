@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/builder_kit.h"
 #include "game/seats/ai_bus.h"
 #include "game/seats/happiness_bar.h"
 #include "game/seats/helper_bus_ui.h"
@@ -22,38 +23,12 @@
 #include "game/seats/seat_status.h"
 #include "game/stations/passenger_type.h"
 
+namespace kit = game::kit;
+using kit::AddHiddenGroup;
+using kit::AddImage;
+using kit::Element;
+
 namespace {
-
-// An interface element under parent: its rect at anchoredPosition with size (canvas units).
-engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
-                            engine::Vector2 position, engine::Vector2 size) {
-  engine::GameObject& object = scene.CreateGameObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return object;
-}
-
-engine::Image& AddImage(engine::GameObject& object, engine::Color color, const std::string& sprite = "") {
-  auto& image = object.AddComponent<engine::Image>();
-  image.color = color;
-  image.sprite = sprite;
-  return image;
-}
-
-engine::Text& AddText(engine::GameObject& object, const std::string& text, int size) {
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  return label;
-}
-
-engine::CanvasGroup& AddHiddenGroup(engine::GameObject& object) {
-  auto& group = object.AddComponent<engine::CanvasGroup>();
-  group.alpha = 0;
-  return group;
-}
 
 // A row's object name: its colour's label with a capital ("Red").
 std::string RowName(const PassengerColour& colour) {
@@ -68,7 +43,7 @@ engine::Prefab OnePlusPrefab() {
   return engine::Prefab{"OnePlus", [](engine::GameObject& root) {
                           auto& rect = engine::RectTransform::Of(root);
                           rect.SetSizeDelta({120, 80});
-                          AddText(root, "+1", 64).color = {0.2f, 0.85f, 0.3f, 1};
+                          kit::AddLabel(root, "+1", 64).color = {0.2f, 0.85f, 0.3f, 1};
                         }};
 }
 
@@ -95,7 +70,7 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& par
   auto& seatImage = AddImage(seatFill, {0.95f, 0.8f, 0.2f, 1});
   seatImage.fillAmount = 0;
   engine::GameObject& seatLabel = Element(scene, "SeatText", seatBack.transform(), {0, 0}, {320, 40});
-  auto& seatText = AddText(seatLabel, "0 / 4", 28);
+  auto& seatText = kit::AddLabel(seatLabel, "0 / 4", 28);
   seatText.color = engine::Color::white();
 
   engine::GameObject& happyPanel = Element(scene, "HappinessPanel", root, {0, 420}, {320, 50});
@@ -128,17 +103,9 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& par
 
 engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLayout& layout,
                                       engine::Transform* parent) {
-  engine::GameObject& pad = scene.CreateGameObject(layout.name, parent);
-  if (parent)
-    pad.transform().SetLocalPosition(layout.position);
-  else
-    pad.transform().SetPosition(layout.position);
-  auto& trigger = pad.AddComponent<engine::BoxCollider>();
-  trigger.SetSize(layout.padSize);
-  trigger.SetIsTrigger(true);
-  auto& ground = pad.AddComponent<engine::Renderer>();
-  ground.size = {layout.padSize.x, 0.05f, layout.padSize.z};
-  ground.color = {0.95f, 0.8f, 0.2f, 0.6f};
+  engine::GameObject& pad = kit::Object(scene, layout.name, parent, layout.position);
+  kit::TriggerBox(pad, layout.padSize);
+  kit::Look(pad, {layout.padSize.x, 0.05f, layout.padSize.z}, {0.95f, 0.8f, 0.2f, 0.6f});
 
   // The helper bus must be the pad's first child.
   engine::GameObject& bus =
@@ -151,10 +118,7 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
   auto& box = bus.AddComponent<engine::BoxCollider>();
   box.SetSize({2.5f, 3, 6});
   box.SetCenter({0, 1.5f, 0});
-  auto& shape = bus.AddComponent<engine::Renderer>();
-  shape.size = {2.5f, 3, 6};
-  shape.center = {0, 1.5f, 0};
-  shape.color = {0.95f, 0.75f, 0.15f, 1};
+  kit::Look(bus, {2.5f, 3, 6}, {0.95f, 0.75f, 0.15f, 1}, {0, 1.5f, 0});
   auto& agent = bus.AddComponent<engine::NavMeshAgent>();
   agent.speed = layout.busSpeed;
   agent.radius = 1.2f;
@@ -169,11 +133,12 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
       Element(scene, "HelperBusPanel", canvasObject.transform(), {0, -500}, {520, 220});
   auto& group = AddHiddenGroup(panel);
   AddImage(panel, {0, 0, 0, 0.6f});
-  AddText(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
+  kit::AddLabel(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
   engine::GameObject& buttonObject = Element(scene, "BuyButton", panel.transform(), {0, -40}, {260, 90});
   AddImage(buttonObject, {0.3f, 0.85f, 0.35f, 1});
   auto& button = buttonObject.AddComponent<engine::Button>();
-  auto& price = AddText(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
+  auto& price =
+      kit::AddLabel(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
 
   auto& ui = pad.AddComponent<HelperBusUI>();
   ui.whichHelper = layout.whichHelper;
@@ -185,18 +150,10 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
 
 engine::GameObject& BuildDropOffZone(engine::Scene& scene, const std::string& name, engine::Vector3 position,
                                      engine::Vector3 size, engine::Transform* parent) {
-  engine::GameObject& zone = scene.CreateGameObject(name, parent);
-  if (parent)
-    zone.transform().SetLocalPosition(position);
-  else
-    zone.transform().SetPosition(position);
+  engine::GameObject& zone = kit::Object(scene, name, parent, position);
   zone.SetTag("StationTest");
-  auto& box = zone.AddComponent<engine::BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-  auto& ground = zone.AddComponent<engine::Renderer>();
-  ground.size = {size.x, 0.05f, size.z};
-  ground.color = {1, 1, 1, 0.2f};
+  kit::TriggerBox(zone, size);
+  kit::Look(zone, {size.x, 0.05f, size.z}, {1, 1, 1, 0.2f});
   return zone;
 }
 
@@ -211,7 +168,8 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
     engine::GameObject& row =
         Element(scene, RowName(colour), rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
     AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
-    view.countLabels[i] = &AddText(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
+    view.countLabels[i] =
+        &kit::AddLabel(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();
     row.SetActive(false);
   }

@@ -107,12 +107,6 @@ void SeatStatus::SeatStatusUpdate() {
   if (Character::Instance && Character::Instance->busLevel > 1) ++seatCount;
 }
 
-void SeatStatus::OnTriggerStay(engine::Collider& other) {
-  if (stays_.First(other.gameObject())) StayInZone(other.gameObject());
-}
-
-void SeatStatus::OnTriggerExit(engine::Collider& other) { LeaveZone(other.gameObject()); }
-
 void SeatStatus::StayInZone(engine::GameObject& zone) {
   int colour = ColourOfZone(zone);
   if (colour >= 0) {

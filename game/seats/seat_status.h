@@ -13,7 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/seats/bus_status.h"
-#include "game/seats/detail/zone_stay_filter.h"
+#include "game/seats/zone_stay_behaviour.h"
 
 namespace engine {
 class Collider;
@@ -26,7 +26,7 @@ class Vantor_GameEvent;
 class CanvasManager;
 class OverBusUIManager;
 
-class SeatStatus : public engine::Behaviour {
+class SeatStatus : public ZoneStayBehaviour {
  public:
   // Set in the scene.
   engine::Ref<engine::NavMeshAgent> myBusAgent;
@@ -60,17 +60,14 @@ class SeatStatus : public engine::Behaviour {
 
   void Start() override;
   void LateUpdate() override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
 
-  // One physics step inside the zone (what OnTriggerStay does with the zone's object, once per
-  // step however many of the bus's colliders overlap it).
-  void StayInZone(engine::GameObject& zone);
-  // Leaving the zone (what OnTriggerExit does with the zone's object).
-  void LeaveZone(engine::GameObject& zone);
+  // One physics step inside the zone (once per step however many of the bus's colliders overlap
+  // it).
+  void StayInZone(engine::GameObject& zone) override;
+  // Leaving the zone.
+  void LeaveZone(engine::GameObject& zone) override;
 
  private:
   std::int32_t* CountOf(std::int32_t passengerType);
   void RefreshPassengerPanel();
-  ZoneStayFilter stays_;
 };

@@ -10,28 +10,11 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/text.h"
+#include "game/kit/builder_kit.h"
 #include "game/stations/passenger.h"
 #include "game/stations/station_status.h"
 
-namespace {
-
-engine::GameObject& Make(engine::Scene& scene, const std::string& name, engine::Transform* parent,
-                         engine::Vector3 position) {
-  engine::GameObject& object = scene.CreateGameObject(name, parent);
-  if (parent)
-    object.transform().SetLocalPosition(position);
-  else
-    object.transform().SetPosition(position);
-  return object;
-}
-
-void AddTriggerBox(engine::GameObject& object, engine::Vector3 size) {
-  auto& box = object.AddComponent<engine::BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-}
-
-}  // namespace
+namespace kit = game::kit;
 
 engine::Prefab PassengerPrefab(PassengerType type) {
   return engine::Prefab{PassengerTag(type), [type](engine::GameObject& root) {
@@ -42,12 +25,10 @@ engine::Prefab PassengerPrefab(PassengerType type) {
                           collider.SetRadius(0.4f);
                           collider.SetCenter({0, 0.8f, 0});  // clear of the ground the passenger stands on
                           collider.SetEnabled(false);
-                          auto& shape = root.AddComponent<engine::Renderer>();
-                          shape.shape = engine::RendererShape::Cylinder;
-                          shape.size = {0.6f, 1.6f, 0.6f};
-                          shape.center = {0, 0.8f, 0};
                           const PassengerColour* colour = ColourOf(type);
-                          shape.color = colour ? colour->display : engine::Color::white();
+                          kit::Look(root, {0.6f, 1.6f, 0.6f},
+                                    colour ? colour->display : engine::Color::white(), {0, 0.8f, 0},
+                                    engine::RendererShape::Cylinder);
                           auto& passenger = root.AddComponent<Passenger>();
                           passenger.passengerType = type;
                           passenger.myTag = PassengerTag(type);
@@ -62,22 +43,20 @@ std::array<engine::Prefab, 5> PassengerPrefabs() {
 
 engine::GameObject& BuildStation(engine::Scene& scene, const StationLayout& layout,
                                  engine::Transform* parent) {
-  engine::GameObject& root = Make(scene, layout.name, parent, layout.position);
+  engine::GameObject& root = kit::Object(scene, layout.name, parent, layout.position);
   root.SetTag(layout.tag.empty() ? CityTag(layout.city) : layout.tag);
-  AddTriggerBox(root, layout.zoneSize);
+  kit::TriggerBox(root, layout.zoneSize);
   auto& marker = root.AddComponent<engine::OffScreenTarget>();
   marker.offset = {0, 2, 0};
-  auto& ground = root.AddComponent<engine::Renderer>();
-  ground.shape = engine::RendererShape::Box;
-  ground.size = {layout.zoneSize.x, 0.05f, layout.zoneSize.z};
-  ground.color = {1, 1, 1, 0.35f};
+  kit::Look(root, {layout.zoneSize.x, 0.05f, layout.zoneSize.z}, {1, 1, 1, 0.35f});
 
-  engine::GameObject& container = Make(scene, "Passengers", &root.transform(), {});
+  engine::GameObject& container = kit::Object(scene, "Passengers", &root.transform(), {});
   std::vector<engine::Ref<engine::Transform>> points;
   for (std::size_t i = 0; i < layout.spawnPoints.size(); ++i)
     points.emplace_back(
-        &Make(scene, "SpawnPoint" + std::to_string(i), &root.transform(), layout.spawnPoints[i]).transform());
-  engine::GameObject& info = Make(scene, "InfoText", &root.transform(), {0, 3, 0});
+        &kit::Object(scene, "SpawnPoint" + std::to_string(i), &root.transform(), layout.spawnPoints[i])
+             .transform());
+  engine::GameObject& info = kit::Object(scene, "InfoText", &root.transform(), {0, 3, 0});
   auto& label = info.AddComponent<engine::Text>();
   label.alignment = engine::TextAnchor::MiddleCenter;
 
@@ -101,15 +80,12 @@ engine::GameObject& BuildStation(engine::Scene& scene, const StationLayout& layo
 
 engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneLayout& layout,
                                       engine::Transform* parent) {
-  engine::GameObject& root = Make(scene, layout.name, parent, layout.position);
+  engine::GameObject& root = kit::Object(scene, layout.name, parent, layout.position);
   root.SetTag(layout.tag);
-  AddTriggerBox(root, layout.size);
+  kit::TriggerBox(root, layout.size);
   auto& marker = root.AddComponent<engine::OffScreenTarget>();
   marker.offset = {0, 2, 0};
   marker.SetEnabled(false);
-  auto& ground = root.AddComponent<engine::Renderer>();
-  ground.shape = engine::RendererShape::Box;
-  ground.size = {layout.size.x, 0.05f, layout.size.z};
-  ground.color = {1, 1, 1, 0.25f};
+  kit::Look(root, {layout.size.x, 0.05f, layout.size.z}, {1, 1, 1, 0.25f});
   return root;
 }

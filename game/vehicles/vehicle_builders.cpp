@@ -10,6 +10,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/ui/joystick.h"
+#include "game/kit/builder_kit.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/car_tag.h"
 #include "game/vehicles/counter_rotation_force.h"
@@ -18,26 +19,8 @@
 #include "toolkit/car/vantor_esp.h"
 #include "toolkit/events/vantor_event_listener.h"
 
-namespace {
-
-template <class T>
-T& Ensure(engine::GameObject& obj) {
-  if (T* existing = obj.GetComponent<T>()) return *existing;
-  return obj.AddComponent<T>();
-}
-
-engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, const std::string& name) {
-  return scene.CreateGameObject(name, &parent.transform());
-}
-
-void Look(engine::GameObject& obj, engine::Vector3 size, engine::Color colour, engine::Vector3 center = {}) {
-  auto& r = obj.AddComponent<engine::Renderer>();
-  r.size = size;
-  r.center = center;
-  r.color = colour;
-}
-
-}  // namespace
+namespace kit = game::kit;
+using kit::Ensure;
 
 pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusParams& params) {
   // A bus that already moves keeps its models and effects; only its input is renewed.
@@ -62,18 +45,21 @@ pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusParams& params
   auto& movement = bus.AddComponent<pMovement>();
   movement.joyStick = params.joystick;
 
-  engine::GameObject& models = Child(scene, bus, "BusModels");
-  Look(Child(scene, models, "SmallBus"), {params.size.x, params.size.y, params.size.z * 0.8f},
-       {1, 0.8f, 0.1f}, {0, params.size.y / 2, 0});
-  Look(Child(scene, models, "BigBus"), params.size, {0.9f, 0.2f, 0.2f}, {0, params.size.y / 2, 0});
+  engine::GameObject& models = kit::Object(scene, "BusModels", &bus.transform());
+  kit::Look(kit::Object(scene, "SmallBus", &models.transform()),
+            {params.size.x, params.size.y, params.size.z * 0.8f}, {1, 0.8f, 0.1f}, {0, params.size.y / 2, 0});
+  kit::Look(kit::Object(scene, "BigBus", &models.transform()), params.size, {0.9f, 0.2f, 0.2f},
+            {0, params.size.y / 2, 0});
   movement.busModelHolder = &models;
 
   const engine::Vector3 exhaust{0, 0.4f, -params.size.z / 2};
   for (int i = 1; i <= 2; ++i) {
-    engine::GameObject& effects = Child(scene, bus, "Effects" + std::to_string(i));
+    engine::GameObject& effects = kit::Object(scene, "Effects" + std::to_string(i), &bus.transform());
     effects.transform().SetLocalPosition(exhaust);
-    Look(Child(scene, effects, "Standing"), {0.3f, 0.3f, 0.3f}, {0.7f, 0.7f, 0.7f, 0.6f});
-    Look(Child(scene, effects, "Driving"), {0.5f, 0.5f, 0.8f}, {0.4f, 0.4f, 0.4f, 0.8f});
+    kit::Look(kit::Object(scene, "Standing", &effects.transform()), {0.3f, 0.3f, 0.3f},
+              {0.7f, 0.7f, 0.7f, 0.6f});
+    kit::Look(kit::Object(scene, "Driving", &effects.transform()), {0.5f, 0.5f, 0.8f},
+              {0.4f, 0.4f, 0.4f, 0.8f});
     (i == 1 ? movement.effectHolder1 : movement.effectHolder2) = &effects;
   }
 
@@ -109,7 +95,7 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params) {
   root.AddComponent<engine::Rigidbody>().SetMass(params.mass);
   root.AddComponent<engine::BoxCollider>().SetSize(params.bodySize);
   root.AddComponent<CarTag>();
-  Look(root, params.bodySize, {0.1f, 0.4f, 0.9f});
+  kit::Look(root, params.bodySize, {0.1f, 0.4f, 0.9f});
   auto& sound = root.AddComponent<engine::AudioSource>();
   sound.clip = "engine";
   sound.loop = true;
@@ -125,7 +111,7 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params) {
                 {wheels.rl, Wheel::RearLeft}};
   for (const auto& p : probes) {
     // The probe hangs where the wheel meets the road at rest and reaches a little below it.
-    engine::GameObject& probe = Child(scene, p.wheel->gameObject(), "Probe");
+    engine::GameObject& probe = kit::Object(scene, "Probe", &p.wheel->gameObject().transform());
     probe.transform().SetLocalPosition({0, -params.wheelRadius, 0});
     auto& sphere = probe.AddComponent<engine::SphereCollider>();
     sphere.SetRadius(params.wheelRadius * 0.75f);
