@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/run_options.h"
+
 namespace engine {
 class Runtime;
 }
@@ -22,6 +24,10 @@ class GameSession {
     bool headless = true;
     bool logToConsole = false;
   };
+  // The session a command's run options ask for.
+  static Options For(const RunOptions& run, bool logToConsole) {
+    return {run.dataDir, run.seed, run.headless, logToConsole};
+  }
   explicit GameSession(Options options);
   ~GameSession();
 

@@ -2,12 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-#include <string>
-
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
 #include "app/commands/save_command.h"
+#include "app/commands/screenshot_command.h"
+#include "app/commands/sim_command.h"
 
 // In sanitizer builds: the window draws through Mesa's software OpenGL, whose drivers keep
 // allocations until the process exits, so leak checking is off for the program.
@@ -17,55 +16,14 @@ int main(int argc, char** argv) {
   CLI::App cli{"Wendlow: a city-bus game, its publisher's SDK and framework, on a desktop"};
   cli.require_subcommand(1);
 
-  app::PlayOptions play;
-  auto* playCmd = cli.add_subcommand("play", "Open the game window (without a display: run the simulation)");
-  playCmd->add_option("--scene", play.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
-  playCmd->add_option("--data-dir", play.dataDir, "persistent data folder");
-  playCmd->add_flag("--autoplay", play.autoplay, "let the autoplay driver play");
-  playCmd->add_option("--seed", play.seed, "random seed");
-
-  app::SimOptions sim;
-  auto* simCmd = cli.add_subcommand("sim", "Run the game headless at full speed with the autoplay driver");
-  simCmd->add_option("--minutes", sim.minutes, "simulated minutes")->required()->check(CLI::PositiveNumber);
-  simCmd->add_option("--seed", sim.seed, "random seed");
-  simCmd->add_option("--data-dir", sim.dataDir, "persistent data folder");
-  simCmd->add_option("--report", sim.report, "write an HTML report to this file");
-  simCmd->add_flag("--json", sim.json, "print the summary as JSON");
-
-  app::ScreenshotOptions shot;
-  auto* shotCmd = cli.add_subcommand("screenshot", "Run the game in a window for a while and save a PNG");
-  shotCmd->add_option("--after", shot.afterSeconds, "seconds of game time")
-      ->required()
-      ->check(CLI::NonNegativeNumber);
-  shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
-  shotCmd->add_option("--scene", shot.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
-  shotCmd->add_flag("--autoplay", shot.autoplay, "let the autoplay driver play");
-  shotCmd->add_option("--data-dir", shot.dataDir, "persistent data folder");
-  shotCmd->add_option("--seed", shot.seed, "random seed");
-
-  std::string saveFile;
-  auto* saveCmd = cli.add_subcommand("save", "Inspect or create save files");
-  saveCmd->require_subcommand(1);
-  auto* saveShow = saveCmd->add_subcommand("show", "Print a save file's fields as JSON");
-  saveShow->add_option("FILE", saveFile, "save file")->required();
-  auto* saveNew = saveCmd->add_subcommand("new", "Write a new-game save file");
-  saveNew->add_option("FILE", saveFile, "save file")->required();
-
-  std::string jsonFile;
-  auto* jsonCmd = cli.add_subcommand("json", "The framework's JSON layer");
-  jsonCmd->require_subcommand(1);
-  auto* jsonParse = jsonCmd->add_subcommand("parse", "Parse a file and print the compact text of its tree");
-  jsonParse->add_option("FILE", jsonFile, "JSON file")->required();
+  // Each command runs from its callback once the whole line is parsed and leaves its exit code.
+  int exitCode = 1;
+  app::AddPlayCommand(cli, exitCode);
+  app::AddSimCommand(cli, exitCode);
+  app::AddScreenshotCommand(cli, exitCode);
+  app::AddSaveCommand(cli, exitCode);
+  app::AddJsonCommand(cli, exitCode);
 
   CLI11_PARSE(cli, argc, argv);
-
-  if (*jsonParse) return app::RunJsonParse(jsonFile);
-
-  if (*saveShow) return app::RunSaveShow(saveFile);
-  if (*saveNew) return app::RunSaveNew(saveFile);
-
-  if (*playCmd) return app::RunPlay(play);
-  if (*shotCmd) return app::RunScreenshot(shot);
-  if (*simCmd) return app::RunSim(sim);
-  return 1;
+  return exitCode;
 }

@@ -1,7 +1,10 @@
 #include "app/commands/json_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "framework/json/json.h"
@@ -29,6 +32,15 @@ int RunJsonParse(const std::string& path) {
     std::cerr << e.what() << '\n';
     return 1;
   }
+}
+
+void AddJsonCommand(CLI::App& cli, int& exitCode) {
+  auto file = std::make_shared<std::string>();
+  CLI::App* json = cli.add_subcommand("json", "The framework's JSON layer");
+  json->require_subcommand(1);
+  CLI::App* parse = json->add_subcommand("parse", "Parse a file and print the compact text of its tree");
+  parse->add_option("FILE", *file, "JSON file")->required();
+  parse->callback([file, &exitCode] { exitCode = RunJsonParse(*file); });
 }
 
 }  // namespace app

@@ -1,10 +1,14 @@
 #include "app/commands/save_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "engine/io/read_file.h"
+#include "framework/json/json.h"
 #include "game/save/character_data.h"
 #include "game/save/save_load.h"
 
@@ -31,81 +35,66 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
-std::string JsonString(std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
+// The name with every byte that is not UTF-8 replaced by U+FFFD, so the printed JSON is valid.
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
   for (std::size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else if (std::size_t n = Utf8SequenceLength(s.substr(i))) {
-          out.append(s.substr(i, n));
-          i += n;
-          continue;
-        } else {
-          out += "\\ufffd";
-        }
+    if (std::size_t n = Utf8SequenceLength(s.substr(i))) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
     }
-    ++i;
   }
-  return out + "\"";
+  return out;
 }
 
+// The record's fields as `save show` prints them: the save file's names, in file order.
+struct SaveFields {
+  std::string characterName;
+  std::int32_t busLevel = 0, driverSkill = 0, experince = 0, experienceToNextLevel = 0, stationCount = 0;
+  std::int32_t helperBus1 = 0, helperBus2 = 0, helperBus3 = 0, tileCount = 0;
+  std::int32_t yellowCity = 0, orangeCity = 0, pinkCity = 0, ticketPriceUpgrade = 0;
+  std::int32_t City1 = 0, City2 = 0, City3 = 0, City4 = 0, City5 = 0;
+  std::int64_t myMoney = 0;
+  QUORVEX_JSON_RECORD(
+      SaveFields, Field("characterName", &SaveFields::characterName),
+      Field("busLevel", &SaveFields::busLevel), Field("driverSkill", &SaveFields::driverSkill),
+      Field("experince", &SaveFields::experince),
+      Field("experienceToNextLevel", &SaveFields::experienceToNextLevel),
+      Field("stationCount", &SaveFields::stationCount), Field("helperBus1", &SaveFields::helperBus1),
+      Field("helperBus2", &SaveFields::helperBus2), Field("helperBus3", &SaveFields::helperBus3),
+      Field("tileCount", &SaveFields::tileCount), Field("yellowCity", &SaveFields::yellowCity),
+      Field("orangeCity", &SaveFields::orangeCity), Field("pinkCity", &SaveFields::pinkCity),
+      Field("ticketPriceUpgrade", &SaveFields::ticketPriceUpgrade), Field("City1", &SaveFields::City1),
+      Field("City2", &SaveFields::City2), Field("City3", &SaveFields::City3),
+      Field("City4", &SaveFields::City4), Field("City5", &SaveFields::City5),
+      Field("myMoney", &SaveFields::myMoney))
+};
+
 std::string ToJson(const CharacterData& d) {
-  const std::pair<const char*, std::int64_t> numbers[] = {
-      {"busLevel", d.busLevel},
-      {"driverSkill", d.driverSkill},
-      {"experince", d.experince},
-      {"experienceToNextLevel", d.experienceToNextLevel},
-      {"stationCount", d.stationCount},
-      {"helperBus1", d.helperBus1},
-      {"helperBus2", d.helperBus2},
-      {"helperBus3", d.helperBus3},
-      {"tileCount", d.tileCount},
-      {"yellowCity", d.yellowCity},
-      {"orangeCity", d.orangeCity},
-      {"pinkCity", d.pinkCity},
-      {"ticketPriceUpgrade", d.ticketPriceUpgrade},
-      {"City1", d.City1},
-      {"City2", d.City2},
-      {"City3", d.City3},
-      {"City4", d.City4},
-      {"City5", d.City5},
-      {"myMoney", d.myMoney},
-  };
-  std::string out = "{\n  \"characterName\": " + JsonString(d.characterName);
-  for (const auto& [key, value] : numbers) {
-    out += ",\n  \"";
-    out += key;
-    out += "\": " + std::to_string(value);
-  }
-  return out + "\n}\n";
+  const SaveFields fields{ValidUtf8(d.characterName),
+                          d.busLevel,
+                          d.driverSkill,
+                          d.experince,
+                          d.experienceToNextLevel,
+                          d.stationCount,
+                          d.helperBus1,
+                          d.helperBus2,
+                          d.helperBus3,
+                          d.tileCount,
+                          d.yellowCity,
+                          d.orangeCity,
+                          d.pinkCity,
+                          d.ticketPriceUpgrade,
+                          d.City1,
+                          d.City2,
+                          d.City3,
+                          d.City4,
+                          d.City5,
+                          d.myMoney};
+  return Quorvex::Serialization::Json::SerializeToString(fields) + "\n";
 }
 
 }  // namespace
@@ -148,5 +137,17 @@ int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
 }
 
 int RunSaveNew(const std::string& file) { return RunSaveNew(file, std::cout, std::cerr); }
+
+void AddSaveCommand(CLI::App& cli, int& exitCode) {
+  auto file = std::make_shared<std::string>();
+  CLI::App* save = cli.add_subcommand("save", "Inspect or create save files");
+  save->require_subcommand(1);
+  CLI::App* show = save->add_subcommand("show", "Print a save file's fields as JSON");
+  show->add_option("FILE", *file, "save file")->required();
+  show->callback([file, &exitCode] { exitCode = RunSaveShow(*file); });
+  CLI::App* made = save->add_subcommand("new", "Write a new-game save file");
+  made->add_option("FILE", *file, "save file")->required();
+  made->callback([file, &exitCode] { exitCode = RunSaveNew(*file); });
+}
 
 }  // namespace app

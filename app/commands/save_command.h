@@ -5,7 +5,14 @@
 #include <iosfwd>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace app {
+
+// Adds `save show FILE` and `save new FILE` to cli; running one puts its exit code in exitCode.
+void AddSaveCommand(CLI::App& cli, int& exitCode);
 
 // Prints the save file's twenty fields as one JSON object (keys are the record's field names,
 // in file order) on stdout; returns 0. A missing, unreadable or non-save file gives an error on

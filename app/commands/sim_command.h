@@ -1,0 +1,24 @@
+#pragma once
+
+// `wendlow sim`: the city headless at full speed with the autoplay driver.
+
+#include <string>
+
+#include "app/run_options.h"
+
+namespace app {
+
+struct SimOptions {
+  RunOptions run = {.autoplay = true, .headless = true};
+  double minutes = 10;  // simulated minutes
+  std::string report;   // an HTML report to write; empty: none
+  bool json = false;    // the summary as JSON
+};
+
+// Runs the game headless at full speed; a progress line per simulated minute on stderr, the
+// summary on stdout.
+int RunSim(const SimOptions& options);
+// Adds `sim` to cli; running it puts its exit code in exitCode.
+void AddSimCommand(CLI::App& cli, int& exitCode);
+
+}  // namespace app

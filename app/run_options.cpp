@@ -1,0 +1,14 @@
+#include "app/run_options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+void AddRunOptions(CLI::App& command, RunOptions& options) {
+  command.add_option("--scene", options.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
+  command.add_option("--data-dir", options.dataDir, "persistent data folder");
+  command.add_option("--seed", options.seed, "random seed");
+  command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+// The options every command that runs the game shares (`play`, `sim`, `screenshot`), declared
+// once: the model here, the command-line flags in AddRunOptions. Options that later layers add
+// (the device configuration, consent answers, the promotion server) join this model and that
+// function, so every running command takes them the same way.
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct RunOptions {
+  std::string scene = "city";  // "city" (the game) or "road"
+  std::string dataDir;         // --data-dir; empty: $WENDLOW_DATA_DIR, else the command's default
+  std::uint64_t seed = 1;
+  bool autoplay = false;  // the autoplay driver plays (always on for sim)
+  bool headless = false;  // no window: set by the command, not a flag
+};
+
+// Adds the shared flags to command: --scene, --data-dir, --seed, --autoplay.
+void AddRunOptions(CLI::App& command, RunOptions& options);
+
+}  // namespace app
