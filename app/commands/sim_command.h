@@ -9,7 +9,11 @@
 namespace app {
 
 struct SimOptions {
-  RunOptions run = {.autoplay = true, .headless = true};
+  SimOptions() {
+    run.autoplay = true;  // the driver always plays a simulation
+    run.headless = true;
+  }
+  RunOptions run;
   double minutes = 10;  // simulated minutes
   std::string report;   // an HTML report to write; empty: none
   bool json = false;    // the summary as JSON
