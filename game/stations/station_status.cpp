@@ -87,9 +87,11 @@ engine::Routine StationStatus::Refill() {
   spawning = true;
   if (currentPassenger < maxPassanger) {
     co_await engine::WaitForSeconds{engine::Random::Range(5.0f, 10.0f)};
-    // A station without templates or spawn points (bad scene data, logged) counts no phantom
-    // passenger and starts no further chain.
-    bool spawned = SpawnOne();
+    // Several chains may be waiting at once (a hand-over while the flag is down starts
+    // another); one that wakes to a full queue spawns nobody, so the queue never grows past
+    // the maximum however many chains there are. A station without templates or spawn points
+    // (bad scene data, logged) counts no phantom passenger and starts no further chain.
+    bool spawned = currentPassenger < maxPassanger && SpawnOne();
     if (spawned && currentPassenger < maxPassanger) ++currentPassenger;
     // The follow-up chain sets spawning again at once; this one clears it 0.1 s later, so a
     // hand-over in between may start a second chain. Each chain stops at the maximum.

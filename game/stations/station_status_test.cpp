@@ -115,6 +115,24 @@ TEST_F(StationTest, AHandOverFromSixOfSevenRefillsOneEveryFiveToTenSecondsUpToSe
   EXPECT_EQ(station.infoText->text, "7 / 7");
 }
 
+TEST_F(StationTest, SeveralRefillChainsNeverPushTheQueuePastItsMaximum) {
+  engine::Random::InitState(3);
+  MakeBus();
+  StationStatus& station = MakeStation(CityEnumSelect::cityTwo, std::vector<P>(7, P::RedPassenger));
+  Frame(1);
+  // A helper bus takes one per physics step: each hand-over in the 0.1 s after a spawn starts
+  // another chain, and every chain that was waiting when the queue filled up wakes later.
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 3 && !station.waitingPassengers.empty(); ++i) station.TakePassenger(1);
+    AdvanceSeconds(round % 2 ? 0.05 : 6);
+    SCOPED_TRACE(round);
+    ASSERT_LE(station.waitingPassengers.size(), 7u);
+  }
+  AdvanceSeconds(60);
+  EXPECT_EQ(station.waitingPassengers.size(), 7u);
+  EXPECT_EQ(station.currentPassenger, 7);
+}
+
 TEST_F(StationTest, WithTwoSpawnPointsEveryPassengerAppearsAtTheFirst) {
   engine::Random::InitState(3);
   StationLayout layout;
