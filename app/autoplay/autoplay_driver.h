@@ -31,7 +31,9 @@ class AutoplayDriver : public engine::Behaviour {
   long helperDeliveries = 0;
   std::int64_t moneyEarned = 0;
   std::vector<SimMoment> moments;
+  // What the driver is doing now ("deliver", "buy helper bus", ...), and since when (game time).
   std::string goalName() const { return goalName_; }
+  double goalSince() const { return plan_.since; }
 
   void Start() override;
   void Update() override;

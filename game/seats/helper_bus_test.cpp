@@ -94,7 +94,7 @@ TEST_F(HelperBusTest, AFullHelperBusIsMovableAtOnce) {
   EXPECT_EQ(station.waitingPassengers.size(), 2u);
 }
 
-TEST_F(HelperBusTest, APassengerReachingAHelperBusCountsOnThePlayersSeatsWhileBelowTheFilledSeats) {
+TEST_F(HelperBusTest, APassengerReachingAHelperBusIsNotCountedOnThePlayersSeats) {
   MakeCharacter();
   SeatStatus& player = MakeBus();
   auto& helper = Create("Helper");
@@ -106,11 +106,11 @@ TEST_F(HelperBusTest, APassengerReachingAHelperBusCountsOnThePlayersSeatsWhileBe
   Passenger& first = *station.waitingPassengers[0]->GetComponent<Passenger>();
   Passenger& second = *station.waitingPassengers[1]->GetComponent<Passenger>();
   first.OnTriggerEnter(helperCollider);
-  first.OnTriggerEnter(helperCollider);  // a second contact in the same step counts nothing more
+  first.OnTriggerEnter(helperCollider);  // a second contact in the same step changes nothing
   second.OnTriggerEnter(helperCollider);
-  EXPECT_EQ(player.greenPassCount, 1);
+  EXPECT_EQ(player.greenPassCount, 0);
   Frame(1);
-  EXPECT_TRUE(station.passengerContainer->childCount() == 0);
+  EXPECT_TRUE(station.passengerContainer->childCount() == 0) << "both are gone, on the helper bus";
 }
 
 TEST_F(HelperBusTest, APadOffersTheBusFor300AndTheButtonNeedsTheMoney) {

@@ -1,5 +1,6 @@
 #include "game/seats/seat_status.h"
 
+#include <numeric>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -85,9 +86,11 @@ void SeatStatus::LateUpdate() {
 }
 
 void SeatStatus::WhichPassenger(std::int32_t temp) {
-  // A colour never counts more passengers than there are filled seats; a surplus arrival is
-  // simply not counted.
-  if (std::int32_t* count = CountOf(temp); count && *count < fullSeatCount) ++*count;
+  // The riders of all colours together never outnumber the filled seats: an arrival without a
+  // seat for it is not counted (and pays nothing on delivery).
+  auto counts = ColourCounts();
+  const std::int32_t riders = std::accumulate(counts.begin(), counts.end(), 0);
+  if (std::int32_t* count = CountOf(temp); count && riders < fullSeatCount) ++*count;
   TargetOptions();
   RefreshPassengerPanel();
 }

@@ -38,7 +38,7 @@ class SeatStatus : public ZoneStayBehaviour {
   std::int32_t seatCount = 4;  // seats; bus level + 3 from the first update on
   BusStatus busStatus = BusStatus::Movable;
   std::int32_t fullSeatCount = 0;  // filled seats: boarded or walking to the bus
-  // Passengers on board by colour, each at most fullSeatCount.
+  // Passengers on board by colour; together at most fullSeatCount.
   std::int32_t redPassCount = 0, greenPassCount = 0, bluePassCount = 0, pinkPassCount = 0,
                orangePassCount = 0;
   float stayStationTimer = 0;  // boarding pace: +0.05 per physics step in a district zone
@@ -47,8 +47,9 @@ class SeatStatus : public ZoneStayBehaviour {
   float teststation = 0;                     // delivery pace: +0.1 per physics step in a district zone
   engine::Ref<CanvasManager> canvasManager;  // the game controller (first update)
 
-  // A passenger of PassengerType temp reached the bus: that colour's count + 1 while it is
-  // below fullSeatCount; then the district markers and the passenger panel are refreshed.
+  // A passenger of PassengerType temp reached the bus: that colour's count + 1 while the counts
+  // together are below fullSeatCount; then the district markers and the passenger panel are
+  // refreshed.
   void WhichPassenger(std::int32_t temp);
   // Shows the screen-edge markers of the districts of the colours on board, hides the others.
   void TargetOptions();

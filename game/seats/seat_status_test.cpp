@@ -134,7 +134,7 @@ TEST_F(SeatTest, AColourZoneDeliversOnlyItsOwnColour) {
   EXPECT_EQ(character.myMoney, 10);
 }
 
-TEST_F(SeatTest, AColourCountNeverExceedsTheFilledSeats) {
+TEST_F(SeatTest, TheColourCountsTogetherNeverExceedTheFilledSeats) {
   MakeCharacter();
   SeatStatus& bus = MakeBus();
   Frame(1);
@@ -142,8 +142,11 @@ TEST_F(SeatTest, AColourCountNeverExceedsTheFilledSeats) {
   EXPECT_EQ(bus.orangePassCount, 0);
   bus.fullSeatCount = 2;
   for (int i = 0; i < 4; ++i) bus.WhichPassenger(static_cast<std::int32_t>(P::OrangePassenger));
+  bus.WhichPassenger(static_cast<std::int32_t>(P::RedPassenger));  // both seats are taken
+  bus.WhichPassenger(17);                                          // no such colour
+  EXPECT_EQ(bus.ColourCounts(), (std::array<std::int32_t, 5>{0, 0, 0, 0, 2}));
+  bus.fullSeatCount = 3;
   bus.WhichPassenger(static_cast<std::int32_t>(P::RedPassenger));
-  bus.WhichPassenger(17);  // no such colour
   EXPECT_EQ(bus.ColourCounts(), (std::array<std::int32_t, 5>{1, 0, 0, 0, 2}));
 }
 
