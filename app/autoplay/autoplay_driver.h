@@ -49,6 +49,8 @@ class AutoplayDriver : public engine::Behaviour {
 
   Plan Choose();
   bool Done(const Plan& p);
+  bool Avoided(const engine::GameObject* zone) const;
+  static double LimitSeconds(Goal goal);
   void Act(const Plan& p);
   void Steer(engine::Vector3 target);
   void Watch();
@@ -61,6 +63,8 @@ class AutoplayDriver : public engine::Behaviour {
   engine::Ref<engine::GameObject> bus_;
   Plan plan_;
   std::string goalName_ = "none";
+  // Zones of goals that ran out of time, skipped until the given game time.
+  std::vector<std::pair<engine::Ref<engine::GameObject>, double>> avoid_;
   std::vector<engine::Vector3> corners_;
   std::size_t corner_ = 0;
   engine::Vector3 pathTarget_{1e9f, 0, 0};
