@@ -72,6 +72,12 @@ engine::Image& AddImage(engine::GameObject& object, engine::Color colour, const 
   return image;
 }
 
+engine::Image& AddIndicator(engine::GameObject& object, engine::Color colour, const std::string& sprite) {
+  engine::Image& image = AddImage(object, colour, sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
 engine::Text& AddLabel(engine::GameObject& object, const std::string& text, int fontSize) {
   auto& label = object.AddComponent<engine::Text>();
   label.text = text;
@@ -83,6 +89,8 @@ engine::Text& AddLabel(engine::GameObject& object, const std::string& text, int 
 engine::CanvasGroup& AddHiddenGroup(engine::GameObject& object) {
   auto& group = object.AddComponent<engine::CanvasGroup>();
   group.alpha = 0;
+  group.blocksRaycasts = false;
+  group.interactable = false;
   return group;
 }
 

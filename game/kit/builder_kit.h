@@ -57,9 +57,12 @@ engine::RectTransform& Arrange(engine::GameObject& object, engine::Vector2 posit
 engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                             engine::Vector2 position, engine::Vector2 size);
 engine::Image& AddImage(engine::GameObject& object, engine::Color colour, const std::string& sprite = "");
+// An image that only shows something (a bar, an icon, a face): it takes no touches, so it never
+// covers a button when it moves or overlaps one.
+engine::Image& AddIndicator(engine::GameObject& object, engine::Color colour, const std::string& sprite = "");
 // A centred label.
 engine::Text& AddLabel(engine::GameObject& object, const std::string& text, int fontSize);
-// A canvas group that starts hidden (opacity 0).
+// A canvas group that starts hidden: opacity 0, taking no touches (see panel_fade.h).
 engine::CanvasGroup& AddHiddenGroup(engine::GameObject& object);
 
 }  // namespace game::kit

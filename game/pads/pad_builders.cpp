@@ -65,9 +65,7 @@ engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas
   rect.SetSizeDelta({400, 260});
   rect.SetAnchoredPosition(at);
   kit::AddImage(obj, {0, 0, 0, 0.6f});
-  auto& group = kit::AddHiddenGroup(obj);
-  group.blocksRaycasts = false;
-  return group;
+  return kit::AddHiddenGroup(obj);
 }
 
 template <class Pad>

@@ -167,6 +167,22 @@ TEST_F(HelperBusTest, BuyingTheHelperBusPaysSavesShowsTheBusAndRemovesThePadForG
   EXPECT_TRUE(bus->activeSelf());
 }
 
+TEST_F(HelperBusTest, ATapWithoutTheMoneyBuysNothing) {
+  for (std::int64_t money : {0, 299}) {
+    SCOPED_TRACE(money);
+    Restart();
+    std::filesystem::remove(SaveLoad::SavePath());
+    Character& character = MakeCharacter(1, 1, money);
+    HelperBusUI& pad = MakePad(3);
+    Frame(1);
+    pad.seatUpgradeButton->Click();  // a stale button: the offer was never shown
+    pad.ActivateHelper();
+    EXPECT_EQ(character.myMoney, money);
+    EXPECT_EQ(character.helperBus3, 0);
+    EXPECT_FALSE(pad.helperBus->activeSelf());
+  }
+}
+
 TEST_F(HelperBusTest, APadForAnUnknownHelperTakesNoMoney) {
   Character& character = MakeCharacter(1, 1, 1000);
   HelperBusUI& pad = MakePad(4);

@@ -65,9 +65,9 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& par
   Element(scene, "EffectHolder", root, {0, 560}, {200, 100});
 
   engine::GameObject& seatBack = Element(scene, "SeatBar", root, {0, 480}, {320, 40});
-  AddImage(seatBack, {0, 0, 0, 0.5f});
+  kit::AddIndicator(seatBack, {0, 0, 0, 0.5f});
   engine::GameObject& seatFill = Element(scene, "SeatFill", seatBack.transform(), {0, 0}, {320, 40});
-  auto& seatImage = AddImage(seatFill, {0.95f, 0.8f, 0.2f, 1});
+  auto& seatImage = kit::AddIndicator(seatFill, {0.95f, 0.8f, 0.2f, 1});
   seatImage.fillAmount = 0;
   engine::GameObject& seatLabel = Element(scene, "SeatText", seatBack.transform(), {0, 0}, {320, 40});
   auto& seatText = kit::AddLabel(seatLabel, "0 / 4", 28);
@@ -76,11 +76,11 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& par
   engine::GameObject& happyPanel = Element(scene, "HappinessPanel", root, {0, 420}, {320, 50});
   auto& happyGroup = AddHiddenGroup(happyPanel);
   engine::GameObject& backBar = Element(scene, "BackBar", happyPanel.transform(), {20, 0}, {260, 30});
-  auto& backImage = AddImage(backBar, {0.9f, 0.25f, 0.2f, 1});
+  auto& backImage = kit::AddIndicator(backBar, {0.9f, 0.25f, 0.2f, 1});
   engine::GameObject& frontBar = Element(scene, "FrontBar", happyPanel.transform(), {20, 0}, {260, 30});
-  auto& frontImage = AddImage(frontBar, {0.3f, 0.85f, 0.35f, 1});
+  auto& frontImage = kit::AddIndicator(frontBar, {0.3f, 0.85f, 0.35f, 1});
   engine::GameObject& face = Element(scene, "Status", happyPanel.transform(), {-140, 0}, {44, 44});
-  auto& faceImage = AddImage(face, engine::Color::white(), "happy");
+  auto& faceImage = kit::AddIndicator(face, engine::Color::white(), "happy");
 
   auto& happiness = happyPanel.AddComponent<HappinessBar>();
   happiness.frontHappinessBar = &frontImage;
@@ -162,12 +162,12 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
   engine::GameObject& panel = Element(scene, "PassengerPanel", canvas, {-380, 250}, {300, 425});
   view.passengerPanel = &AddHiddenGroup(panel);
   engine::GameObject& rows = Element(scene, "Rows", panel.transform(), {0, 0}, {300, 125});
-  AddImage(rows, {0, 0, 0, 0.45f});
+  kit::AddIndicator(rows, {0, 0, 0, 0.45f});
   for (int i = 0; i < 5; ++i) {
     const PassengerColour& colour = kPassengerColours[i];
     engine::GameObject& row =
         Element(scene, RowName(colour), rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
-    AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
+    kit::AddIndicator(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
     view.countLabels[i] =
         &kit::AddLabel(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();
