@@ -20,7 +20,7 @@ BackgroundWriter::~BackgroundWriter() {
 void BackgroundWriter::Submit(const std::string& path, std::string contents) {
   {
     std::lock_guard lock(mutex_);
-    pending_[path] = std::move(contents);
+    pending_[path] = {std::move(contents), ++counts_[path].submitted};
     ++submitted_;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
@@ -34,6 +34,13 @@ void BackgroundWriter::Flush() {
   wake_.notify_one();  // cut the pause between writes short
   written_.wait(lock, [&] { return done_ >= target; });
   --flushers_;
+}
+
+std::uint64_t BackgroundWriter::reachedDisk() {
+  std::lock_guard lock(mutex_);
+  std::uint64_t total = 0;
+  for (const auto& [path, counts] : counts_) total += counts.reached;
+  return total;
 }
 
 std::vector<std::string> BackgroundWriter::TakeErrors() {
@@ -50,16 +57,24 @@ void BackgroundWriter::Run() {
     const std::uint64_t covered = submitted_;
     lock.unlock();
     std::vector<std::string> failures;
+    std::vector<std::pair<const std::string*, std::uint64_t>> written;
     // Nothing may escape the thread: a failure becomes an error text for the main thread.
-    for (const auto& [path, contents] : batch) {
+    for (const auto& [path, pending] : batch) {
       try {
         std::string error;
-        if (!WriteFileAtomically(path, contents, &error)) failures.push_back(path + ": " + error);
+        if (WriteFileAtomically(path, pending.contents, &error))
+          written.emplace_back(&path, pending.index);
+        else
+          failures.push_back(path + ": " + error);
       } catch (const std::exception& e) {
         failures.push_back(path + ": " + e.what());
       }
     }
     lock.lock();
+    for (const auto& [path, index] : written) {
+      std::uint64_t& reached = counts_[*path].reached;
+      if (index > reached) reached = index;
+    }
     errors_.insert(errors_.end(), failures.begin(), failures.end());
     done_ = covered;
     written_.notify_all();

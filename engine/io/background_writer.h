@@ -31,6 +31,11 @@ class BackgroundWriter {
   void Flush();
   // Error texts of failed writes since the last call, "<path>: <reason>", oldest first.
   std::vector<std::string> TakeErrors();
+  // Submits whose content is on disk: for each path, every submit up to the last one whose
+  // content was written (a submit replaced by a later written one counts; so does a failed one
+  // once a later one succeeds). It does not depend on how writes coalesced. Flush first for the
+  // count of everything submitted so far.
+  std::uint64_t reachedDisk();
 
  private:
   void Run();
@@ -38,7 +43,16 @@ class BackgroundWriter {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable written_;
-  std::map<std::string, std::string> pending_;
+  struct Pending {
+    std::string contents;
+    std::uint64_t index = 0;  // this path's submit count when it was submitted
+  };
+  struct PathCounts {
+    std::uint64_t submitted = 0;
+    std::uint64_t reached = 0;  // index of the last submit written
+  };
+  std::map<std::string, Pending> pending_;
+  std::map<std::string, PathCounts> counts_;
   std::uint64_t submitted_ = 0;  // Submit calls so far
   std::uint64_t done_ = 0;       // Submit calls whose content is written or superseded by a written one
   std::vector<std::string> errors_;

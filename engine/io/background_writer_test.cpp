@@ -44,6 +44,28 @@ TEST_F(BackgroundWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) 
   EXPECT_TRUE(writer.TakeErrors().empty());
 }
 
+TEST_F(BackgroundWriterThread, CountsTheSubmitsWhoseContentReachedTheDisk) {
+  engine::io::BackgroundWriter writer;
+  // However the writes coalesce, every submit of a path up to its last successful write
+  // reached the disk (its own content, or a later one that replaced it).
+  for (int i = 0; i < 50; ++i) writer.Submit(path_, std::to_string(i));
+  writer.Flush();
+  EXPECT_EQ(writer.reachedDisk(), 50u);
+
+  // Submits that fail for good are not counted.
+  const std::string lost = folder_ + "/missing/x";
+  for (int i = 0; i < 5; ++i) writer.Submit(lost, "lost");
+  writer.Flush();
+  EXPECT_EQ(writer.reachedDisk(), 50u);
+
+  // A later success of that path counts the earlier failures it replaced.
+  fs::create_directory(folder_ + "/missing");
+  writer.Submit(lost, "found");
+  writer.Flush();
+  EXPECT_EQ(writer.reachedDisk(), 56u);
+  EXPECT_EQ(ReadText(lost), "found");
+}
+
 TEST_F(BackgroundWriterThread, WritesPendingContentWhenDestroyed) {
   {
     engine::io::BackgroundWriter writer;

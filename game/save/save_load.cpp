@@ -30,17 +30,28 @@ engine::io::BackgroundWriter& Writer() {
 
 void LogWriteErrors() {
   for (const auto& error : Writer().TakeErrors()) {
-    engine::Debug::LogError("Error: Save file could not be written to " + error);
+    const std::string line = "Error: Save file could not be written to " + error;
+    engine::Debug::LogError(line);
+    SaveLoad::Problem.Raise(SaveLoad::ProblemKind::WriteFailed, line);
   }
 }
 
-// One run's pending save must land before the next run (or test) looks at its folder.
-engine::StaticReset flushOnNewRuntime([] { Writer().Flush(); });
+// What reached the disk before this runtime; its own count starts from there.
+std::uint64_t reachedBefore = 0;
+
+// One run's pending save must land before the next run (or test) looks at its folder. Errors
+// still pending belong to a runtime that is gone (it logged what it saw when it ended).
+engine::StaticReset flushOnNewRuntime([] {
+  Writer().Flush();
+  Writer().TakeErrors();
+  reachedBefore = Writer().reachedDisk();
+  SaveLoad::Problem.Clear();
+});
 
 // Lives as long as the runtime, so that ending the runtime (quitting) writes pending saves.
 class FlushWhenRuntimeEnds : public engine::Subsystem {
  public:
-  ~FlushWhenRuntimeEnds() override { Writer().Flush(); }
+  ~FlushWhenRuntimeEnds() override { SaveLoad::Flush(); }
 };
 
 }  // namespace
@@ -53,6 +64,11 @@ engine::StaticReset resetSaveCount([] { savesRequested = 0; });
 }  // namespace
 
 std::uint64_t SaveLoad::SaveCount() { return savesRequested; }
+
+std::uint64_t SaveLoad::SavesWritten() {
+  Flush();
+  return Writer().reachedDisk() - reachedBefore;
+}
 
 void SaveLoad::SaveData(const CharacterData& data) {
   ++savesRequested;
@@ -69,6 +85,7 @@ std::optional<CharacterData> SaveLoad::LoadData() {
   engine::io::RemoveStaleTemporaries(path);
   Loaded loaded = LoadDataFrom(path);
   if (!loaded.errorLine.empty()) engine::Debug::LogError(loaded.errorLine);
+  if (loaded.damaged) Problem.Raise(ProblemKind::Damaged, loaded.errorLine);
   return std::move(loaded.record);
 }
 

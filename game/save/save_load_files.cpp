@@ -28,25 +28,18 @@ SaveLoad::Loaded SaveLoad::LoadDataFrom(const std::string& path) {
   }
   std::string error;
   auto bytes = engine::io::ReadFile(path, kMaxFileBytes, &error);
-  if (!bytes) {
-    loaded.errorLine = "Error: Save file could not be read from " + path + ": " + error;
-    return loaded;
+  if (bytes) {
+    auto result = CharacterData::Deserialize(*bytes);
+    if (result.status == CharacterData::ReadStatus::Record) loaded.record = std::move(result.record);
+    if (result.status != CharacterData::ReadStatus::Undecodable) return loaded;
   }
-  auto result = CharacterData::Deserialize(*bytes);
-  switch (result.status) {
-    case CharacterData::ReadStatus::Record:
-      loaded.record = std::move(result.record);
-      break;
-    case CharacterData::ReadStatus::OtherObject:
-      break;
-    case CharacterData::ReadStatus::Undecodable:
-      // The new game that follows would write over it: keep the player's file for recovery.
-      if (auto aside = engine::io::KeepDamagedFile(path, &error)) {
-        loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
-      } else {
-        loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;
-      }
-      break;
+  // A file that cannot be read or decoded: the new game that follows would write over it, so
+  // the player's file is kept for recovery.
+  loaded.damaged = true;
+  if (auto aside = engine::io::KeepDamagedFile(path, &error)) {
+    loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
+  } else {
+    loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;
   }
   return loaded;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -83,6 +84,30 @@ TEST_F(SaveFiles, DamagedFileIsKeptAsideNeverOverwritingAnEarlierCopy) {
   EXPECT_FALSE(fs::exists(path_));
   EXPECT_EQ(ReadBytes(path_ + ".damaged-1"), firstDamage);
   EXPECT_EQ(ReadBytes(path_ + ".damaged-2"), secondDamage);
+}
+
+TEST_F(SaveFiles, AFileThatCannotBeReadIsKeptAsideLikeADamagedOne) {
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"larger than the reader's cap",
+       [](const std::string& path) { WriteBytes(path, Bytes(SaveLoad::kMaxFileBytes + 1, 0)); }},
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path_ + ".damaged-1");
+    c.make(path_);
+    auto loaded = SaveLoad::LoadDataFrom(path_);
+    EXPECT_FALSE(loaded.record.has_value());
+    EXPECT_TRUE(loaded.damaged);
+    EXPECT_EQ(loaded.errorLine,
+              "Error: Save file " + path_ + " is damaged; kept it as " + path_ + ".damaged-1");
+    EXPECT_FALSE(fs::exists(path_)) << "the new game's save cannot write over it";
+    EXPECT_TRUE(fs::exists(path_ + ".damaged-1"));
+  }
 }
 
 TEST_F(SaveFiles, FileOfAnotherObjectIsANewGameWithoutALogLine) {
