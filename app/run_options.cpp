@@ -2,13 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/cli_checks.h"
+
 namespace app {
 
 void AddRunOptions(CLI::App& command, RunOptions& options) {
   command.add_option("--scene", options.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
-  command.add_option("--data-dir", options.dataDir, "persistent data folder");
-  command.add_option("--seed", options.seed, "random seed");
+  command.add_option("--data-dir", options.dataDir, "persistent data folder")->check(NotEmpty("folder"));
+  command.add_option("--seed", options.seed, "random seed")->check(Seed());
   command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");
+  command.add_flag("--verbose", options.verbose, "copy the log to the terminal");
 }
 
 }  // namespace app

@@ -17,12 +17,14 @@ namespace app {
 struct RunOptions {
   std::string scene = "city";  // "city" (the game) or "road"
   std::string dataDir;         // --data-dir; empty: $WENDLOW_DATA_DIR, else the command's default
-  std::uint64_t seed = 1;
-  bool autoplay = false;  // the autoplay driver plays (always on for sim)
-  bool headless = false;  // no window: set by the command, not a flag
+  std::uint64_t seed = 1;      // 0 to 2^64 - 1
+  bool autoplay = false;       // the autoplay driver plays (always on for sim)
+  bool verbose = false;        // the engine's and the framework's log on the terminal too
+  bool headless = false;       // no window: set by the command, not a flag
 };
 
-// Adds the shared flags to command: --scene, --data-dir, --seed, --autoplay.
+// Adds the shared flags to command: --scene, --data-dir (not empty), --seed, --autoplay,
+// --verbose.
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
 }  // namespace app

@@ -2,37 +2,47 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
+#include "engine/io/read_file.h"
 #include "framework/json/json.h"
 
 namespace app {
 
-int RunJsonParse(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "Cannot read file '" << path << "'.\n";
+namespace {
+// Largest file read; the parser handles any size, the limit only keeps a mistake from filling
+// the memory.
+constexpr std::size_t kMaxJsonBytes = std::size_t{1} << 30;
+}  // namespace
+
+int RunJsonParse(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto bytes = engine::io::ReadFile(path, kMaxJsonBytes, &error);
+  if (!bytes) {
+    err << "Cannot read file '" << path << "': " << error << ".\n";
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    std::cerr << "Cannot read file '" << path << "'.\n";
+  const std::string text(bytes->begin(), bytes->end());
+  // The parser reads empty or blank text as an empty tree; a file holding no JSON at all is
+  // not a document to print.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    err << "Cannot read file '" << path << "': it holds no JSON (" << (text.empty() ? "empty" : "blank")
+        << ").\n";
     return 1;
   }
   try {
-    auto tree = Quorvex::Serialization::Json::GetPropertyTreeFromJson(text.str());
-    std::cout << Quorvex::Serialization::Json::GetJsonFromPropertyTree(*tree) << '\n';
+    auto tree = Quorvex::Serialization::Json::GetPropertyTreeFromJson(text);
+    out << Quorvex::Serialization::Json::GetJsonFromPropertyTree(*tree) << '\n';
     return 0;
   } catch (const std::exception& e) {
     // The parser's message as it stands (duplicate keys are refused by the tree the same way).
-    std::cerr << e.what() << '\n';
+    err << e.what() << '\n';
     return 1;
   }
 }
+
+int RunJsonParse(const std::string& path) { return RunJsonParse(path, std::cout, std::cerr); }
 
 void AddJsonCommand(CLI::App& cli, int& exitCode) {
   auto file = std::make_shared<std::string>();

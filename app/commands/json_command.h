@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 namespace CLI {
@@ -12,7 +13,9 @@ namespace app {
 void AddJsonCommand(CLI::App& cli, int& exitCode);
 
 // `wendlow json parse FILE`: prints the compact JSON text of the file's tree on stdout and returns
-// 0, or prints the parser's message (or why the file could not be read) on stderr and returns 1.
+// 0, or prints the parser's message (or why the file could not be read: missing, a folder,
+// empty or blank) on stderr and returns 1.
 int RunJsonParse(const std::string& path);
+int RunJsonParse(const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace app

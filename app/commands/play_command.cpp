@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/commands/sim_command.h"
+#include "app/data_folder.h"
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "render/front_end.h"
@@ -19,9 +21,17 @@ int RunPlay(const RunOptions& options) {
     sim.minutes = 10;
     sim.run.seed = options.seed;
     sim.run.dataDir = options.dataDir;
+    sim.run.verbose = options.verbose;
     return RunSim(sim);
   }
-  GameSession session(GameSession::For(options, /*logToConsole=*/true));
+  std::string error;
+  auto folder = PrepareDataFolder(options.dataDir, /*freshByDefault=*/false, &error);
+  if (!folder) {
+    std::fprintf(stderr, "wendlow play: cannot use the data folder %s: %s\n",
+                 options.dataDir.empty() ? "(the default)" : options.dataDir.c_str(), error.c_str());
+    return 1;
+  }
+  GameSession session(GameSession::For(options, folder->path));
   if (!session.Start(options.scene, /*withLoadingScreen=*/!options.autoplay)) return 1;
   if (options.autoplay && options.scene == "city") session.EnableAutoplay();
   render::FrontEnd window(session.runtime());

@@ -3,9 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "engine/io/read_file.h"
 #include "framework/json/json.h"
@@ -126,7 +128,12 @@ int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int RunSaveShow(const std::string& file) { return RunSaveShow(file, std::cout, std::cerr); }
 
-int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
+int RunSaveNew(const std::string& file, bool force, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!force && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+    err << "wendlow save new: " << file << " exists; it is kept (--force replaces it)\n";
+    return 1;
+  }
   std::string error = SaveLoad::SaveDataTo(file, CharacterData::NewGame());
   if (!error.empty()) {
     err << "wendlow save new: " << error << "\n";
@@ -136,10 +143,15 @@ int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int RunSaveNew(const std::string& file) { return RunSaveNew(file, std::cout, std::cerr); }
+int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
+  return RunSaveNew(file, false, out, err);
+}
+
+int RunSaveNew(const std::string& file, bool force) { return RunSaveNew(file, force, std::cout, std::cerr); }
 
 void AddSaveCommand(CLI::App& cli, int& exitCode) {
   auto file = std::make_shared<std::string>();
+  auto force = std::make_shared<bool>(false);
   CLI::App* save = cli.add_subcommand("save", "Inspect or create save files");
   save->require_subcommand(1);
   CLI::App* show = save->add_subcommand("show", "Print a save file's fields as JSON");
@@ -147,7 +159,8 @@ void AddSaveCommand(CLI::App& cli, int& exitCode) {
   show->callback([file, &exitCode] { exitCode = RunSaveShow(*file); });
   CLI::App* made = save->add_subcommand("new", "Write a new-game save file");
   made->add_option("FILE", *file, "save file")->required();
-  made->callback([file, &exitCode] { exitCode = RunSaveNew(*file); });
+  made->add_flag("--force", *force, "replace an existing file");
+  made->callback([file, force, &exitCode] { exitCode = RunSaveNew(*file, *force); });
 }
 
 }  // namespace app

@@ -20,9 +20,10 @@ void AddSaveCommand(CLI::App& cli, int& exitCode);
 int RunSaveShow(const std::string& file);
 int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err);
 
-// Writes a new-game save file at FILE (replacing it atomically); returns 0, or 1 with an error
-// on stderr.
-int RunSaveNew(const std::string& file);
+// Writes a new-game save file at FILE; returns 0, or 1 with an error on stderr. An existing file
+// is kept unless force (then it is replaced atomically).
+int RunSaveNew(const std::string& file, bool force = false);
+int RunSaveNew(const std::string& file, bool force, std::ostream& out, std::ostream& err);
 int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err);
 
 }  // namespace app

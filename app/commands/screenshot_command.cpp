@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
+#include "app/cli_checks.h"
+#include "app/data_folder.h"
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
 #include "render/front_end.h"
@@ -18,7 +21,14 @@ int RunScreenshot(const ScreenshotOptions& options) {
     return 1;
   }
   const RunOptions& run = options.run;
-  GameSession session(GameSession::For(run, /*logToConsole=*/false));
+  std::string error;
+  auto folder = PrepareDataFolder(run.dataDir, /*freshByDefault=*/false, &error);
+  if (!folder) {
+    std::fprintf(stderr, "wendlow screenshot: cannot use the data folder %s: %s\n",
+                 run.dataDir.empty() ? "(the default)" : run.dataDir.c_str(), error.c_str());
+    return 1;
+  }
+  GameSession session(GameSession::For(run, folder->path));
   if (!session.Start(run.scene, /*withLoadingScreen=*/false)) return 1;
   if (run.autoplay && run.scene == "city") session.EnableAutoplay();
   render::WindowOptions wo;
@@ -50,7 +60,7 @@ void AddScreenshotCommand(CLI::App& cli, int& exitCode) {
   AddRunOptions(*command, options->run);
   command->add_option("--after", options->afterSeconds, "seconds of game time")
       ->required()
-      ->check(CLI::NonNegativeNumber);
+      ->check(FiniteNumber(0, /*lowIncluded=*/true, 3600));
   command->add_option("--out", options->out, "PNG file to write")->required();
   command->callback([options, &exitCode] { exitCode = RunScreenshot(*options); });
 }

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/autoplay/autoplay_driver.h"
+#include "app/cli_checks.h"
+#include "app/data_folder.h"
 #include "app/game_session.h"
 #include "app/sim/sim_report.h"
 #include "engine/core/runtime.h"
@@ -96,7 +98,7 @@ Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated
       if (open[i]) s.districts_open.push_back(i + 1);
     s.helper_buses = c->helperBus1 + c->helperBus2 + c->helperBus3;
   }
-  s.saves_written = SaveLoad::SaveCount();
+  s.saves_written = SaveLoad::SavesWritten();
   s.physics_steps = steps;
   s.frames = frames;
   s.peak_memory_kb = peakKb;
@@ -120,6 +122,8 @@ std::string Text(const Summary& s) {
   return out.str();
 }
 
+int Simulate(const SimOptions& options, const std::string& dataDir);
+
 }  // namespace
 
 int RunSim(const SimOptions& options) {
@@ -127,7 +131,26 @@ int RunSim(const SimOptions& options) {
     std::fprintf(stderr, "wendlow sim: only the city can be simulated (its autoplay driver plays the bus)\n");
     return 1;
   }
-  GameSession session(GameSession::For(options.run, /*logToConsole=*/false));
+  std::string error;
+  auto folder = PrepareDataFolder(options.run.dataDir, /*freshByDefault=*/true, &error);
+  if (!folder) {
+    std::fprintf(stderr, "wendlow sim: cannot use the data folder %s: %s\n",
+                 options.run.dataDir.empty() ? "(a fresh one)" : options.run.dataDir.c_str(), error.c_str());
+    return 1;
+  }
+  if (folder->fresh)
+    std::fprintf(stderr, "wendlow sim: this run keeps its data in a fresh data folder %s (%s)\n",
+                 folder->path.c_str(),
+                 options.keep ? "kept afterwards" : "removed afterwards; --keep keeps it");
+  int code = Simulate(options, folder->path);
+  if (!options.keep) RemoveFreshFolder(*folder);
+  return code;
+}
+
+namespace {
+
+int Simulate(const SimOptions& options, const std::string& dataDir) {
+  GameSession session(GameSession::For(options.run, dataDir));
   if (!session.Start("city", false)) return 1;
   engine::Runtime& runtime = session.runtime();
   runtime.Frame();  // the scene's first update
@@ -168,9 +191,10 @@ int RunSim(const SimOptions& options) {
     }
     std::fprintf(stderr, "sim: report written to %s\n", options.report.c_str());
   }
-  SaveLoad::Flush();
   return 0;
 }
+
+}  // namespace
 
 void AddSimCommand(CLI::App& cli, int& exitCode) {
   auto options = std::make_shared<SimOptions>();
@@ -179,7 +203,8 @@ void AddSimCommand(CLI::App& cli, int& exitCode) {
   AddRunOptions(*command, options->run);
   command->add_option("--minutes", options->minutes, "simulated minutes")
       ->required()
-      ->check(CLI::PositiveNumber);
+      ->check(FiniteNumber(0, /*lowIncluded=*/false, 10080));
+  command->add_flag("--keep", options->keep, "keep the fresh data folder of a run without --data-dir");
   command->add_option("--report", options->report, "write an HTML report to this file");
   command->add_flag("--json", options->json, "print the summary as JSON");
   command->callback([options, &exitCode] {

@@ -17,10 +17,12 @@ struct SimOptions {
   double minutes = 10;  // simulated minutes
   std::string report;   // an HTML report to write; empty: none
   bool json = false;    // the summary as JSON
+  bool keep = false;    // keep the fresh data folder of a run that names none
 };
 
 // Runs the game headless at full speed; a progress line per simulated minute on stderr, the
-// summary on stdout.
+// summary on stdout. Without --data-dir or $WENDLOW_DATA_DIR it plays in a fresh temporary
+// folder (said on stderr), removed at the end unless options.keep.
 int RunSim(const SimOptions& options);
 // Adds `sim` to cli; running it puts its exit code in exitCode.
 void AddSimCommand(CLI::App& cli, int& exitCode);
