@@ -112,9 +112,16 @@ int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err) {
   }
   auto read = CharacterData::Deserialize(*bytes);
   switch (read.status) {
-    case CharacterData::ReadStatus::Record:
+    case CharacterData::ReadStatus::Record: {
       out << ToJson(read.record);
+      const auto outOfRange = read.record.OutOfRangeFields();
+      if (!outOfRange.empty()) {
+        err << "wendlow save show: out of range (the game loads them corrected):";
+        for (const auto& o : outOfRange) err << ' ' << o.field << ' ' << o.stored << " (" << o.range << ')';
+        err << '\n';
+      }
       return 0;
+    }
     case CharacterData::ReadStatus::OtherObject:
       err << "wendlow save show: " << file << " is not a save file: it holds another kind of object\n";
       return 1;

@@ -55,6 +55,21 @@ TEST_F(SaveCommand, ShowEscapesTheNameAndPrintsLargeMoneyAsAnInteger) {
   EXPECT_NE(out_.str().find("\"myMoney\":-5000000000}\n"), std::string::npos);
 }
 
+TEST_F(SaveCommand, ShowPrintsTheStoredValuesAndSaysWhichAreOutOfRange) {
+  CharacterData data = CharacterData::NewGame();
+  data.busLevel = 999;
+  data.helperBus1 = -1;
+  const std::string file = folder_ + "/odd";
+  ASSERT_EQ(SaveLoad::SaveDataTo(file, data), "");
+  ASSERT_EQ(RunSaveShow(file, out_, err_), 0);
+  EXPECT_NE(out_.str().find("\"busLevel\":999,"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\"helperBus1\":-1,"), std::string::npos) << out_.str();
+  EXPECT_NE(err_.str().find("out of range"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("busLevel 999 (1 to 10)"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("helperBus1 -1 (0 or 1)"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("ticketPriceUpgrade"), std::string::npos) << err_.str();
+}
+
 TEST_F(SaveCommand, ShowRejectsWhatIsNotASaveFile) {
   const std::string garbage = folder_ + "/garbage";
   std::ofstream(garbage) << "not a save";

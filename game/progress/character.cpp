@@ -1,6 +1,7 @@
 #include "game/progress/character.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/static_reset.h"
@@ -44,7 +45,17 @@ void Character::OnDestroy() {
 void Character::LoadGame() {
   if (auto data = SaveLoad::LoadData()) {
     firstGame = false;
-    CopyIn(*data);
+    // A level out of 1..10 earns nothing per delivery or makes delivery impossible; a flag
+    // other than 0 or 1 counts extra helper buses. They load corrected, with one warning.
+    const auto outOfRange = data->OutOfRangeFields();
+    if (!outOfRange.empty()) {
+      std::string fields;
+      for (const auto& o : outOfRange)
+        fields += (fields.empty() ? "" : ", ") + std::string(o.field) + " " + std::to_string(o.stored) +
+                  " -> " + std::to_string(o.corrected);
+      engine::Debug::LogWarning("Save file values out of range, loaded corrected: " + fields);
+    }
+    CopyIn(data->Corrected());
   } else {
     firstGame = true;
     CopyIn(CharacterData::NewGame());
