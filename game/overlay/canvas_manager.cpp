@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/color.h"
+#include "engine/settings/stored_settings.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -67,6 +68,11 @@ void CanvasManager::Start() {
   // panel takes no touches).
   for (engine::CanvasGroup* panel : {upgradePanel.get(), passengerPanel.get(), settingsPanel.get()})
     if (panel) game::kit::HidePanelNow(*panel);
+
+  // The sound as the player left it in an earlier run.
+  if (myListener && engine::StoredSettings::HasKey(kSoundOnKey))
+    myListener->SetEnabled(engine::StoredSettings::GetInt(kSoundOnKey, 1) != 0);
+  ShowSoundState();
 
   // 5. The name and the money.
   if (myCharacter) {
@@ -216,6 +222,12 @@ void CanvasManager::MusicToggle() {
     return;
   }
   myListener->SetEnabled(!myListener->enabled());
+  engine::StoredSettings::SetInt(kSoundOnKey, myListener->enabled() ? 1 : 0);
+  ShowSoundState();
+}
+
+void CanvasManager::ShowSoundState() {
+  if (myListener) SetText(soundLabel, myListener->enabled() ? "Sound: on" : "Sound: off");
 }
 
 void CanvasManager::ToS() { OpenPage(StudioSite::TermsOfService()); }

@@ -103,6 +103,9 @@ engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout
   engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
   kit::GroundZone(obj, layout.size, kPadColour);
   obj.AddComponent<GarageOptions>();
+  // The overlay's Upgrade button is gone once the panel was closed; the pad says it is the way
+  // back to the upgrades, in the world where the player drives.
+  kit::AddLabel(kit::Object(scene, "Label", &obj.transform(), {0, 2, 0}), "Upgrades", 18);
   obj.SetActive(true);
   return obj;
 }

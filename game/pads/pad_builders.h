@@ -98,7 +98,8 @@ struct FixedChunkLayout {
   engine::Vector2 panelPosition{0, 300};
 };
 
-// A garage pad (GarageOptions): opens the overlay's upgrade panel while the bus stands on it.
+// A garage pad (GarageOptions): opens the overlay's upgrade panel while the bus stands on it;
+// a label "Upgrades" above it says so.
 engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout,
                                    engine::Transform* parent = nullptr);
 // A town-hall pad (TownHallUpdate) with its offer panel; buy → UpgradeSeat; layout.event is seatUpgrade.

@@ -87,7 +87,7 @@ constexpr engine::UiElement kOverlay[] = {
   {"SettingsPanel",          "",                 W::Panel,  kCentre,      {0, 0},        {800, 820},   "",                 kPanel},
   {"SettingsTitle",          "SettingsPanel",    W::Label,  kTop,         {0, -80},      {600, 90},    "Settings",         kWhite,   60},
   {"MuteButton",             "SettingsPanel",    W::Button, kCentre,      {0, 170},      {600, 120},   "",                 kButton},
-  {"MuteLabel",              "MuteButton",       W::Label,  kCentre,      {0, 0},        {600, 120},   "Sound on / off",   kWhite,   44},
+  {"MuteLabel",              "MuteButton",       W::Label,  kCentre,      {0, 0},        {600, 120},   "",                 kWhite,   44},
   {"TermsButton",            "SettingsPanel",    W::Button, kCentre,      {0, 20},       {600, 120},   "",                 kButton},
   {"TermsLabel",             "TermsButton",      W::Label,  kCentre,      {0, 0},        {600, 120},   "Terms of Service", kWhite,   44},
   {"PrivacyButton",          "SettingsPanel",    W::Button, kCentre,      {0, -130},     {600, 120},   "",                 kButton},
@@ -148,6 +148,7 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   cm.pinkPersonCount = passengers.countLabels[3];
   cm.orangePersonCount = passengers.countLabels[4];
   cm.myListener = listener;
+  cm.soundLabel = ui.Get<engine::Text>("MuteLabel");
   cm.moneySpritePrefab = MoneySpritePrefab();
   cm.moneySpriteLauncher = &ui["MoneyPanel"].transform();
   ui["MoneyIcon"].SetTag("Money");
