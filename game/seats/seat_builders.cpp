@@ -18,6 +18,7 @@
 #include "game/kit/builder_kit.h"
 #include "game/seats/ai_bus.h"
 #include "game/seats/happiness_bar.h"
+#include "game/seats/happiness_faces.h"
 #include "game/seats/helper_bus_ui.h"
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/seat_status.h"
@@ -82,6 +83,7 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& par
   engine::GameObject& face = Element(scene, "Status", happyPanel.transform(), {-140, 0}, {44, 44});
   auto& faceImage = kit::AddIndicator(face, engine::Color::white(), "happy");
 
+  RegisterHappinessFaces();  // the status image's sprites
   auto& happiness = happyPanel.AddComponent<HappinessBar>();
   happiness.frontHappinessBar = &frontImage;
   happiness.backHappinessBar = &backImage;

@@ -5,11 +5,13 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/off_screen_target.h"
 #include "engine/random/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/shape_sprite.h"
 #include "engine/ui/text.h"
 #include "game/progress/character.h"
 #include "game/save/save_load.h"
@@ -265,6 +267,22 @@ TEST_F(SeatTest, SixLossesShowTheNeutralStatusAndSevenTheAngryOne) {
   EXPECT_FLOAT_EQ(bar.frontHappinessBar->fillAmount, 1);
   EXPECT_FLOAT_EQ(bar.backHappinessBar->fillAmount, 1);
   EXPECT_EQ(bar.myHappyStatus, HappinessBar::HappyStatus::Happy);
+}
+
+TEST_F(SeatTest, EachMoodShowsAFaceOfItsOwn) {
+  MakeCharacter();
+  SeatStatus& bus = MakeBus();
+  PlayerSeats parts = AddPlayerSeats(bus.gameObject(), {});
+  HappinessBar& bar = *parts.happiness;
+  std::vector<const engine::ShapeSprite*> faces;
+  for (const std::string* sprite : {&bar.happyStatus, &bar.notrStatus, &bar.angryStatus}) {
+    SCOPED_TRACE(*sprite);
+    const engine::ShapeSprite* face = engine::ShapeSprites::Find(*sprite);
+    ASSERT_NE(face, nullptr) << "the front-end draws it";
+    ASSERT_FALSE(face->empty());
+    for (const engine::ShapeSprite* other : faces) EXPECT_NE(*face, *other);
+    faces.push_back(face);
+  }
 }
 
 }  // namespace
