@@ -324,6 +324,10 @@ void AutoplayDriver::Update() {
       "none",           "deliver",       "board", "buy bus level", "buy ticket level",
       "buy helper bus", "open district", "wait"};
   goalName_ = names[static_cast<int>(plan_.goal)];
+  if (Now() - plan_.since > longestGoalSeconds) {
+    longestGoalSeconds = Now() - plan_.since;
+    longestGoal = goalName_;
+  }
   Act(plan_);
 }
 

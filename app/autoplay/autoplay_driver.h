@@ -34,6 +34,9 @@ class AutoplayDriver : public engine::Behaviour {
   // What the driver is doing now ("deliver", "buy helper bus", ...), and since when (game time).
   std::string goalName() const { return goalName_; }
   double goalSince() const { return plan_.since; }
+  // The longest time one goal was held so far (game seconds), and which goal it was.
+  double longestGoalSeconds = 0;
+  std::string longestGoal = "none";
 
   void Start() override;
   void Update() override;

@@ -68,6 +68,7 @@ struct Summary {
   long long physics_steps = 0;
   long frames = 0;
   long peak_memory_kb = 0;
+  double longest_goal_seconds = 0;  // the autoplay driver's longest-held goal
   QUORVEX_JSON_RECORD(
       Summary, Field("seed", &Summary::seed), Field("simulated_seconds", &Summary::simulated_seconds),
       Field("wall_seconds", &Summary::wall_seconds), Field("speed_ratio", &Summary::speed_ratio),
@@ -76,7 +77,8 @@ struct Summary {
       Field("bus_level", &Summary::bus_level), Field("ticket_level", &Summary::ticket_level),
       Field("districts_open", &Summary::districts_open), Field("helper_buses", &Summary::helper_buses),
       Field("saves_written", &Summary::saves_written), Field("physics_steps", &Summary::physics_steps),
-      Field("frames", &Summary::frames), Field("peak_memory_kb", &Summary::peak_memory_kb))
+      Field("frames", &Summary::frames), Field("peak_memory_kb", &Summary::peak_memory_kb),
+      Field("longest_goal_seconds", &Summary::longest_goal_seconds))
 };
 
 Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated, double wall, long frames,
@@ -102,6 +104,7 @@ Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated
   s.physics_steps = steps;
   s.frames = frames;
   s.peak_memory_kb = peakKb;
+  s.longest_goal_seconds = d.longestGoalSeconds;
   return s;
 }
 
@@ -118,7 +121,7 @@ std::string Text(const Summary& s) {
   out << "\n  driver level " << s.driver_level << ", bus level " << s.bus_level << ", ticket level "
       << s.ticket_level << "\n  districts open: " << districts << "; helper buses: " << s.helper_buses
       << "\n  saves " << s.saves_written << ", physics steps " << s.physics_steps << ", frames " << s.frames
-      << "\n";
+      << "\n  longest goal held " << s.longest_goal_seconds << " s\n";
   return out.str();
 }
 
@@ -168,9 +171,13 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
     if (f % 600 == 0) record.samples.push_back(Sample(f / 60.0, *driver));
     if (f % 3600 == 0) {
       Character* c = Character::Instance.get();
-      std::fprintf(stderr, "sim: minute %ld of %g: money %lld, deliveries %ld, bus level %d, doing: %s\n",
-                   f / 3600, options.minutes, static_cast<long long>(c ? c->myMoney : 0),
-                   Total(driver->deliveries), c ? c->busLevel : 0, driver->goalName().c_str());
+      const double elapsed =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      std::fprintf(
+          stderr,
+          "sim: minute %ld of %g: money %lld, deliveries %ld, bus level %d, doing: %s; %.2f s so far\n",
+          f / 3600, options.minutes, static_cast<long long>(c ? c->myMoney : 0), Total(driver->deliveries),
+          c ? c->busLevel : 0, driver->goalName().c_str(), elapsed);
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
