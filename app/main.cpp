@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/commands/assets_command.h"
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
 #include "app/commands/save_command.h"
@@ -59,8 +60,11 @@ int main(int argc, char** argv) {
   app::AddScreenshotCommand(cli, exitCode);
   app::AddSaveCommand(cli, exitCode);
   app::AddJsonCommand(cli, exitCode);
+  app::AssetsCommandLine assets;
+  app::AddAssetsCommand(cli, assets);
 
   if (UnknownCommand(cli, argc, argv)) return 1;
   CLI11_PARSE(cli, argc, argv);
+  if (int rc = app::RunAssetsCommand(assets); rc >= 0) return rc;
   return exitCode;
 }

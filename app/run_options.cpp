@@ -7,7 +7,8 @@
 namespace app {
 
 void AddRunOptions(CLI::App& command, RunOptions& options) {
-  command.add_option("--scene", options.scene, "city or road")->check(CLI::IsMember({"city", "road"}));
+  command.add_option("--scene", options.scene, "city, road or toolkit")
+      ->check(CLI::IsMember({"city", "road", "toolkit"}));
   command.add_option("--data-dir", options.dataDir, "persistent data folder")->check(NotEmpty("folder"));
   command.add_option("--seed", options.seed, "random seed")->check(Seed());
   command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");

@@ -15,7 +15,7 @@ class App;
 namespace app {
 
 struct RunOptions {
-  std::string scene = "city";  // "city" (the game) or "road"
+  std::string scene = "city";  // "city" (the game), "road" or "toolkit"
   std::string dataDir;         // --data-dir; empty: $WENDLOW_DATA_DIR, else the command's default
   std::uint64_t seed = 1;      // 0 to 2^64 - 1
   bool autoplay = false;       // the autoplay driver plays (always on for sim)

@@ -13,8 +13,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/debug_lines.h"
 #include "engine/graphics/off_screen_target.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/text_mesh.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -232,6 +234,8 @@ struct FrontEnd::Impl {
           pts.push_back(ToWindow(sp.x, sp.y));
         }
         if (anyVisible) DrawPolygon(pts, r.color, outline);
+      } else if (r.shape == engine::RendererShape::Capsule) {
+        DrawCapsule(*cam, r);
       } else {
         engine::Vector3 c = cam->WorldToScreenPoint(t.TransformPoint(r.center));
         if (!cam->orthographic && c.z <= cam->nearClipPlane) continue;
@@ -248,8 +252,130 @@ struct FrontEnd::Impl {
         window.draw(disc);
       }
     }
+    DrawDebugLines(*cam);
+    DrawTextMeshes(*cam);
     DrawWorldTexts(*cam);
     DrawMarkers(*cam);
+  }
+
+  // A capsule seen from any side: its two end spheres as discs joined by the band between them,
+  // over a slightly larger darker copy for an outline.
+  void DrawCapsule(const engine::Camera& cam, const engine::Renderer& r) {
+    const engine::Transform& t = r.transform();
+    const float radius = std::max(0.0f, r.size.x * 0.5f);
+    const float half = std::max(0.0f, r.size.y * 0.5f - radius);
+    engine::Vector3 ends[2] = {t.TransformPoint(r.center + engine::Vector3(0, half, 0)),
+                               t.TransformPoint(r.center - engine::Vector3(0, half, 0))};
+    sf::Vector2f at[2];
+    float px[2];
+    for (int i = 0; i < 2; ++i) {
+      engine::Vector3 c = cam.WorldToScreenPoint(ends[i]);
+      if (!cam.orthographic && c.z <= cam.nearClipPlane) return;
+      engine::Vector3 edge = cam.WorldToScreenPoint(ends[i] + cam.up() * (radius * t.lossyScale().x));
+      px[i] = std::max(1.0f, std::hypot(edge.x - c.x, edge.y - c.y));
+      at[i] = ToWindow(c.x, c.y);
+    }
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
+    auto off = [&](sf::Vector2f p, float rr) {
+      return p.x < -rr || p.x > w + rr || p.y < -rr || p.y > h + rr;
+    };
+    if (off(at[0], px[0]) && off(at[1], px[1])) return;
+    sf::Vector2f d = at[1] - at[0];
+    float len = std::hypot(d.x, d.y);
+    sf::Vector2f n = len > 0.01f ? sf::Vector2f(-d.y / len, d.x / len) : sf::Vector2f(0, 0);
+    auto piece = [&](float grow, engine::Color color) {
+      for (int i = 0; i < 2; ++i) {
+        float rr = px[i] + grow;
+        sf::CircleShape disc(rr, 20);
+        disc.setOrigin(rr, rr);
+        disc.setPosition(at[i]);
+        disc.setFillColor(ToSf(color));
+        window.draw(disc);
+      }
+      if (len > 0.01f) {
+        sf::ConvexShape band(4);
+        band.setPoint(0, at[0] + n * (px[0] + grow));
+        band.setPoint(1, at[1] + n * (px[1] + grow));
+        band.setPoint(2, at[1] - n * (px[1] + grow));
+        band.setPoint(3, at[0] - n * (px[0] + grow));
+        band.setFillColor(ToSf(color));
+        window.draw(band);
+      }
+    };
+    piece(1, Shade(r.color, 0.6f));
+    piece(0, r.color);
+  }
+
+  void DrawDebugLines(const engine::Camera& cam) {
+    auto lines = engine::DebugLines::Visible();
+    if (lines.empty()) return;
+    sf::VertexArray va(sf::Lines);
+    for (const auto& l : lines) {
+      engine::Vector3 a = cam.WorldToScreenPoint(l.from), b = cam.WorldToScreenPoint(l.to);
+      if (!cam.orthographic && (a.z <= cam.nearClipPlane || b.z <= cam.nearClipPlane)) continue;
+      va.append(sf::Vertex(ToWindow(a.x, a.y), ToSf(l.color)));
+      va.append(sf::Vertex(ToWindow(b.x, b.y), ToSf(l.color)));
+    }
+    window.draw(va);
+  }
+
+  // Texts in the world: each line as tall on screen as the text's line height appears at its
+  // position, the anchor point of the text's box on the position, lines aligned in the box.
+  void DrawTextMeshes(const engine::Camera& cam) {
+    if (!fontLoaded) return;
+    auto meshes = engine::Scene::FindObjectsOfType<engine::TextMesh>();
+    std::stable_sort(meshes.begin(), meshes.end(), [](const engine::TextMesh* a, const engine::TextMesh* b) {
+      return a->sortingOrder < b->sortingOrder;
+    });
+    for (const engine::TextMesh* mesh : meshes) {
+      if (!mesh->isActiveAndEnabled() || mesh->text.empty()) continue;
+      engine::Vector3 world = mesh->transform().position();
+      engine::Vector3 s = cam.WorldToScreenPoint(world);
+      if (!cam.orthographic && s.z <= cam.nearClipPlane) continue;
+      engine::Vector3 top = cam.WorldToScreenPoint(world + cam.up() * mesh->lineHeight());
+      float pixels = std::hypot(top.x - s.x, top.y - s.y);
+      if (pixels < 4 || pixels > 400) continue;
+      std::vector<std::string> lines;
+      std::string line;
+      for (char ch : mesh->text) {
+        if (ch == '\n') {
+          lines.push_back(line);
+          line.clear();
+        } else {
+          line += ch;
+        }
+      }
+      lines.push_back(line);
+      std::vector<sf::Text> drawn;
+      float width = 0;
+      const unsigned charSize = static_cast<unsigned>(std::round(pixels));
+      for (const std::string& l : lines) {
+        drawn.emplace_back(sf::String::fromUtf8(l.begin(), l.end()), font, charSize);
+        width = std::max(width, drawn.back().getLocalBounds().width);
+      }
+      const float lineStep = font.getLineSpacing(charSize);
+      const float height = lineStep * static_cast<float>(lines.size());
+      if (s.x < -width - 10 || s.x > size.x + width + 10 || s.y < -height - 10 || s.y > size.y + height + 10)
+        continue;
+      const int a = static_cast<int>(mesh->anchor);
+      const int col = a % 3, row = a / 3;
+      sf::Vector2f at = ToWindow(s.x, s.y);
+      const float left = at.x - width * (col * 0.5f);
+      const float topY = at.y - height * (row * 0.5f);
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        sf::Text& text = drawn[i];
+        const float lw = text.getLocalBounds().width;
+        float x = left;
+        if (mesh->alignment == engine::TextAlignment::Center) x += (width - lw) / 2;
+        if (mesh->alignment == engine::TextAlignment::Right) x += width - lw;
+        text.setFillColor(ToSf(mesh->color));
+        text.setOutlineColor(
+            sf::Color(20, 20, 20, static_cast<sf::Uint8>(200 * std::clamp(mesh->color.a, 0.0f, 1.0f))));
+        text.setOutlineThickness(std::max(1.0f, pixels / 14));
+        text.setPosition(std::round(x), std::round(topY + lineStep * static_cast<float>(i)));
+        window.draw(text);
+      }
+    }
   }
 
   // Labels in the world (a Text on a scene object, not under a canvas): drawn where their object

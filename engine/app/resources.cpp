@@ -6,17 +6,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/static_reset.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::map<std::string, Prefab>& PrefabResources() {
+  static std::map<std::string, Prefab> prefabs;
+  return prefabs;
+}
+StaticReset resetPrefabs([] { PrefabResources().clear(); });
+
 std::string ExecutableDir() {
   char buf[4096];
   ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -73,6 +82,15 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
   std::stringstream buf;
   buf << in.rdbuf();
   return buf.str();
+}
+
+void Resources::RegisterPrefab(const std::string& path, Prefab prefab) {
+  PrefabResources()[path] = std::move(prefab);
+}
+
+const Prefab* Resources::LoadPrefab(const std::string& path) {
+  auto it = PrefabResources().find(path);
+  return it == PrefabResources().end() || !it->second ? nullptr : &it->second;
 }
 
 }  // namespace engine

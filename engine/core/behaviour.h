@@ -16,9 +16,11 @@
 //   OnApplicationPause(bool) / OnApplicationFocus(bool) / OnApplicationQuit()
 //
 // The frame: advance time; physics steps due (FixedUpdate, step, physics callbacks, routines
-// waiting for the step); input and main-thread dispatch; Start for new behaviours then Update;
+// waiting for the step); input, network results and main-thread dispatch; Start for new behaviours then Update;
 // routines waiting a frame or a time; Invoke timers; tweens; LateUpdate; drawing and interface
-// events; routines waiting for the end of the frame; deferred destruction; stored settings.
+// events; routines waiting for the end of the frame; deferred destruction; stored settings;
+// headless only, a wait for the network transfers still running (their results arrive at the
+// next frame's network step).
 //
 // An exception thrown by a callback is logged with the object's name and the callback, and the
 // frame goes on with the other behaviours.

@@ -10,6 +10,22 @@
 #include "engine/core/time.h"
 #include "engine/routine/detail/scheduler.h"
 
+// How the bookkeeping stays safe while callbacks change it:
+//
+// Tombstones. A behaviour that leaves a list (disabled for good, destroyed) is not erased: its
+// slot becomes null and the behaviour forgets its index. A pass over that list may be running at
+// that moment (an Update that destroys another object), and erasing would shift the entries after
+// the slot, so the pass would skip one behaviour and run another twice. Null slots are skipped by
+// every pass and squeezed out once per frame in ProcessDestroys, after the frame's last pass;
+// removal meanwhile costs one store, through the index the behaviour keeps. The broadcast list
+// all_ is squeezed only when most of it is tombstones, as broadcasts are rare.
+//
+// Snapshots. Each pass fixes its length (or swaps its queue out) before the first callback.
+// Behaviours added by a callback land past that length, or in the fresh queue, and are seen by
+// the next pass, never half-way through this one; the swapped-out queues are re-run until empty
+// where the frame promises it (Awake of components added during a build's Awake, Start of
+// components added by a Start) so that nothing added this frame misses its first call.
+
 namespace engine::detail {
 
 void LogCallbackException(const Behaviour& b, const char* callback, const char* what) {
@@ -32,6 +48,7 @@ void Lifecycle::Attached(Behaviour& b) {
 
 void Lifecycle::EndBuild() {
   if (--building_ > 0) return;
+  // Components added by an Awake of the batch are awoken in a further batch of the same call.
   while (!pendingAwake_.empty()) {
     std::vector<Behaviour*> batch;
     batch.swap(pendingAwake_);
@@ -92,6 +109,8 @@ void Lifecycle::RefreshHierarchy(GameObject& root) {
 }
 
 void Lifecycle::RunPendingStarts() {
+  // A Start that adds a component queues its Start into the fresh queue, run before returning:
+  // every behaviour has started before the first Update that could reach it.
   while (!pendingStart_.empty()) {
     std::vector<Behaviour*> batch;
     batch.swap(pendingStart_);
@@ -105,6 +124,8 @@ void Lifecycle::RunPendingStarts() {
   }
 }
 
+// The three passes run over the length the list had when they began (see Snapshots above); a slot
+// may turn null during the pass but never moves, so index i stays the same behaviour.
 void Lifecycle::RunFixedUpdate() {
   auto& l = lists_[kFixedList];
   const std::size_t n = l.size();
@@ -137,6 +158,7 @@ void Lifecycle::AddTo(List l, Behaviour& b) {
   lists_[l].push_back(&b);
 }
 
+// Leaves a tombstone (see above); Compact squeezes it out at the frame's end.
 void Lifecycle::RemoveFrom(List l, Behaviour& b) {
   if (b.listIndex_[l] < 0) return;
   lists_[l][b.listIndex_[l]] = nullptr;
@@ -166,6 +188,7 @@ void Lifecycle::Unregister(Behaviour& b) {
     b.allIndex_ = -1;
     ++freeAll_;
   }
+  // Tombstones in the queues too: one of them may be the batch being run right now.
   if (b.startQueued_)
     std::replace(pendingStart_.begin(), pendingStart_.end(), &b, static_cast<Behaviour*>(nullptr));
   std::replace(pendingAwake_.begin(), pendingAwake_.end(), &b, static_cast<Behaviour*>(nullptr));
@@ -208,9 +231,10 @@ void Lifecycle::ProcessDestroys(double now) {
   if (!delayed_.empty()) {
     std::vector<Delayed> due;
     auto it = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                    [&](const Delayed& d) { return d.due > now + 1e-9; });
+                                    [&](const Delayed& d) { return d.due > now + Time::kDeadlineTolerance; });
     due.assign(std::make_move_iterator(it), std::make_move_iterator(delayed_.end()));
     delayed_.erase(it, delayed_.end());
+    // Due ones go in the order of their deadlines, ties in the order they were asked for.
     std::sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
       return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
@@ -219,6 +243,8 @@ void Lifecycle::ProcessDestroys(double now) {
       if (Component* c = d.component.get()) RequestDestroy(c, 0);
     }
   }
+  // An OnDisable or OnDestroy may destroy more: repeat until nothing is left, each round on a
+  // swapped-out snapshot, through Refs because an earlier destruction may take a later one along.
   while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
     std::vector<Ref<Component>> components;
     components.swap(destroyComponents_);
@@ -229,6 +255,7 @@ void Lifecycle::ProcessDestroys(double now) {
     for (auto& r : objects)
       if (GameObject* o = r.get()) DestroyObjectNow(*o);
   }
+  // The frame's passes are over: squeeze out the tombstones.
   for (int l = 0; l < 3; ++l) Compact(static_cast<List>(l));
   if (freeAll_ > 64 && freeAll_ * 2 > all_.size()) {
     std::size_t out = 0;
@@ -257,6 +284,7 @@ void Lifecycle::DisableAndDestroyCallbacks(GameObject& o) {
   for (GameObject* g : tree)
     for (auto& c : g->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+  // Refs: a callback may destroy behaviours of the same tree before their turn.
   std::vector<Ref<Behaviour>> refs(behaviours.begin(), behaviours.end());
   for (auto& r : refs)
     if (Behaviour* b = r.get(); b && b->enabledCalled_) {

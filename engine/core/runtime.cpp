@@ -13,6 +13,7 @@
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/net/network.h"
 #include "engine/random/random.h"
 #include "engine/routine/detail/scheduler.h"
 #include "engine/scene/scene_manager.h"
@@ -73,6 +74,9 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
 
 Runtime::~Runtime() {
   Quit();
+  // Every transfer is cancelled and joined while the scene still exists; results not delivered
+  // yet are dropped, so no completion reaches a runtime that is gone.
+  network_.reset();
   scenes_.reset();
   dispatcher_->Drain();
   subsystems_.clear();
@@ -86,6 +90,11 @@ Runtime::~Runtime() {
 }
 
 Scene& Runtime::activeScene() { return scenes_->active(); }
+
+net::Network& Runtime::network() {
+  if (!network_) network_ = std::make_unique<net::Network>();
+  return *network_;
+}
 
 Subsystem& Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> sub) {
   Subsystem& ref = *sub;
@@ -119,7 +128,7 @@ void Runtime::FixedSteps() {
   const double fdt = Time::fixedDeltaTime;
   if (fdt <= 0) return;
   const float frameTime = Time::time, frameDelta = Time::deltaTime;
-  while (fixedTime_ + fdt <= time_ + 1e-9) {
+  while (fixedTime_ + fdt <= time_ + Time::kDeadlineTolerance) {
     fixedTime_ += fdt;
     Time::fixedTime = static_cast<float>(fixedTime_);
     Time::time = Time::fixedTime;
@@ -158,8 +167,10 @@ void Runtime::Frame(double unscaled) {
   lifecycle_->RunPendingStarts();
   FixedSteps();
 
-  // 3. input and work handed over from other threads
+  // 3. input, network results (in the order the transfers started) and work handed over from
+  //    other threads
   Input::BeginFrame(static_cast<float>(unscaled));
+  if (network_) network_->DeliverCompleted();
   dispatcher_->Drain();
 
   // 4. Start, Update, routines, Invoke timers, tweens
@@ -183,6 +194,10 @@ void Runtime::Frame(double unscaled) {
   lifecycle_->ProcessDestroys(time_);
   scenes_->ApplyPending();
   detail::SettingsStore::FlushIfDirty();
+
+  // 9. headless: wait (in real time, each transfer bounded by its time-out) for the transfers
+  //    still running, so their results land at step 3 of the next frame in every run
+  if (network_ && options_.headless) network_->WaitForRunningTransfers();
 }
 
 void Runtime::Quit() {

@@ -15,6 +15,9 @@ class Scene;
 class SceneManager;
 class Dispatcher;
 class Input;
+namespace net {
+class Network;
+}
 namespace detail {
 class Lifecycle;
 class Scheduler;
@@ -66,6 +69,8 @@ class Runtime {
   SceneManager& scenes() { return *scenes_; }
   Scene& activeScene();
   Dispatcher& dispatcher() { return *dispatcher_; }
+  // The network thread and its transfers (made on first use; its thread with the first transfer).
+  net::Network& network();
   detail::Lifecycle& lifecycle() { return *lifecycle_; }
   detail::Scheduler& scheduler() { return *scheduler_; }
   detail::TagIndex& tags() { return *tags_; }
@@ -103,6 +108,7 @@ class Runtime {
   std::unique_ptr<detail::Scheduler> scheduler_;
   std::unique_ptr<detail::TagIndex> tags_;
   std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<net::Network> network_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
   std::vector<Subsystem*> ordered_;
   std::unique_ptr<SceneManager> scenes_;

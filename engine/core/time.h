@@ -22,6 +22,12 @@ struct Time {
   static inline float maximumDeltaTime = 0.3333333f;
   static inline std::int64_t frameCount = 0;
   static inline bool inFixedTimeStep = false;
+
+  // The one tolerance of every deadline on the clock (waits, Invoke timers, delayed destruction,
+  // physics steps, tweens, a video's end): one this close ahead counts as reached. Sums of frame
+  // times and durations given in float seconds (0.2f is a hair above 0.2 s) land a hair either
+  // side of the exact value, and a deadline must not slip a whole frame for that.
+  static constexpr double kDeadlineTolerance = 1e-6;
 };
 
 }  // namespace engine

@@ -46,6 +46,7 @@ TEST(Event, MemberSubscriptionsAreRemovedByObjectAndMethod) {
   EXPECT_EQ(e.count(), 1u);
 }
 
+// ctest-label: tsan
 TEST(Event, ConcurrentSubscriptionsAreNeverLost) {
   Event<> e;
   constexpr int kThreads = 8, kEach = 200;

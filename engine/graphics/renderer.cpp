@@ -11,7 +11,8 @@ namespace engine {
 Bounds Renderer::bounds() const {
   Vector3 half = size * 0.5f;
   if (shape == RendererShape::Quad) half.z = 0;
-  if (shape == RendererShape::Cylinder) half.z = half.x;
+  if (shape == RendererShape::Cylinder || shape == RendererShape::Capsule) half.z = half.x;
+  if (shape == RendererShape::Capsule) half.y = std::max(half.y, half.x);
   const Transform& t = transform();
   Bounds b;
   bool first = true;

@@ -9,16 +9,19 @@
 
 namespace engine {
 
-enum class RendererShape { Box, Cylinder, Sphere, Quad };
+enum class RendererShape { Box, Cylinder, Sphere, Quad, Capsule };
 
-// A simple shape the front-end draws: a box, an upright cylinder, a sphere or a quad (in the
-// local x-y plane, facing -z), of `size` in local space around `center`, in `color`. Visible
-// while enabled on an active object. Drawn in ascending sortingOrder, then creation order.
+// A simple shape the front-end draws: a box, an upright cylinder, a sphere, a quad (in the
+// local x-y plane, facing -z) or an upright capsule (a cylinder with half-sphere ends, along
+// local y), of `size` in local space around `center`, in `color`. Visible while enabled on an
+// active object. Drawn in ascending sortingOrder, then creation order.
 class Renderer : public Behaviour {
  public:
   RendererShape shape = RendererShape::Box;
   Vector3 center{0, 0, 0};  // local offset of the shape
-  Vector3 size{1, 1, 1};    // local size (a quad ignores z; a cylinder uses x for its diameter)
+  // Local size. A quad ignores z; a cylinder and a capsule use x for their diameter and y for
+  // their full height (a capsule's ends included; never shorter than its diameter).
+  Vector3 size{1, 1, 1};
   Color color = Color::white();
   int sortingOrder = 0;
   std::string sprite;  // optional image name the front-end may paint on a quad

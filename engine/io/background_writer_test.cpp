@@ -29,6 +29,7 @@ class BackgroundWriterThread : public ::testing::Test {
   std::string path_;
 };
 
+// ctest-label: tsan
 TEST_F(BackgroundWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
   engine::io::BackgroundWriter writer;
   for (int i = 0; i < 200; ++i) writer.Submit(path_, "value " + std::to_string(i));
@@ -44,6 +45,7 @@ TEST_F(BackgroundWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) 
   EXPECT_TRUE(writer.TakeErrors().empty());
 }
 
+// ctest-label: tsan
 TEST_F(BackgroundWriterThread, CountsTheSubmitsWhoseContentReachedTheDisk) {
   engine::io::BackgroundWriter writer;
   // However the writes coalesce, every submit of a path up to its last successful write
@@ -66,6 +68,7 @@ TEST_F(BackgroundWriterThread, CountsTheSubmitsWhoseContentReachedTheDisk) {
   EXPECT_EQ(ReadText(lost), "found");
 }
 
+// ctest-label: tsan
 TEST_F(BackgroundWriterThread, WritesPendingContentWhenDestroyed) {
   {
     engine::io::BackgroundWriter writer;

@@ -76,6 +76,7 @@ TEST_F(NavigationTest, SceneLoadBuildsTheMeshFromTheScenesSurfaces) {
   EXPECT_NE(sys->data(), nullptr);
 }
 
+// ctest-label: tsan
 TEST_F(NavigationTest, ManyTilesBuiltOnWorkerThreadsGiveTheSameMeshAsOneThread) {
   // 160 m x 160 m of roads every 20 m: 25 tiles of 32 m.
   for (int i = 0; i <= 8; ++i) {

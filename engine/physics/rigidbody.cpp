@@ -102,7 +102,21 @@ void Rigidbody::ResetCenterOfMass() {
   StructureChanged();
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass_; }
+void Rigidbody::RefreshShape() const {
+  if (rec_) rec_->world->RefreshStructure();
+}
+
+Vector3 Rigidbody::centerOfMass() const {
+  RefreshShape();
+  return centerOfMass_;
+}
+
+Vector3 Rigidbody::inertiaTensor() const {
+  RefreshShape();
+  return inertiaTensor_;
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const { return position() + rotation() * centerOfMass(); }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) { constraints_ = value; }
 

@@ -74,14 +74,16 @@ class Rigidbody : public Behaviour {
   void SetMaxAngularVelocity(float radiansPerSecond);
 
   // Centre of mass relative to the object's position, in its rotated (unscaled) frame. Computed
-  // from the colliders unless set.
-  Vector3 centerOfMass() const { return centerOfMass_; }
+  // from the colliders unless set; up to date with colliders added or changed since the last
+  // physics step (reading it brings the body's shape up to date).
+  Vector3 centerOfMass() const;
   void SetCenterOfMass(Vector3 local);
   // Goes back to the centre computed from the colliders.
   void ResetCenterOfMass();
   Vector3 worldCenterOfMass() const;
-  // Principal moments of inertia (kg m^2) about the centre of mass, in the object's frame.
-  Vector3 inertiaTensor() const { return inertiaTensor_; }
+  // Principal moments of inertia (kg m^2) about the centre of mass, in the object's frame; up to
+  // date as centerOfMass().
+  Vector3 inertiaTensor() const;
 
   RigidbodyConstraints constraints() const { return constraints_; }
   void SetConstraints(RigidbodyConstraints value);
@@ -115,6 +117,8 @@ class Rigidbody : public Behaviour {
  private:
   friend class detail::PhysicsWorldImpl;
   void StructureChanged();
+  // Rebuilds the world's pending records, so that values computed from the colliders are current.
+  void RefreshShape() const;
   bool CheckFinite(Vector3 v, const char* what) const;
 
   float mass_ = 1;

@@ -253,8 +253,10 @@ TEST_F(RigidbodyTest, CentreOfMassFollowsTheCollidersUnlessSet) {
   GameObject& small = Create("Small", &b.transform());
   small.transform().SetLocalPosition({-1, 0, 0});
   small.AddComponent<BoxCollider>().SetSize({1, 1, 1});
-  StepPhysics(1);
   auto& rb = *b.GetComponent<Rigidbody>();
+  // Readable before the first step (set-ups read it when they start).
+  EXPECT_NEAR(rb.centerOfMass().x, (8.0f * 1 - 1.0f) / 9.0f, 1e-4f);
+  StepPhysics(1);
   EXPECT_NEAR(rb.centerOfMass().x, (8.0f * 1 - 1.0f) / 9.0f, 1e-4f);
   rb.SetCenterOfMass({0, -1, 0});
   StepPhysics(1);

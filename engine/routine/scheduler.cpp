@@ -8,18 +8,33 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
+// The lifetime of a routine's state. Start allocates one RoutineState per started routine. Up to
+// three holders refer to it by plain pointer: the owner's list of routines (while it is live),
+// one entry in a wait list (`queued`, while it waits) and a resume in progress (`running`). It is
+// deleted by whichever holder lets go last (Release checks the other two):
+//   - Stopping (StopCoroutine, the object deactivated or destroyed) takes it off the owner's list
+//     and destroys the coroutine frame at once, unless the routine is the one running: a routine
+//     that stops itself is executing inside that frame, so AfterResume destroys it once the
+//     resume returns.
+//   - A stopped routine's wait entry is not searched for and erased (the timed waits are heaps,
+//     and a stop may come from inside a pass over the very list); the entry stays, marked by the
+//     state's `dead`, and is dropped when its pass reaches it. Only then is the state deleted,
+//     so an entry never points at freed memory.
+//
+// Each pass takes its entries out before resuming any (a snapshot): a routine that waits again during
+// the pass joins the fresh list and is resumed in a later pass, never twice in one. An entry also
+// records the frame it began waiting in, so a wait never ends in the frame that started it.
+
 namespace engine::detail {
 
 namespace {
-// Deadlines are met within this much, so that summed frame times that land a hair short of a
-// whole second still count as reaching it.
-constexpr double kTimeEpsilon = 1e-7;
 
 bool Later(const auto& a, const auto& b) {
   return a.deadline != b.deadline ? a.deadline > b.deadline : a.seq > b.seq;
 }
 }  // namespace
 
+// The runtime ends: live routines are stopped, the states of stopped ones still waiting freed.
 Scheduler::~Scheduler() {
   for (auto* list : {&nextFrame_, &seconds_, &realtime_, &fixed_, &endOfFrame_, &until_})
     for (Entry& e : *list) {
@@ -78,6 +93,7 @@ void Scheduler::Kill(RoutineState* s) {
   Release(s);
 }
 
+// Deletes the state when neither a wait entry nor a running resume still refers to it.
 void Scheduler::Release(RoutineState* s) {
   if (!s->queued && !s->running) delete s;
 }
@@ -158,7 +174,7 @@ void Scheduler::Resume(Entry& e) {
 void Scheduler::RunTimed(std::vector<Entry>& heap, double now) {
   auto cmp = [](const Entry& a, const Entry& b) { return Later(a, b); };
   std::vector<Entry> due;
-  while (!heap.empty() && heap.front().deadline <= now + kTimeEpsilon &&
+  while (!heap.empty() && heap.front().deadline <= now + Time::kDeadlineTolerance &&
          heap.front().frame < Time::frameCount) {
     std::pop_heap(heap.begin(), heap.end(), cmp);
     due.push_back(std::move(heap.back()));
@@ -239,7 +255,7 @@ bool Scheduler::IsInvoking(const Behaviour& owner, const std::string& name) cons
 
 void Scheduler::RunInvokes() {
   if (invokes_.empty()) return;
-  const double now = Time::timeAsDouble + kTimeEpsilon;
+  const double now = Time::timeAsDouble + Time::kDeadlineTolerance;
   // Fire in deadline order; a repeating invoke may fire several times in one long frame.
   for (int guard = 0; guard < 1000; ++guard) {
     Invocation* next = nullptr;

@@ -1,218 +1,31 @@
 #include "engine/settings/stored_settings.h"
 
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
-#include <variant>
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/io/atomic_file.h"
 #include "engine/settings/detail/settings_store.h"
+#include "engine/settings/settings_file.h"
 
 namespace engine {
 
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using Value = SettingsFile::Value;
 
 struct Store {
   bool loaded = false;
   bool dirty = false;
-  std::map<std::string, Value> values;
+  SettingsFile::Values values;
 };
 
 Store& S() {
   static Store s;
   return s;
-}
-
-// The file: {"ints": {"k": 1}, "floats": {"k": 0.5}, "strings": {"k": "v"}}. A small reader of
-// exactly what the writer produces, so a damaged file is detected rather than half-read.
-class Reader {
- public:
-  explicit Reader(std::string_view t) : t_(t) {}
-  bool Parse(std::map<std::string, Value>& out) {
-    Ws();
-    if (!Eat('{')) return false;
-    Ws();
-    if (Eat('}')) return End();
-    do {
-      Ws();
-      std::string section;
-      if (!Str(section)) return false;
-      Ws();
-      if (!Eat(':')) return false;
-      Ws();
-      if (!Eat('{')) return false;
-      Ws();
-      if (!Eat('}')) {
-        do {
-          Ws();
-          std::string key;
-          if (!Str(key)) return false;
-          Ws();
-          if (!Eat(':')) return false;
-          Ws();
-          if (section == "strings") {
-            std::string v;
-            if (!Str(v)) return false;
-            out[key] = v;
-          } else {
-            std::size_t start = i_;
-            while (i_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[i_])) || t_[i_] == '-' ||
-                                      t_[i_] == '+' || t_[i_] == '.' || t_[i_] == 'e' || t_[i_] == 'E'))
-              ++i_;
-            std::string_view num = t_.substr(start, i_ - start);
-            if (section == "ints") {
-              int v = 0;
-              auto r = std::from_chars(num.data(), num.data() + num.size(), v);
-              if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return false;
-              out[key] = v;
-            } else if (section == "floats") {
-              float v = 0;
-              auto r = std::from_chars(num.data(), num.data() + num.size(), v);
-              if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return false;
-              out[key] = v;
-            } else {
-              return false;
-            }
-          }
-          Ws();
-        } while (Eat(','));
-        if (!Eat('}')) return false;
-      }
-      Ws();
-    } while (Eat(','));
-    if (!Eat('}')) return false;
-    return End();
-  }
-
- private:
-  bool End() {
-    Ws();
-    return i_ == t_.size();
-  }
-  void Ws() {
-    while (i_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[i_]))) ++i_;
-  }
-  bool Eat(char c) {
-    if (i_ < t_.size() && t_[i_] == c) {
-      ++i_;
-      return true;
-    }
-    return false;
-  }
-  bool Str(std::string& out) {
-    if (!Eat('"')) return false;
-    while (i_ < t_.size() && t_[i_] != '"') {
-      char c = t_[i_++];
-      if (c == '\\') {
-        if (i_ >= t_.size()) return false;
-        char e = t_[i_++];
-        switch (e) {
-          case '"':
-            out += '"';
-            break;
-          case '\\':
-            out += '\\';
-            break;
-          case 'n':
-            out += '\n';
-            break;
-          case 't':
-            out += '\t';
-            break;
-          case 'r':
-            out += '\r';
-            break;
-          case 'u': {
-            if (i_ + 4 > t_.size()) return false;
-            unsigned v = 0;
-            auto r = std::from_chars(t_.data() + i_, t_.data() + i_ + 4, v, 16);
-            if (r.ptr != t_.data() + i_ + 4) return false;
-            i_ += 4;
-            if (v > 0xFF) return false;  // the writer escapes control characters only
-            out += static_cast<char>(v);
-            break;
-          }
-          default:
-            return false;
-        }
-      } else {
-        out += c;
-      }
-    }
-    return Eat('"');
-  }
-  std::string_view t_;
-  std::size_t i_ = 0;
-};
-
-void Quote(std::ostringstream& o, const std::string& s) {
-  o << '"';
-  for (char c : s) {
-    switch (c) {
-      case '"':
-        o << "\\\"";
-        break;
-      case '\\':
-        o << "\\\\";
-        break;
-      case '\n':
-        o << "\\n";
-        break;
-      case '\t':
-        o << "\\t";
-        break;
-      case '\r':
-        o << "\\r";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-          o << buf;
-        } else {
-          o << c;
-        }
-    }
-  }
-  o << '"';
-}
-
-std::string Serialize(const std::map<std::string, Value>& values) {
-  std::ostringstream o;
-  o << "{\n";
-  const char* sections[] = {"ints", "floats", "strings"};
-  for (int s = 0; s < 3; ++s) {
-    o << "  \"" << sections[s] << "\": {";
-    bool first = true;
-    for (auto& [k, v] : values) {
-      if (static_cast<int>(v.index()) != s) continue;
-      o << (first ? "\n    " : ",\n    ");
-      first = false;
-      Quote(o, k);
-      o << ": ";
-      if (s == 0)
-        o << std::get<int>(v);
-      else if (s == 1) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v));
-        std::string text(buf, r.ptr);
-        if (text == "inf" || text == "-inf" || text == "nan" || text == "-nan") text = "0";
-        o << text;
-      } else
-        Quote(o, std::get<std::string>(v));
-    }
-    o << (first ? "}" : "\n  }") << (s < 2 ? ",\n" : "\n");
-  }
-  o << "}\n";
-  return o.str();
 }
 
 void Load() {
@@ -226,14 +39,15 @@ void Load() {
   std::ifstream in(path, std::ios::binary);
   std::stringstream buf;
   buf << in.rdbuf();
-  std::map<std::string, Value> values;
-  if (in.bad() || !Reader(buf.str()).Parse(values)) {
+  std::optional<SettingsFile::Values> values;
+  if (!in.bad()) values = SettingsFile::Parse(buf.str());
+  if (!values) {
     std::string kept = io::KeepDamagedFile(path).value_or("(could not be moved)");
     Debug::LogError("Stored settings in " + path + " could not be read; kept as " + kept +
                     ", starting with empty settings");
     return;
   }
-  s.values = std::move(values);
+  s.values = std::move(*values);
 }
 
 void Set(const std::string& key, Value v) {
@@ -298,7 +112,7 @@ void StoredSettings::Save() {
   std::string error;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(Path()).parent_path(), ec);
-  if (!io::WriteFileAtomically(Path(), Serialize(s.values), &error)) {
+  if (!io::WriteFileAtomically(Path(), SettingsFile::Serialize(s.values), &error)) {
     Debug::LogError("Stored settings could not be written to " + Path() + ": " + error);
     return;  // stays dirty: tried again at the next frame's end
   }

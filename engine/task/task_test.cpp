@@ -21,6 +21,7 @@ Task<> Fails(Task<int> in) {
   throw std::runtime_error("failed after await");
 }
 
+// ctest-label: tsan
 TEST_F(TaskTest, CompletionOnAWorkerResumesOnTheMainThreadAtTheNextFrame) {
   TaskCompletionSource<int> source;
   std::thread::id resumedOn;
@@ -61,6 +62,7 @@ TEST_F(TaskTest, AbandonedSourceDropsItsWaitersWithoutLeaking) {
   EXPECT_FALSE(t.IsCompleted());
 }
 
+// ctest-label: tsan
 TEST_F(TaskTest, ContinueWithRunsOnTheMainThread) {
   TaskCompletionSource<> source;
   int calls = 0;

@@ -15,10 +15,6 @@ namespace engine {
 
 namespace {
 
-// Durations come in as float seconds while the clock runs in double: 0.2f is a hair above
-// 12 frames of 1/60 s, which must still count as 12 frames.
-constexpr double kSlack = 1e-6;
-
 std::atomic<int> nextId{1};
 
 double Now(const detail::TweenState& s) {
@@ -119,7 +115,7 @@ void TweenSystem::Step(detail::TweenState& s) {
     s.dead = true;  // the target is gone: end silently
     return;
   }
-  if (s.elapsed + kSlack < s.delay) return;
+  if (s.elapsed + Time::kDeadlineTolerance < s.delay) return;
   if (!s.started) {
     s.started = true;
     if (s.begin && !s.begin()) {
@@ -134,7 +130,7 @@ void TweenSystem::Step(detail::TweenState& s) {
     Finish(s);
     return;
   }
-  auto pass = static_cast<long long>(std::floor((t + kSlack) / s.duration));
+  auto pass = static_cast<long long>(std::floor((t + Time::kDeadlineTolerance) / s.duration));
   if (passes > 0 && pass >= passes) {
     Finish(s);
     return;

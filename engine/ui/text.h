@@ -2,30 +2,21 @@
 
 #include <string>
 
+#include "engine/graphics/text_anchor.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
 
-// Where text sits in its rect.
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
+struct Font;
 
 // A text label. Not a raycast target unless asked, so labels on buttons let the press through
-// to the button behind them.
+// to the button behind them. Lines never wrap and are never cut at the rect's edges.
 class Text : public Graphic {
  public:
   std::string text;
   int fontSize = 14;  // canvas units
   TextAnchor alignment = TextAnchor::UpperLeft;
+  const Font* font = nullptr;  // nullptr: the front-end's default face
 
   Text() {
     raycastTarget = false;

@@ -83,9 +83,8 @@ void VideoPlayer::Update() {
   if (!playing_ || Time::frameCount == playFrame_) return;
   const double rate = std::isfinite(playbackSpeed) ? std::max(0.0f, playbackSpeed) : 0.0;
   time_ += static_cast<double>(Time::unscaledDeltaTime) * rate;
-  // Small tolerance: 120 frames of 1/60 s are 2 s even after float steps.
-  constexpr double kEpsilon = 1e-6;
-  for (int loops = 0; playing_ && time_ + kEpsilon >= length_ && loops < 1000; ++loops) {
+  // 120 frames of 1/60 s are 2 s even after float steps.
+  for (int loops = 0; playing_ && time_ + Time::kDeadlineTolerance >= length_ && loops < 1000; ++loops) {
     if (isLooping) {
       time_ = std::max(0.0, time_ - length_);
       loopPointReached.Raise(*this);

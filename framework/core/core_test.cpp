@@ -235,6 +235,7 @@ TEST_F(CoreTest, StoredPatchIsHonouredOnlyForTheSameConfiguration) {
   EXPECT_FALSE(engine::StoredSettings::HasKey("Core_LastPatchId"));
 }
 
+// ctest-label: tsan
 TEST_F(CoreTest, ComponentHostRunsTimersAndDrainsMainThreadCallbacks) {
   Core::UseServiceRegistry(nullptr);  // the framework's own services
   EXPECT_EQ(InitializeNow(), 1);

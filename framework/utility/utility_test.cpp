@@ -19,6 +19,7 @@ using Quorvex::Testing::LogCapture;
 
 class ThreadUtilityTest : public engine::testing::EngineTest {};
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, WorkerCallbacksRunAtTheNextDispatchInOrder) {
   ThreadUtility::InvokeAwaitingCallbacks();  // the dispatcher has run once
   std::vector<int> ran;
@@ -35,6 +36,7 @@ TEST_F(ThreadUtilityTest, WorkerCallbacksRunAtTheNextDispatchInOrder) {
   EXPECT_EQ(ran.size(), 100u);
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, OnTheMainThreadRunsAtOnceAndWarnsWhileNeverDispatched) {
   LogCapture capture;
   int calls = 0;
@@ -49,6 +51,7 @@ TEST_F(ThreadUtilityTest, OnTheMainThreadRunsAtOnceAndWarnsWhileNeverDispatched)
   EXPECT_TRUE(capture.Lines().empty());
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, ConcurrentProducersLoseNothingWhileTheMainThreadDrains) {
   ThreadUtility::InvokeAwaitingCallbacks();
   std::atomic<int> count{0};
@@ -68,6 +71,7 @@ TEST_F(ThreadUtilityTest, ConcurrentProducersLoseNothingWhileTheMainThreadDrains
   EXPECT_EQ(count.load(), 2000);
 }
 
+// ctest-label: tsan
 TEST_F(ThreadUtilityTest, NamedThreadLogsStartAndResult) {
   LogCapture capture;
   bool called = false;

@@ -50,6 +50,7 @@ class SaveLoadWithWriterThread : public ::testing::Test {
   std::unique_ptr<engine::Runtime> runtime_;
 };
 
+// ctest-label: tsan
 TEST_F(SaveLoadWithWriterThread, FirstRunLogsTheFullPathThenTheSaveIsLoaded) {
   EXPECT_EQ(fs::path(SaveLoad::SavePath()), fs::path(SaveFilePath()));
   EXPECT_FALSE(SaveLoad::LoadData().has_value());
@@ -67,6 +68,7 @@ TEST_F(SaveLoadWithWriterThread, FirstRunLogsTheFullPathThenTheSaveIsLoaded) {
   EXPECT_EQ(Errors().size(), 1u);
 }
 
+// ctest-label: tsan
 TEST_F(SaveLoadWithWriterThread, PendingSaveIsOnDiskAfterARestart) {
   CharacterData data = CharacterData::NewGame();
   data.characterName = "restart";
@@ -78,6 +80,7 @@ TEST_F(SaveLoadWithWriterThread, PendingSaveIsOnDiskAfterARestart) {
   EXPECT_EQ(loaded.record->characterName, "restart");
 }
 
+// ctest-label: tsan
 TEST_F(SaveLoadWithWriterThread, DamagedFileIsKeptAsideWithOneErrorLine) {
   std::ofstream(SaveFilePath()) << "damaged";
   EXPECT_FALSE(SaveLoad::LoadData().has_value());
@@ -87,6 +90,7 @@ TEST_F(SaveLoadWithWriterThread, DamagedFileIsKeptAsideWithOneErrorLine) {
   EXPECT_TRUE(fs::exists(path + ".damaged-1"));
 }
 
+// ctest-label: tsan
 TEST_F(SaveLoadWithWriterThread, BackgroundWriteErrorIsLoggedOnTheMainThread) {
   // A non-empty folder where the save file should be: the final rename fails.
   fs::create_directories(fs::path(SaveFilePath()) / "blocker");
@@ -100,6 +104,7 @@ TEST_F(SaveLoadWithWriterThread, BackgroundWriteErrorIsLoggedOnTheMainThread) {
       << errors[0];
 }
 
+// ctest-label: tsan
 TEST_F(SaveLoadWithWriterThread, LoadRemovesTemporariesOfAnInterruptedSave) {
   std::ofstream(SaveFilePath() + ".tmp-abc123") << "half";
   SaveLoad::SaveData(CharacterData::NewGame());

@@ -10,6 +10,7 @@
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
 #include "game/scene/road_scene.h"
+#include "toolkit/demo/toolkit_scene.h"
 #include "toolkit/scene/vantor_scene_loader.h"
 
 namespace game {
@@ -37,6 +38,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
   scenes.AddToBuild("loading", BuildLoadingScene);
   scenes.AddToBuild("game", BuildGameScene);
   scenes.AddToBuild("road", BuildRoadScene);
+  scenes.AddToBuild("toolkit", Vantor::BuildToolkitScene);
 }
 
 void BuildLoadingScene(engine::Scene& scene) {

@@ -10,7 +10,7 @@ class SceneManager;
 
 namespace game {
 
-// Adds "loading", "game" and "road" to the build, in that order. Call on an empty build so that they
+// Adds "loading", "game", "road" and "toolkit" (the studio's toolkit at work) to the build, in that order. Call on an empty build so that they
 // get indices 0 and 1 (the loading scene always loads the index after its own).
 void RegisterScenes(engine::SceneManager& scenes);
 

@@ -35,10 +35,11 @@ class ScenesTest : public engine::testing::EngineTest {
 TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
   auto& scenes = runtime().scenes();
   game::RegisterScenes(scenes);
-  ASSERT_EQ(scenes.sceneCountInBuildSettings(), 3);
+  ASSERT_EQ(scenes.sceneCountInBuildSettings(), 4);
   EXPECT_EQ(scenes.BuildIndexOf("loading"), 0);
   EXPECT_EQ(scenes.BuildIndexOf("game"), 1);
   EXPECT_EQ(scenes.BuildIndexOf("road"), 2);
+  EXPECT_EQ(scenes.BuildIndexOf("toolkit"), 3);
 
   scenes.LoadSceneNow(0);
   auto* bar = engine::Scene::Find("LoadingCanvas/ProgressBar")->GetComponent<engine::Slider>();

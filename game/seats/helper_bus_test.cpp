@@ -62,6 +62,7 @@ TEST_F(HelperBusTest, FourPassengersInTheDropOffZoneTheFirstAfter41StepsThenOneP
   EXPECT_EQ(bus.fullSeatCount, 1);
 }
 
+// ctest-label: tsan
 TEST_F(HelperBusTest, AtItsStationItBoardsOnePassengerPerStepAndLeavesWhenTheQueueIsEmpty) {
   MakeCharacter();
   MakeBus();

@@ -30,6 +30,7 @@ class StationTest : public TransportTest {
   }
 };
 
+// ctest-label: tsan
 TEST_F(StationTest, ScenePlacedPassengersAreTheFirstQueue) {
   MakeBus();
   StationStatus& station =
@@ -164,6 +165,7 @@ TEST_F(StationTest, SurplusScenePassengersAreTrimmedToTheMaximum) {
   for (auto& p : station.waitingPassengers) EXPECT_TRUE(p);
 }
 
+// ctest-label: tsan
 TEST_F(StationTest, ACountAboveTheMaximumWithAnEmptyQueueTouchesNothing) {
   StationStatus& station = MakeStation(CityEnumSelect::cityOne, {});
   Frame(1);

@@ -2,17 +2,35 @@
 
 // Internal to engine/physics: the Bullet world behind PhysicsWorld. Only engine/physics sources
 // include this header; nothing outside the folder sees a Bullet type.
+//
+// The world's methods are spread over one source per concern:
+//   physics_world.cpp     the facade, the world's construction, pair filters, records
+//   physics_build.cpp     rebuilding shapes, bodies, own objects and joints
+//   physics_step.cpp      the step: transforms in, wheels, joint drives, simulate, transforms out
+//   physics_contacts.cpp  triggers and contacts: detection and delivery
+//   physics_queries.cpp   ray casts and overlap tests
+//
+// Sections of this header:
+//   1. Records: what the world keeps per collider, body and joint
+//   2. PhysicsWorldImpl
+//   3. Conversions and small helpers shared by those sources
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 
@@ -29,6 +47,9 @@ namespace engine::detail {
 
 class PhysicsWorldImpl;
 struct BodyRec;
+
+// ---------------------------------------------------------------------------------------------
+// 1. Records
 
 // Tags on Bullet objects (user index) saying which record the user pointer is.
 enum : int { kRoleBody = 1, kRoleCollider = 2 };
@@ -81,6 +102,9 @@ struct JointRec {
   bool warned = false;
 };
 
+// ---------------------------------------------------------------------------------------------
+// 2. PhysicsWorldImpl
+
 class PhysicsWorldImpl {
  public:
   PhysicsWorldImpl();
@@ -101,6 +125,11 @@ class PhysicsWorldImpl {
   static Rigidbody* FindOwner(const Collider& c);
 
   void Step(float dt);
+  // Rebuilds what changed since the last step (shapes, bodies, joints) without stepping, so that
+  // values derived from the colliders (a body's centre of mass) can be read before the first step.
+  void RefreshStructure() {
+    if (structureDirty_) Rebuild();
+  }
 
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, LayerMask mask,
                QueryTriggerInteraction triggers);
@@ -164,6 +193,16 @@ class PhysicsWorldImpl {
     Touch touch;
   };
 
+  // Joining, leaving and changing, the same for the three kinds of record. Enlist answers
+  // whether the component joined now (false: it was in the world already); MarkChanged whether
+  // it is in the world.
+  template <class Rec, class Component>
+  bool Enlist(std::vector<std::unique_ptr<Rec>>& list, Component& c, Component* Rec::*owner);
+  template <class Rec, class Component>
+  static void Delist(std::vector<std::unique_ptr<Rec>>& list, Component& c);
+  template <class Component>
+  bool MarkChanged(Component& c);
+
   void Prepare(bool stepping);
   void Rebuild();
   void BuildShape(ColliderRec& c);
@@ -196,7 +235,6 @@ class PhysicsWorldImpl {
            (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
   }
 
-  friend struct WorldCallbacks;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
@@ -219,5 +257,40 @@ class PhysicsWorldImpl {
   Vector3 gravity_{0, -9.81f, 0};
   std::uint32_t ignoreLayers_[32] = {};
 };
+
+// ---------------------------------------------------------------------------------------------
+// 3. Conversions and small helpers
+
+constexpr float kMinSize = 0.001f;
+
+inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vector3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+inline btTransform ObjectPose(const Transform& t) { return btTransform(Bt(t.rotation()), Bt(t.position())); }
+inline btTransform ColliderPose(const Collider& c) {
+  const Transform& t = c.transform();
+  return btTransform(Bt(t.rotation()), Bt(t.TransformPoint(c.center())));
+}
+inline btTransform BodyObjectPose(const BodyRec& b) { return b.body->getWorldTransform() * b.com.inverse(); }
+
+inline bool Finite(float f) { return std::isfinite(f); }
+inline bool Finite(const btVector3& v) { return Finite(v.x()) && Finite(v.y()) && Finite(v.z()); }
+inline bool Finite(const btTransform& t) {
+  btQuaternion q = t.getRotation();
+  return Finite(t.getOrigin()) && Finite(q.x()) && Finite(q.y()) && Finite(q.z()) && Finite(q.w());
+}
+
+inline std::string Text(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, r.ptr);
+}
+inline std::string Text(Vector3 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ", " + Text(v.z) + ")"; }
+
+inline float Positive(float v) { return (Finite(v) && v > kMinSize) ? v : kMinSize; }
+
+inline std::uint32_t LayerBit(int layer) { return 1u << (layer & 31); }
 
 }  // namespace engine::detail
