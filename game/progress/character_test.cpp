@@ -242,8 +242,12 @@ TEST_F(CharacterTest, OutOfRangeLevelsAndFlagsLoadCorrectedWithOneWarning) {
     const bool levelsOut = c.stored < 1 || c.stored > 10, flagsOut = c.stored != 0 && c.stored != 1;
     const int warnings = log().Count("out of range");
     EXPECT_EQ(warnings, levelsOut || flagsOut ? 1 : 0);
-    if (levelsOut) EXPECT_TRUE(log().Contains("busLevel " + std::to_string(c.stored)));
-    if (flagsOut) EXPECT_TRUE(log().Contains("helperBus1 " + std::to_string(c.stored)));
+    if (levelsOut) {
+      EXPECT_TRUE(log().Contains("busLevel " + std::to_string(c.stored)));
+    }
+    if (flagsOut) {
+      EXPECT_TRUE(log().Contains("helperBus1 " + std::to_string(c.stored)));
+    }
     EXPECT_FALSE(log().Contains("helperBus2")) << "only the fields out of range are named";
     Restart();
   }
