@@ -7,7 +7,8 @@ namespace engine {
 // Small persistent values under fixed keys, one JSON file ("settings.json") in the data folder.
 // Changes are written at the end of the frame that made them and on quit, by atomic replace.
 // A file that cannot be read is kept beside it (renamed) and the settings start empty.
-// Typed: reading a key as another type gives the default.
+// Typed: reading a key as another type gives the default. Main thread only: callbacks that arrive
+// on other threads hand their settings work to the main thread through the dispatcher.
 class StoredSettings {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);
