@@ -125,33 +125,7 @@ std::string Text(const Summary& s) {
   return out.str();
 }
 
-int Simulate(const SimOptions& options, const std::string& dataDir);
-
-}  // namespace
-
-int RunSim(const SimOptions& options) {
-  if (options.run.scene != "city") {
-    std::fprintf(stderr, "wendlow sim: only the city can be simulated (its autoplay driver plays the bus)\n");
-    return 1;
-  }
-  std::string error;
-  auto folder = PrepareDataFolder(options.run.dataDir, /*freshByDefault=*/true, &error);
-  if (!folder) {
-    std::fprintf(stderr, "wendlow sim: cannot use the data folder %s: %s\n",
-                 options.run.dataDir.empty() ? "(a fresh one)" : options.run.dataDir.c_str(), error.c_str());
-    return 1;
-  }
-  if (folder->fresh)
-    std::fprintf(stderr, "wendlow sim: this run keeps its data in a fresh data folder %s (%s)\n",
-                 folder->path.c_str(),
-                 options.keep ? "kept afterwards" : "removed afterwards; --keep keeps it");
-  int code = Simulate(options, folder->path);
-  if (!options.keep) RemoveFreshFolder(*folder);
-  return code;
-}
-
-namespace {
-
+// One run in dataDir: the summary on stdout, the report when asked.
 int Simulate(const SimOptions& options, const std::string& dataDir) {
   GameSession session(GameSession::For(options.run, dataDir));
   if (!session.Start("city", false)) return 1;
@@ -202,6 +176,27 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
 }
 
 }  // namespace
+
+int RunSim(const SimOptions& options) {
+  if (options.run.scene != "city") {
+    std::fprintf(stderr, "wendlow sim: only the city can be simulated (its autoplay driver plays the bus)\n");
+    return 1;
+  }
+  std::string error;
+  auto folder = PrepareDataFolder(options.run.dataDir, /*freshByDefault=*/true, &error);
+  if (!folder) {
+    std::fprintf(stderr, "wendlow sim: cannot use the data folder %s: %s\n",
+                 options.run.dataDir.empty() ? "(a fresh one)" : options.run.dataDir.c_str(), error.c_str());
+    return 1;
+  }
+  if (folder->fresh)
+    std::fprintf(stderr, "wendlow sim: this run keeps its data in a fresh data folder %s (%s)\n",
+                 folder->path.c_str(),
+                 options.keep ? "kept afterwards" : "removed afterwards; --keep keeps it");
+  int code = Simulate(options, folder->path);
+  if (!options.keep) RemoveFreshFolder(*folder);
+  return code;
+}
 
 void AddSimCommand(CLI::App& cli, int& exitCode) {
   auto options = std::make_shared<SimOptions>();
