@@ -14,10 +14,14 @@ build: deps
 run: build
 	build/bin/wendlow play
 
+# The test and ThreadSanitizer trees keep assertions: RelWithDebInfo without NDEBUG, so the
+# main-thread checks and every other assert run under the tests. Release (`make build`) has none.
+WITH_ASSERTS = -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g"
+
 # The test tree: AddressSanitizer and UndefinedBehaviorSanitizer, every test in parallel,
 # then each fuzz target for a short bounded time.
 test: deps
-	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDLOW_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDLOW_SANITIZE=ON $(WITH_ASSERTS) $(CMAKE_FLAGS)
 	cmake --build build-test -j $(JOBS)
 	cd build-test && UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
@@ -30,7 +34,7 @@ bench: deps
 
 # The tests that cross threads: those labelled tsan (a `// ctest-label: tsan` line above the test).
 tsan: deps
-	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDLOW_TSAN=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWENDLOW_TSAN=ON $(WITH_ASSERTS) $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan.supp" ctest --output-on-failure -j $(JOBS) -L tsan
 

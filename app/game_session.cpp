@@ -6,6 +6,7 @@
 
 #include "app/autoplay/autoplay_driver.h"
 #include "app/version.h"
+#include "device/device.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -25,6 +26,7 @@ GameSession::GameSession(Options options) {
   runtime_ = std::make_unique<engine::Runtime>(ro);
   ReportSaveProblems();
   game::RegisterScenes(runtime_->scenes());
+  device::Install();  // the phone's side, before the framework's services reach for it
   Quorvex::Core::Load();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/commands/assets_command.h"
+#include "app/commands/device_command.h"
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
 #include "app/commands/save_command.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   app::AddScreenshotCommand(cli, exitCode);
   app::AddSaveCommand(cli, exitCode);
   app::AddJsonCommand(cli, exitCode);
+  app::AddDeviceCommand(cli, exitCode);
   app::AssetsCommandLine assets;
   app::AddAssetsCommand(cli, assets);
 

@@ -12,6 +12,7 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
   command.add_option("--data-dir", options.dataDir, "persistent data folder")->check(NotEmpty("folder"));
   command.add_option("--seed", options.seed, "random seed")->check(Seed());
   command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");
+  command.add_option("--device", options.deviceFile, "device configuration file (see device/README.md)");
   command.add_flag("--verbose", options.verbose, "copy the log to the terminal");
 }
 

@@ -2,8 +2,8 @@
 
 // The options every command that runs the game shares (`play`, `sim`, `screenshot`), declared
 // once: the model here, the command-line flags in AddRunOptions. Options that later layers add
-// (the device configuration, consent answers, the promotion server) join this model and that
-// function, so every running command takes them the same way.
+// (consent answers, the promotion server) join this model and that function, so every running
+// command takes them the same way.
 
 #include <cstdint>
 #include <string>
@@ -19,12 +19,13 @@ struct RunOptions {
   std::string dataDir;         // --data-dir; empty: $WENDLOW_DATA_DIR, else the command's default
   std::uint64_t seed = 1;      // 0 to 2^64 - 1
   bool autoplay = false;       // the autoplay driver plays (always on for sim)
+  std::string deviceFile;      // --device: keys over the device stand-ins' configuration
   bool verbose = false;        // the engine's and the framework's log on the terminal too
   bool headless = false;       // no window: set by the command, not a flag
 };
 
 // Adds the shared flags to command: --scene, --data-dir (not empty), --seed, --autoplay,
-// --verbose.
+// --device, --verbose.
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
 }  // namespace app

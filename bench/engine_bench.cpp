@@ -1,5 +1,6 @@
-// The engine's hot paths: the frame with many behaviours, routine resumption, tag lookups and
-// event raising. Figures are per item (per component, per routine, per raise).
+// The engine's hot paths: the frame with many behaviours, routine resumption, tag lookups, event
+// raising and the main-thread hand-over (posting, draining, task completions). Figures are per
+// item (per component, per routine, per raise, per posted callback, per completed task).
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,11 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/event/event.h"
+#include "engine/task/dispatcher.h"
+#include "engine/task/task.h"
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -83,6 +89,38 @@ void BM_EventRaiseTenHandlers(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_EventRaiseTenHandlers);
+
+// Callbacks posted from a worker, then drained on the main thread in one frame's step.
+void BM_DispatcherPostFromAWorkerAndDrain(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  const int n = static_cast<int>(state.range(0));
+  long ran = 0;
+  for (auto _ : state) {
+    std::thread worker([&] {
+      for (int i = 0; i < n; ++i) rt.dispatcher().Post([&ran] { ++ran; });
+    });
+    worker.join();
+    rt.dispatcher().Drain();
+  }
+  benchmark::DoNotOptimize(ran);
+  state.counters["ns_per_callback"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DispatcherPostFromAWorkerAndDrain)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+engine::Task<int> PlusOne(engine::Task<int> in) { co_return co_await in + 1; }
+
+// Tasks awaited on the main thread and completed there: the awaiting coroutine resumes inline.
+void BM_TaskCompletedOnTheMainThread(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  for (auto _ : state) {
+    engine::TaskCompletionSource<int> source;
+    engine::Task<int> result = PlusOne(source.GetTask());
+    source.SetResult(1);
+    benchmark::DoNotOptimize(result.Result());
+  }
+}
+BENCHMARK(BM_TaskCompletedOnTheMainThread);
 
 }  // namespace
 

@@ -12,5 +12,6 @@ add_executable(fuzz_asset_metadata
   ${ROOT}/framework/logger/engine_log_output.cpp
   ${ROOT}/framework/logger/console_output.cpp
   ${ROOT}/engine/core/log.cpp
-  ${ROOT}/engine/core/static_reset.cpp)
+  ${ROOT}/engine/core/static_reset.cpp
+  ${ROOT}/engine/task/dispatcher.cpp)
 target_include_directories(fuzz_asset_metadata PRIVATE ${ROOT})

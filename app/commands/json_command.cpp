@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/io/read_file.h"
+#include "engine/io/text_file.h"
 #include "framework/json/json.h"
 
 namespace app {
@@ -23,7 +24,9 @@ int RunJsonParse(const std::string& path, std::ostream& out, std::ostream& err) 
     err << "Cannot read file '" << path << "': " << error << ".\n";
     return 1;
   }
-  const std::string text(bytes->begin(), bytes->end());
+  // As the platform's text reader gives it: a byte-order mark at the start is dropped.
+  std::string text(bytes->begin(), bytes->end());
+  engine::io::DropByteOrderMark(text);
   // The parser reads empty or blank text as an empty tree; a file holding no JSON at all is
   // not a document to print.
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/commands/device_command.h"
 #include "app/commands/sim_command.h"
 #include "app/data_folder.h"
 #include "app/game_session.h"
@@ -15,6 +16,7 @@
 namespace app {
 
 int RunPlay(const RunOptions& options) {
+  if (!UseDeviceOption(options.deviceFile)) return 1;
   if (!render::HasDisplay()) {
     std::fprintf(stderr, "wendlow play: no display found; running the simulation for 10 minutes instead\n");
     SimOptions sim;
@@ -22,6 +24,7 @@ int RunPlay(const RunOptions& options) {
     sim.run.seed = options.seed;
     sim.run.dataDir = options.dataDir;
     sim.run.verbose = options.verbose;
+    sim.run.deviceFile = options.deviceFile;
     return RunSim(sim);
   }
   std::string error;

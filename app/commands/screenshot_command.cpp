@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/cli_checks.h"
+#include "app/commands/device_command.h"
 #include "app/data_folder.h"
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
@@ -21,6 +22,7 @@ int RunScreenshot(const ScreenshotOptions& options) {
     return 1;
   }
   const RunOptions& run = options.run;
+  if (!UseDeviceOption(run.deviceFile)) return 1;
   std::string error;
   auto folder = PrepareDataFolder(run.dataDir, /*freshByDefault=*/false, &error);
   if (!folder) {

@@ -13,6 +13,7 @@
 
 #include "app/autoplay/autoplay_driver.h"
 #include "app/cli_checks.h"
+#include "app/commands/device_command.h"
 #include "app/data_folder.h"
 #include "app/game_session.h"
 #include "app/sim/sim_report.h"
@@ -182,6 +183,7 @@ int RunSim(const SimOptions& options) {
     std::fprintf(stderr, "wendlow sim: only the city can be simulated (its autoplay driver plays the bus)\n");
     return 1;
   }
+  if (!UseDeviceOption(options.run.deviceFile)) return 1;
   std::string error;
   auto folder = PrepareDataFolder(options.run.dataDir, /*freshByDefault=*/true, &error);
   if (!folder) {

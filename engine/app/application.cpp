@@ -21,9 +21,11 @@ namespace engine {
 namespace {
 std::mutex openerMutex;
 std::function<void(const std::string&)> opener;
+std::string identifierOverride;
 StaticReset resetOpener([] {
   std::lock_guard lock(openerMutex);
   opener = nullptr;
+  identifierOverride.clear();
 });
 
 std::string ResolveDataDir() {
@@ -74,6 +76,10 @@ std::string Application::temporaryCachePath() {
 std::string Application::streamingAssetsPath() { return Resources::Root(); }
 
 std::string Application::identifier() {
+  {
+    std::lock_guard lock(openerMutex);
+    if (!identifierOverride.empty()) return identifierOverride;
+  }
   Runtime* rt = Runtime::CurrentOrNull();
   return rt ? rt->options().applicationIdentifier : "com.vantor.wendlow";
 }
@@ -81,6 +87,11 @@ std::string Application::identifier() {
 std::string Application::version() {
   Runtime* rt = Runtime::CurrentOrNull();
   return rt ? rt->options().applicationVersion : "1.0.0";
+}
+
+void Application::SetIdentifier(std::string identifier) {
+  std::lock_guard lock(openerMutex);
+  identifierOverride = std::move(identifier);
 }
 
 bool Application::isPlaying() { return Runtime::CurrentOrNull() != nullptr; }

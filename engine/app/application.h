@@ -15,7 +15,10 @@ class Application {
   static std::string dataPath() { return streamingAssetsPath(); }
   // A cache folder under the data folder, made on demand.
   static std::string temporaryCachePath();
+  // The application's bundle identifier: the runtime's option, unless the device that installed
+  // the program says otherwise (SetIdentifier, reset with each runtime).
   static std::string identifier();
+  static void SetIdentifier(std::string identifier);
   static std::string version();
   static std::string productName() { return "Wendlow"; }
   static std::string platform() { return "Linux"; }

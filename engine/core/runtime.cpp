@@ -52,8 +52,16 @@ Runtime& Runtime::Current() {
 
 Runtime* Runtime::CurrentOrNull() { return current.load(std::memory_order_acquire); }
 
+Dispatcher* CurrentRuntimeDispatcher() {
+  Runtime* runtime = Runtime::CurrentOrNull();
+  return runtime ? &runtime->dispatcher() : nullptr;
+}
+
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   previous_ = current.exchange(this);
+  // The thread that makes the runtime is its main thread, from the first reset on.
+  dispatcher_ = std::make_unique<Dispatcher>();
+  detail::SetCurrentDispatcher(dispatcher_.get());
   StaticReset::RunAll();
   ResetTime();
   Random::InitState(options_.seed);
@@ -62,7 +70,6 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   lifecycle_ = std::make_unique<detail::Lifecycle>();
   scheduler_ = std::make_unique<detail::Scheduler>();
   tags_ = std::make_unique<detail::TagIndex>();
-  dispatcher_ = std::make_unique<Dispatcher>();
   detail::SettingsStore::Reset();
   if (options_.logToFile) {
     std::error_code ec;
@@ -79,6 +86,9 @@ Runtime::~Runtime() {
   network_.reset();
   scenes_.reset();
   dispatcher_->Drain();
+  // Closing drops what is still queued or parked (code awaiting tasks that never completed) here,
+  // on the main thread, while the runtime is still current; later completions find it closed.
+  dispatcher_.reset();
   subsystems_.clear();
   ordered_.clear();
   scheduler_.reset();
@@ -87,6 +97,7 @@ Runtime::~Runtime() {
   Debug::SetLogFile("");
   Input::Reset();
   current.store(previous_);
+  detail::SetCurrentDispatcher(previous_ ? previous_->dispatcher_.get() : nullptr);
 }
 
 Scene& Runtime::activeScene() { return scenes_->active(); }
@@ -148,7 +159,7 @@ void Runtime::FixedSteps() {
 void Runtime::Frame(double unscaled) {
   if (!(unscaled >= 0)) unscaled = 0;
   if (unscaled > Time::maximumDeltaTime) unscaled = Time::maximumDeltaTime;
-  const double scaled = unscaled * std::max(0.0f, Time::timeScale);
+  const double scaled = unscaled * std::max<float>(0.0f, Time::timeScale);
 
   // 1. time
   ++frames_;

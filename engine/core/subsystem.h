@@ -13,14 +13,17 @@ class GameObject;
 //   each physics step due   FixedUpdate, then OnFixedStep: PhysicsWorld steps the world and
 //                           delivers trigger and collision callbacks; then the routines that
 //                           wait for the physics step
-//   after Update            (and the frame's routines and Invoke timers) OnUpdate:
-//                           NavMeshSystem first (priority -10, the agents move), then
+//   after Update            (and the frame's routines and Invoke timers) OnUpdate: the native
+//                           bridge's first (priority -1000: the frame's unscaled time for
+//                           other threads' call-log lines), NavMeshSystem (priority -10, the
+//                           agents move), then
 //                           TweenSystem and AnimatorSystem (priority 0, in the order they were
 //                           first used), so tweens and animators see the agents' new poses
 //   after LateUpdate        OnInterface: EventSystem turns the frame's pointer input into
 //                           interface events
-//   after end-of-frame      OnEndOfFrame (no engine subsystem uses it yet); then deferred
-//     routines              destruction, scene changes and the stored settings' flush
+//   after end-of-frame      OnEndOfFrame: device/'s stand-ins (priority 1000) run the answers
+//     routines              due on their worker thread and wait for them; then deferred
+//                           destruction, scene changes and the stored settings' flush
 // OnSceneLoaded runs outside the frame, once a loaded scene's objects are built and awoken
 // (NavMeshSystem builds the mesh from the scene's walkable surfaces). The front-end draws
 // after the whole frame.

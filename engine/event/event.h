@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/event/shared_snapshot.h"
+
 namespace engine {
 
 // A multicast callback. Handlers run in subscription order on a snapshot of the list, so
 // subscribing or removing during a raise affects the next raise only. Subscribing and removing
-// are lock-free (compare-and-swap of an immutable list) and safe from any thread.
+// swap an immutable list by compare-and-swap and are safe from any thread.
 template <class... Args>
 class Event {
  public:
@@ -55,7 +57,7 @@ class Event {
 
   // Calls every handler subscribed at the moment of the call, in order.
   void Raise(Args... args) const {
-    auto snapshot = list_.load(std::memory_order_acquire);
+    auto snapshot = list_.load();
     if (!snapshot) return;
     for (const Entry& e : *snapshot) e.fn(args...);
   }
@@ -95,7 +97,7 @@ class Event {
       auto copy = std::make_shared<List>(current ? *current : List{});
       copy->push_back(e);
       next = std::move(copy);
-    } while (!list_.compare_exchange_weak(current, next));
+    } while (!list_.compare_exchange(current, next));
     return Subscription{e.id};
   }
   // Removes the last entry matching pred; false when none did.
@@ -115,11 +117,11 @@ class Event {
       copy->erase(copy->begin() + (std::distance(it, current->rend()) - 1));
       std::shared_ptr<const List> next =
           copy->empty() ? nullptr : std::shared_ptr<const List>(std::move(copy));
-      if (list_.compare_exchange_weak(current, next)) return true;
+      if (list_.compare_exchange(current, next)) return true;
     }
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  SharedSnapshot<List> list_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/io/atomic_file.h"
 #include "engine/settings/detail/settings_store.h"
 #include "engine/settings/settings_file.h"
@@ -24,6 +25,7 @@ struct Store {
 };
 
 Store& S() {
+  WENDLOW_ASSERT_MAIN_THREAD("engine::StoredSettings");
   static Store s;
   return s;
 }

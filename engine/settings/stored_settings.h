@@ -7,8 +7,9 @@ namespace engine {
 // Small persistent values under fixed keys, one JSON file ("settings.json") in the data folder.
 // Changes are written at the end of the frame that made them and on quit, by atomic replace.
 // A file that cannot be read is kept beside it (renamed) and the settings start empty.
-// Typed: reading a key as another type gives the default. Main thread only: callbacks that arrive
-// on other threads hand their settings work to the main thread through the dispatcher.
+// Typed: reading a key as another type gives the default.
+// Main thread only: the values are not guarded against other threads (a worker that needs a value
+// is handed it, or posts its change to the main thread); asserted where assertions are on.
 class StoredSettings {
  public:
   static int GetInt(const std::string& key, int defaultValue = 0);

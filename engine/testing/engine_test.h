@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 
 namespace engine::testing {
 
-// Records every engine log line while alive.
+// Records every engine log line while alive, from any thread.
 class LogCapture {
  public:
   LogCapture();
@@ -25,15 +26,17 @@ class LogCapture {
     LogType type;
     std::string text;
   };
-  const std::vector<Line>& lines() const { return lines_; }
+  // A copy of the lines so far.
+  std::vector<Line> lines() const;
   // Lines containing text (any type).
   int Count(const std::string& text) const;
   bool Contains(const std::string& text) const { return Count(text) > 0; }
   std::vector<std::string> Errors() const;
-  void Clear() { lines_.clear(); }
+  void Clear();
 
  private:
   int id_;
+  mutable std::mutex mutex_;
   std::vector<Line> lines_;
 };
 

@@ -10,12 +10,26 @@
 namespace engine::testing {
 
 LogCapture::LogCapture() {
-  id_ = Debug::AddListener([this](LogType t, std::string_view m) { lines_.push_back({t, std::string(m)}); });
+  id_ = Debug::AddListener([this](LogType t, std::string_view m) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back({t, std::string(m)});
+  });
 }
 
 LogCapture::~LogCapture() { Debug::RemoveListener(id_); }
 
+std::vector<LogCapture::Line> LogCapture::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
 int LogCapture::Count(const std::string& text) const {
+  std::lock_guard lock(mutex_);
   int n = 0;
   for (auto& l : lines_)
     if (l.text.find(text) != std::string::npos) ++n;
@@ -23,6 +37,7 @@ int LogCapture::Count(const std::string& text) const {
 }
 
 std::vector<std::string> LogCapture::Errors() const {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> out;
   for (auto& l : lines_)
     if (l.type == LogType::Error || l.type == LogType::Exception) out.push_back(l.text);
@@ -66,7 +81,7 @@ void EngineTest::Frame(int n) {
 void EngineTest::FrameWithDelta(double dt) { runtime_->Frame(dt); }
 
 void EngineTest::StepPhysics(int n) {
-  for (int i = 0; i < n; ++i) runtime_->Frame(Time::fixedDeltaTime / std::max(Time::timeScale, 1e-6f));
+  for (int i = 0; i < n; ++i) runtime_->Frame(Time::fixedDeltaTime / std::max<float>(Time::timeScale, 1e-6f));
 }
 
 void EngineTest::AdvanceSeconds(double t) {

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/prefab.h"
 #include "engine/core/time.h"
+#include "framework/bridges/platform_services.h"
 #include "framework/core/core.h"
 #include "framework/core/service_registry.h"
 #include "framework/logger/log.h"
@@ -71,14 +72,24 @@ void ComponentHost::DeinitializeService() {
 
 void ComponentHost::Tick() {
   Utility::ThreadUtility::InvokeAwaitingCallbacks();
-  // Timers due now, earliest first; calls may add or cancel timers.
+  // Only calls scheduled before this tick may fire in it: one that a timed call schedules (even
+  // with no delay, even itself again) waits for the next tick, so the frame always ends.
+  const int lastBeforeTick = lastTimerId_;
   for (;;) {
     const double gameTime = engine::Time::timeAsDouble;
     const double realTime = engine::Time::realtimeAsDouble;
+    // Each deadline is judged on its own clock; among the due calls the one overdue longest goes
+    // first (within one clock: the earliest deadline), then the one scheduled first.
     auto due = timers_.end();
+    double dueLateness = 0;
     for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-      double now = it->realtime ? realTime : gameTime;
-      if (it->due <= now && (due == timers_.end() || it->due < due->due)) due = it;
+      if (it->id > lastBeforeTick) continue;
+      const double lateness = (it->realtime ? realTime : gameTime) - it->due;
+      if (lateness < 0) continue;
+      if (due == timers_.end() || lateness > dueLateness || (lateness == dueLateness && it->id < due->id)) {
+        due = it;
+        dueLateness = lateness;
+      }
     }
     if (due == timers_.end()) break;
     auto fn = std::move(due->fn);
@@ -125,6 +136,7 @@ void RegisterFrameworkServices(ServiceRegistry& registry) {
   registry.RegisterInterface<IComponentHost>("Quorvex.Core.IComponentHost");
   registry.RegisterClass<ComponentHost, IComponentHost>("Quorvex.Core.ComponentHost");
   Logging::RegisterLoggerConfiguratorService(registry);
+  RegisterPlatformServices(registry);
 }
 
 }  // namespace detail

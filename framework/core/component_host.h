@@ -27,9 +27,12 @@ class IComponentHost : public virtual ICoreService {
   // Starts a routine on the persistent object (runs now up to its first wait).
   virtual engine::RoutineHandle StartRoutine(engine::Routine routine) = 0;
   virtual void StopRoutine(engine::RoutineHandle handle) = 0;
-  // Calls `fn` once `seconds` of game time have passed; returns an id for CancelInvokeAfter.
+  // Calls `fn` once `seconds` of game time have passed, in the host's update of the first frame at
+  // or after the deadline, but never in the tick that scheduled it (a call scheduled from a timed
+  // call with no delay runs in the next frame). Returns an id for CancelInvokeAfter.
   virtual int InvokeAfter(std::function<void()> fn, float seconds) = 0;
-  // Calls `fn` once `seconds` of real time have passed.
+  // The same once `seconds` of real (unscaled) time have passed. Calls due in one tick run in the
+  // order they became due, each judged on its own clock.
   virtual int InvokeAfterRealtime(std::function<void()> fn, float seconds) = 0;
   // Cancels a pending timed call (unknown or fired ids are ignored).
   virtual void CancelInvokeAfter(int id) = 0;
@@ -69,7 +72,8 @@ class ComponentHost : public CoreService, public IComponentHost {
 
 class ServiceRegistry;
 namespace detail {
-// Registers the framework's own services (the component host, the logger configurator).
+// Registers the framework's own services (the component host, the logger configurator, and the
+// services that reach the phone: framework/bridges/platform_services.h).
 void RegisterFrameworkServices(ServiceRegistry& registry);
 }  // namespace detail
 

@@ -1,5 +1,6 @@
 #pragma once
 // The loaded configuration: a PropertyTree with typed nodes read from its subtrees and cached.
+// Main thread only.
 
 #include <map>
 #include <memory>
@@ -51,7 +52,12 @@ class Config : public PropertyTree {
   std::shared_ptr<T> GetConfigNode() {
     return GetDeserializedPropertyTree<T>(T::kKey);
   }
-  // Merges a patch in; nodes read before are marked out of date and read afresh next time.
+  // Reading a subtree into a container of generic values is not supported (as Json's
+  // GetContainerFromJson is not): reported through Exceptions::Throw as NotSupportedException;
+  // null when that does not throw.
+  std::shared_ptr<PropertyTree> GetDeserializedContainer(std::string_view key);
+  // Merges a patch in; nodes read before are marked out of date and read afresh next time,
+  // including by the handlers of the change events that the merge raises.
   void Update(const PropertyTree& patch);
 
  private:

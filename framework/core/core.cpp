@@ -1,22 +1,28 @@
 #include "framework/core/core.h"
 
-// Sections: state · local configuration · discovery and ordering · sequential step · finishing
-// · deinitialisation · accessors.
+// Sections: state · local configuration · service phase · sequential step · finishing
+// · deinitialisation · the facade.
+//
+// Everything here runs on the main thread. Completions that arrive elsewhere (an asynchronous
+// service's result, the remote configuration handler's callback) are handed to it first.
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/app/application.h"
 #include "engine/app/resources.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_reset.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/text_file.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/task/dispatcher.h"
 #include "framework/core/component_host.h"
+#include "framework/core/detail/service_initializer.h"
 #include "framework/core/type_registry.h"
 #include "framework/json/json.h"
 #include "framework/logger/logger_configurator.h"
@@ -27,26 +33,10 @@ namespace Quorvex {
 
 namespace {
 
+using detail::ServiceInitializer;
 using Utility::Performance;
 
 // ---- state -----------------------------------------------------------------------------------
-
-struct ServiceInitializer {
-  const ServiceRegistration* serviceType = nullptr;
-  std::type_index identifyingType = typeid(void);
-  std::string identifyingName;
-  std::shared_ptr<ICoreServiceBase> instance;
-  IAsyncCoreService* asyncService = nullptr;
-  std::vector<std::size_t> requiredServices;
-  std::vector<std::size_t> initializeAfterServices;
-  std::vector<std::pair<engine::Event<>*, engine::Event<>::Subscription>> subscriptions;
-
-  std::string ToString() const { return serviceType->name + " - " + identifyingName; }
-  void Unsubscribe() {
-    for (auto& [event, subscription] : subscriptions) event->Unsubscribe(subscription);
-    subscriptions.clear();
-  }
-};
 
 struct CoreState {
   bool loaded = false;
@@ -57,10 +47,16 @@ struct CoreState {
   bool configHashMismatch = false;
   std::shared_ptr<Config> config;
   std::string configHash;
+  // Discovered once and kept (with their instances) until a deinitialisation that clears them:
+  // a later Initialize, after a failure or a plain Deinitialize, initialises the same instances.
   std::vector<ServiceInitializer> initializers;
   std::size_t currentlyInitializedServiceIndex = 0;
   // The initializer whose asynchronous result the sequential step waits for.
   std::optional<std::size_t> waitingFor;
+  // Counts Initialize calls: a late callback of an earlier start-up is recognised and ignored.
+  std::uint64_t run = 0;
+  // The run whose service phase has started (the remote handler's callback starts it once).
+  std::uint64_t servicePhaseRun = 0;
   std::vector<std::function<void(bool)>> initializationCallbacks;
   std::unique_ptr<IRemoteConfigHandler> remoteConfigHandler;
   std::shared_ptr<ServicesFacadeConfigNode> servicesFacadeConfigNode;
@@ -78,11 +74,16 @@ CoreState& S() {
   return state;
 }
 
-void ResetState() {
+void ClearInitializers() {
   auto& s = S();
   for (auto& init : s.initializers) init.Unsubscribe();
-  // Services go before the configuration they may watch.
   s.initializers.clear();
+}
+
+void ResetState() {
+  auto& s = S();
+  // Services go before the configuration they may watch.
+  ClearInitializers();
   s.remoteConfigHandler.reset();
   auto registry = s.registry;
   auto text = s.localConfigText;
@@ -109,55 +110,74 @@ std::string DataFile(const char* name) {
   return (std::filesystem::path(engine::Application::persistentDataPath()) / name).string();
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// Runs fn on the main thread: now when this is it, otherwise at the next drain.
+void OnMainThread(std::function<void()> fn) { engine::RunOnMainThread(std::move(fn)); }
 
 // ---- local configuration ---------------------------------------------------------------------
 
-void InitializeLocalConfig() {
+// "Core/config.json" of the streaming assets, else the built-in resource, else none.
+std::optional<std::string> LocalConfigText() {
   auto& s = S();
   std::optional<std::string> text = s.localConfigText;
   if (!text)
-    text = ReadFile(std::filesystem::path(engine::Application::streamingAssetsPath()) / "Core/config.json");
+    text = engine::io::ReadTextFile(
+        (std::filesystem::path(engine::Application::streamingAssetsPath()) / "Core/config.json").string());
   if (!text) text = engine::Resources::LoadText("Core/config");
-  if (!text) Log::Warning("Local config not found");
+  if (text) engine::io::DropByteOrderMark(*text);
+  return text;
+}
 
-  auto config = std::make_shared<Config>();
-  s.configHash = text ? Utility::CryptographyUtility::MD5(*text) : std::string();
-  // The build-time hash (Quorvex.Data.Config.ConfigHash) is not generated by this build.
-  s.configHashMismatch = false;
+// The configuration read from the local text; an empty one when the text is not a readable tree
+// (not JSON, or a key given twice, which the tree refuses).
+std::shared_ptr<Config> ParseLocalConfig(const std::optional<std::string>& text) {
   if (text) {
     try {
       auto tree = Serialization::Json::GetPropertyTreeFromJson(*text);
-      config = std::make_shared<Config>(*tree);
-    } catch (const Serialization::InvalidJsonFormatException&) {
+      return std::make_shared<Config>(*tree);
+    } catch (const std::exception&) {
       Log::Error("Corrupted config file. Check config.json.");
     }
   }
+  return std::make_shared<Config>();
+}
 
-  // A stored remote patch applies only to the configuration it was made for.
+// Merges the stored remote patch into `config` when it was made for this configuration. A patch
+// that cannot be applied is kept aside and the configuration read afresh, never half-patched.
+bool ApplyStoredPatch(std::shared_ptr<Config>& config, const std::optional<std::string>& localText) {
+  auto& s = S();
+  if (s.configHash.empty() || engine::StoredSettings::GetString("Core_PatchedConfigHash") != s.configHash)
+    return false;
   const std::string patchPath = DataFile("lastPatch.json");
-  bool patched = false;
-  if (engine::StoredSettings::GetString("Core_PatchedConfigHash") == s.configHash && !s.configHash.empty()) {
-    if (auto patch = ReadFile(patchPath)) {
-      try {
-        config->Update(*Serialization::Json::GetPropertyTreeFromJson(*patch));
-        patched = true;
-      } catch (const Serialization::InvalidJsonFormatException&) {
-        Log::Error("Stored config patch \"lastPatch.json\" is corrupted and was ignored.");
-      }
-    }
+  std::optional<std::string> patch = engine::io::ReadTextFile(patchPath);
+  if (!patch) return false;
+  try {
+    auto tree = Serialization::Json::GetPropertyTreeFromJson(*patch);
+    config->Update(*tree);
+    return true;
+  } catch (const std::exception& e) {
+    std::string kept = engine::io::KeepDamagedFile(patchPath).value_or("(could not be moved)");
+    Log::ErrorFormat(
+        "Stored config patch \"lastPatch.json\" could not be applied ({0}); kept as {1}, using the local "
+        "config.",
+        e.what(), kept);
+    config = ParseLocalConfig(localText);
+    return false;
   }
-  if (!patched) {
+}
+
+void InitializeLocalConfig() {
+  auto& s = S();
+  std::optional<std::string> text = LocalConfigText();
+  if (!text) Log::Warning("Local config not found");
+  s.configHash = text ? Utility::CryptographyUtility::MD5(*text) : std::string();
+  // The build-time hash (Quorvex.Data.Config.ConfigHash) is not generated by this build.
+  s.configHashMismatch = false;
+  auto config = ParseLocalConfig(text);
+  if (!ApplyStoredPatch(config, text)) {
     engine::StoredSettings::DeleteKey("Core_PatchedConfigHash");
     engine::StoredSettings::DeleteKey("Core_LastPatchId");
     std::error_code ignored;
-    std::filesystem::remove(patchPath, ignored);
+    std::filesystem::remove(DataFile("lastPatch.json"), ignored);
     std::filesystem::remove(DataFile("lastCounterPatch.json"), ignored);
   }
   s.config = config;
@@ -168,169 +188,97 @@ void EnsureLoaded() {
   if (!S().loaded) Core::Load();
 }
 
-// ---- discovery and ordering ------------------------------------------------------------------
-
-bool Discover() {
-  auto& s = S();
-  s.initializers.clear();
-  const auto& registry = Registry();
-  auto identifyingOf = [&](const ServiceRegistration& cls) -> const ServiceRegistration* {
-    for (auto& type : cls.interfaces)
-      if (auto* r = registry.Find(type); r && r->isInterface && r->identifying) return r;
-    return &cls;
-  };
-  auto hasTypeKeyInterface = [&](const ServiceRegistration& cls) {
-    for (auto& type : cls.interfaces)
-      if (auto* r = registry.Find(type); r && r->isInterface && !r->typeKey.empty()) return true;
-    return false;
-  };
-  for (const auto& registration : registry.Registrations()) {
-    const ServiceRegistration& r = *registration;
-    if (r.isInterface) {
-      if (r.typeKey.empty()) continue;
-      std::string typeName;
-      if (auto* value = s.config->GetProperty(r.typeKey)) typeName = value->Value();
-      if (typeName.empty()) typeName = r.defaultTypeName;
-      if (typeName.empty()) continue;
-      const ServiceRegistration* implementation = registry.FindByName(typeName);
-      if (!implementation || implementation->isInterface) {
-        Log::ErrorFormat(
-            "The reflected type {0} was not found in Assembly. This might have happened because of namespace "
-            "change. Please verify your 'Services Facade Config'",
-            typeName);
-        continue;
-      }
-      ServiceInitializer init;
-      init.serviceType = implementation;
-      init.identifyingType = r.type;
-      init.identifyingName = r.name;
-      s.initializers.push_back(std::move(init));
-    } else if (!hasTypeKeyInterface(r)) {
-      ServiceInitializer init;
-      init.serviceType = &r;
-      const ServiceRegistration* id = identifyingOf(r);
-      init.identifyingType = id->type;
-      init.identifyingName = id->name;
-      s.initializers.push_back(std::move(init));
-    }
-  }
-
-  // Resolve the required and initialise-after lists.
-  for (std::size_t i = 0; i < s.initializers.size(); ++i) {
-    auto& init = s.initializers[i];
-    std::vector<std::string> missing;
-    std::vector<std::pair<std::string, std::vector<std::string>>> redundant;
-    auto implementationsOf = [&](std::type_index type) {
-      std::vector<std::size_t> found;
-      for (std::size_t j = 0; j < s.initializers.size(); ++j)
-        if (j != i &&
-            (s.initializers[j].serviceType->Implements(type) || s.initializers[j].identifyingType == type))
-          found.push_back(j);
-      return found;
-    };
-    for (const auto& name : init.serviceType->requiredServices) {
-      const ServiceRegistration* target = registry.FindByName(name);
-      auto found = target ? implementationsOf(target->type) : std::vector<std::size_t>{};
-      if (found.empty()) {
-        missing.push_back(name);
-      } else if (found.size() > 1) {
-        std::vector<std::string> names;
-        for (auto j : found) names.push_back(s.initializers[j].serviceType->name);
-        redundant.emplace_back(name, names);
-      } else {
-        init.requiredServices.push_back(found.front());
-      }
-    }
-    if (!missing.empty() || !redundant.empty()) {
-      std::string message = "Cannot Initialize Core. Services required by '" + init.serviceType->name +
-                            "' are not set up correctly.";
-      if (!missing.empty()) {
-        message += "\nMissing required services: ";
-        for (std::size_t k = 0; k < missing.size(); ++k) message += (k ? ", " : "") + missing[k];
-      }
-      if (!redundant.empty()) {
-        message += "\nRedundant implementations found of required service types:";
-        for (auto& [type, names] : redundant) {
-          message += "\n" + type + ": ";
-          for (std::size_t k = 0; k < names.size(); ++k) message += (k ? ", " : "") + names[k];
-        }
-      }
-      message +=
-          "\nCheck Service Facade Config Node, install missing services or remove redundant "
-          "implementations of services.";
-      Log::Error(message);
-      return false;
-    }
-    for (const auto& name : init.serviceType->initializeAfterServices) {
-      if (const ServiceRegistration* target = registry.FindByName(name))
-        for (auto j : implementationsOf(target->type)) init.initializeAfterServices.push_back(j);
-    }
-  }
-
-  // Topological order over both lists; among the ready ones the earliest discovered goes first.
-  const std::size_t n = s.initializers.size();
-  std::vector<int> state(n, 0);  // 0 new, 1 on the path, 2 placed
-  std::vector<std::size_t> order;
-  std::vector<std::size_t> path;
-  std::string cycle;
-  std::function<bool(std::size_t)> visit = [&](std::size_t i) -> bool {
-    if (state[i] == 2) return true;
-    if (state[i] == 1) {
-      auto from = std::find(path.begin(), path.end(), i);
-      for (auto it = from; it != path.end(); ++it) cycle += s.initializers[*it].serviceType->name + " -> ";
-      cycle += s.initializers[i].serviceType->name;
-      return false;
-    }
-    state[i] = 1;
-    path.push_back(i);
-    std::vector<std::size_t> before = s.initializers[i].requiredServices;
-    before.insert(before.end(), s.initializers[i].initializeAfterServices.begin(),
-                  s.initializers[i].initializeAfterServices.end());
-    std::sort(before.begin(), before.end());
-    for (auto j : before)
-      if (!visit(j)) return false;
-    path.pop_back();
-    state[i] = 2;
-    order.push_back(i);
-    return true;
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!visit(i)) {
-      Log::ErrorFormat("{0}{1}", "Core initialization failed. Cyclic dependency between services found. ",
-                       "Details can be found in inner exception:\n'Cyclic dependency: " + cycle + "'");
-      return false;
-    }
-  }
-  std::vector<ServiceInitializer> ordered;
-  for (auto i : order) ordered.push_back(std::move(s.initializers[i]));
-  s.initializers = std::move(ordered);
-  // Indices in the dependency lists referred to the discovery order; they are not used after
-  // ordering, so they are dropped rather than remapped.
-  for (auto& init : s.initializers) {
-    init.requiredServices.clear();
-    init.initializeAfterServices.clear();
-  }
-  return true;
-}
-
-// ---- sequential step -------------------------------------------------------------------------
+// ---- service phase ---------------------------------------------------------------------------
 
 void RunSequentialStep();
 void Finish(bool success);
+void OnAsyncResult(const std::weak_ptr<ICoreServiceBase>& service, bool success);
+
+// Creates the instances; one that is not an implementation of its identifying type is reported
+// through Exceptions::Throw (and left out when that does not throw).
+void CreateInstances() {
+  auto& s = S();
+  std::vector<ServiceInitializer> kept;
+  for (auto& init : s.initializers) {
+    init.instance = init.serviceType->create();
+    const ServiceRegistration* identifying = Registry().Find(init.identifyingType);
+    if (!init.instance ||
+        (identifying && identifying->isInstance && !identifying->isInstance(init.instance.get()))) {
+      Exceptions::Throw(InvalidOperationException("'" + init.serviceType->name +
+                                                  "' is not an implementation of '" + init.identifyingName +
+                                                  "'. Invalid 'Services Facade Config'."));
+      continue;
+    }
+    kept.push_back(std::move(init));
+  }
+  s.initializers = std::move(kept);
+  for (auto& init : s.initializers) {
+    init.asyncService = dynamic_cast<IAsyncCoreService*>(init.instance.get());
+    if (!init.asyncService) continue;
+    // The result is routed by instance, not by position, and on the main thread.
+    std::weak_ptr<ICoreServiceBase> service = init.instance;
+    auto* async = init.asyncService;
+    init.subscriptions.emplace_back(&async->InitializationSucceeded,
+                                    async->InitializationSucceeded.Subscribe([service] {
+                                      OnMainThread([service] { OnAsyncResult(service, true); });
+                                    }));
+    init.subscriptions.emplace_back(&async->InitializationFailed,
+                                    async->InitializationFailed.Subscribe([service] {
+                                      OnMainThread([service] { OnAsyncResult(service, false); });
+                                    }));
+  }
+}
+
+void InitializeServices() {
+  auto& s = S();
+  PropertyTree* diagnostics = s.config->FindPropertyTree("diagnostics");
+  Exceptions::Initialize(diagnostics ? diagnostics : s.config->AddPropertyTree("diagnostics"));
+  if (s.initializers.empty()) {
+    std::vector<ServiceInitializer> discovered;
+    if (!detail::DiscoverServices(Registry(), *s.config, discovered)) {
+      Finish(false);
+      return;
+    }
+    s.initializers = std::move(discovered);
+    CreateInstances();
+  }
+  s.currentlyInitializedServiceIndex = 0;
+  RunSequentialStep();
+}
+
+// The service phase with a defined end: an error thrown through it (Exceptions::Throw while the
+// instances are made) finishes the start-up with failure before it goes on to the caller.
+void RunServicePhase() {
+  S().servicePhaseRun = S().run;
+  try {
+    InitializeServices();
+  } catch (...) {
+    auto& s = S();
+    if (s.isInitializing) {
+      // Nothing was initialised yet when discovery or creation failed: start afresh next time.
+      if (std::none_of(s.initializers.begin(), s.initializers.end(),
+                       [](const ServiceInitializer& i) { return i.instance && i.instance->IsInitialized(); }))
+        ClearInitializers();
+      Log::Error("Core initialization failed. An error was raised while the services were set up.");
+      Finish(false);
+    }
+    throw;
+  }
+}
+
+// ---- sequential step -------------------------------------------------------------------------
 
 void OnServiceResult(std::size_t index, bool success) {
   auto& s = S();
   if (!s.isInitializing || index != s.currentlyInitializedServiceIndex) return;
   auto& init = s.initializers[index];
   Log::InfoFormat("Initialize service of type '{0}'", init.identifyingName);
-  bool advance = success;
   if (!success) {
     bool failCore = init.serviceType->failCoreInitializationOnServiceInitializationFail.value_or(false);
     const auto& ignored = s.servicesFacadeConfigNode->ignoredInitializationFailureTypes;
     bool isIgnored = std::find(ignored.begin(), ignored.end(), init.serviceType->name) != ignored.end() ||
                      std::find(ignored.begin(), ignored.end(), init.identifyingName) != ignored.end();
-    advance = !failCore || isIgnored;
-    if (!advance) {
+    if (failCore && !isIgnored) {
       Log::ErrorFormat("Core initialization failed. Service that failed to initialize is '{0}'",
                        init.ToString());
       Finish(false);
@@ -350,15 +298,15 @@ void InitializeOne(std::size_t index) {
     return;
   }
   const std::string measurement = "core_service_init_" + init.serviceType->name;
+  const std::string name = init.serviceType->name;
   if (init.asyncService) {
-    Log::InfoFormat("Will initialize service asynchronously: {0}", init.serviceType->name);
+    Log::InfoFormat("Will initialize service asynchronously: {0}", name);
     Performance::StartExecution(measurement);
     s.waitingFor = index;
     try {
       instance->Initialize();
     } catch (const std::exception& e) {
-      Log::ErrorFormat("Exception while initializing service {0}:\n{1}", init.serviceType->name,
-                       DescribeException(e));
+      Log::ErrorFormat("Exception while initializing service {0}:\n{1}", name, DescribeException(e));
       if (s.waitingFor == index) {
         s.waitingFor.reset();
         Performance::EndExecution(measurement);
@@ -367,15 +315,14 @@ void InitializeOne(std::size_t index) {
     }
     return;
   }
-  Log::InfoFormat("Will initialize service synchronously: {0}", init.serviceType->name);
+  Log::InfoFormat("Will initialize service synchronously: {0}", name);
   Performance::StartExecution(measurement);
   bool ok = false;
   try {
     instance->Initialize();
     ok = instance->IsInitialized();
   } catch (const std::exception& e) {
-    Log::ErrorFormat("Exception while initializing service {0}:\n{1}", init.serviceType->name,
-                     DescribeException(e));
+    Log::ErrorFormat("Exception while initializing service {0}:\n{1}", name, DescribeException(e));
   }
   Performance::EndExecution(measurement);
   OnServiceResult(index, ok);
@@ -391,57 +338,16 @@ void RunSequentialStep() {
   Finish(true);
 }
 
-void OnAsyncResult(std::size_t index, bool success) {
+void OnAsyncResult(const std::weak_ptr<ICoreServiceBase>& service, bool success) {
   auto& s = S();
-  if (s.waitingFor != index) return;
+  auto instance = service.lock();
+  if (!instance || !s.waitingFor || *s.waitingFor >= s.initializers.size()) return;
+  const std::size_t index = *s.waitingFor;
+  // Only the service being waited for moves the start-up on.
+  if (s.initializers[index].instance != instance) return;
   s.waitingFor.reset();
   Performance::EndExecution("core_service_init_" + s.initializers[index].serviceType->name);
   OnServiceResult(index, success);
-}
-
-bool CreateInstances() {
-  auto& s = S();
-  std::vector<ServiceInitializer> kept;
-  for (auto& init : s.initializers) {
-    init.instance = init.serviceType->create();
-    const ServiceRegistration* identifying = Registry().Find(init.identifyingType);
-    if (!init.instance ||
-        (identifying && identifying->isInstance && !identifying->isInstance(init.instance.get()))) {
-      Exceptions::Throw(InvalidOperationException("'" + init.serviceType->name +
-                                                  "' is not an implementation of '" + init.identifyingName +
-                                                  "'. Invalid 'Services Facade Config'."));
-      continue;
-    }
-    kept.push_back(std::move(init));
-  }
-  s.initializers = std::move(kept);
-  for (std::size_t i = 0; i < s.initializers.size(); ++i) {
-    auto& init = s.initializers[i];
-    init.asyncService = dynamic_cast<IAsyncCoreService*>(init.instance.get());
-    if (init.asyncService) {
-      auto* async = init.asyncService;
-      init.subscriptions.emplace_back(
-          &async->InitializationSucceeded,
-          async->InitializationSucceeded.Subscribe([i] { OnAsyncResult(i, true); }));
-      init.subscriptions.emplace_back(&async->InitializationFailed, async->InitializationFailed.Subscribe(
-                                                                        [i] { OnAsyncResult(i, false); }));
-    }
-  }
-  return true;
-}
-
-void InitializeServices() {
-  auto& s = S();
-  Exceptions::Initialize(s.config->FindPropertyTree("diagnostics")
-                             ? s.config->FindPropertyTree("diagnostics")
-                             : s.config->AddPropertyTree("diagnostics"));
-  if (!Discover()) {
-    Finish(false);
-    return;
-  }
-  CreateInstances();
-  s.currentlyInitializedServiceIndex = 0;
-  RunSequentialStep();
 }
 
 // ---- finishing -------------------------------------------------------------------------------
@@ -466,14 +372,11 @@ void Finish(bool success) {
 
 // ---- deinitialisation ------------------------------------------------------------------------
 
-void DeinitializeNext();
-
 void FinishDeinitialization() {
   auto& s = S();
   if (s.remoteConfigHandler) s.remoteConfigHandler->Deinitialize();
   if (s.clearOnDeinit) {
-    for (auto& init : s.initializers) init.Unsubscribe();
-    s.initializers.clear();
+    ClearInitializers();
     s.remoteConfigHandler.reset();
   }
   s.isInitialized = false;
@@ -486,34 +389,50 @@ void FinishDeinitialization() {
     if (callback) callback();
 }
 
+void DeinitializeNext();
+
+// Starts deinitialising an asynchronous service; false when it could not start, so the caller
+// goes on with the previous one at once.
+bool StartAsyncDeinitialization(ServiceInitializer& init) {
+  auto fired = std::make_shared<bool>(false);
+  auto* async = init.asyncService;
+  auto subscription = std::make_shared<engine::Event<>::Subscription>();
+  *subscription = async->Deinitialized.Subscribe([fired, async, subscription] {
+    OnMainThread([fired, async, subscription] {
+      if (*fired) return;
+      *fired = true;
+      async->Deinitialized.Unsubscribe(*subscription);
+      // Continue with the previous service once this one reports completion.
+      DeinitializeNext();
+    });
+  });
+  try {
+    init.instance->Deinitialize();
+  } catch (const std::exception& e) {
+    Log::ErrorFormat("Exception while deinitializing service {0}:\n{1}", init.serviceType->name,
+                     DescribeException(e));
+    *fired = true;
+    async->Deinitialized.Unsubscribe(*subscription);
+    return false;
+  }
+  return true;
+}
+
 void DeinitializeNext() {
   auto& s = S();
   while (s.deinitIndex && *s.deinitIndex > 0) {
     std::size_t index = --*s.deinitIndex;
     auto& init = s.initializers[index];
-    if (!init.instance || !init.instance->IsInitialized()) continue;
+    if (!init.instance) continue;
     Log::InfoFormat("Deinitialize service of type '{0}'", init.identifyingName);
+    if (!init.instance->IsInitialized()) {
+      // Its own Deinitialize warns that it is not initialised; nothing to wait for.
+      init.instance->Deinitialize();
+      continue;
+    }
     if (init.asyncService) {
-      // Continue with the previous service when this one reports completion.
-      auto fired = std::make_shared<bool>(false);
-      auto* async = init.asyncService;
-      auto subscription = std::make_shared<engine::Event<>::Subscription>();
-      *subscription = async->Deinitialized.Subscribe([fired, async, subscription] {
-        if (*fired) return;
-        *fired = true;
-        async->Deinitialized.Unsubscribe(*subscription);
-        DeinitializeNext();
-      });
-      try {
-        init.instance->Deinitialize();
-      } catch (const std::exception& e) {
-        Log::ErrorFormat("Exception while deinitializing service {0}:\n{1}", init.serviceType->name,
-                         DescribeException(e));
-        *fired = true;
-        async->Deinitialized.Unsubscribe(*subscription);
-        continue;
-      }
-      return;
+      if (StartAsyncDeinitialization(init)) return;
+      continue;
     }
     try {
       init.instance->Deinitialize();
@@ -527,7 +446,7 @@ void DeinitializeNext() {
 
 }  // namespace
 
-// ---- accessors -------------------------------------------------------------------------------
+// ---- the facade ------------------------------------------------------------------------------
 
 void Core::Load() {
   auto& s = S();
@@ -535,7 +454,16 @@ void Core::Load() {
   s.loaded = true;
   if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
   InitializeLocalConfig();
-  if (s.servicesFacadeConfigNode->initializeCoreAutomatically) Initialize();
+  if (!s.servicesFacadeConfigNode->initializeCoreAutomatically) return;
+  // The automatic start runs at program load, where the engine logs what a load-time hook throws
+  // and goes on: a programming error raised through Exceptions::Throw ends the start-up with
+  // failure (Initialize sees to that) and is logged here, and the program runs on.
+  try {
+    Initialize();
+  } catch (const std::exception& e) {
+    engine::Debug::LogException("Exception during the automatic start of " + std::string(kTypeName) + ": " +
+                                DescribeException(e));
+  }
 }
 
 void Core::Initialize(std::function<void(bool)> callback) {
@@ -554,10 +482,12 @@ void Core::Initialize(std::function<void(bool)> callback) {
   WillInitialize.Raise();
   InitializeLocalConfig();
   s.isInitializing = true;
+  const std::uint64_t run = ++s.run;
   s.initializationCallbacks.push_back(std::move(callback));
   if (!Performance::IsMeasured("core_init")) Performance::StartExecution("core_init");
 
   const auto& node = *s.servicesFacadeConfigNode;
+  s.remoteConfigHandler.reset();
   if (!node.remoteConfigHandlerTypeName.empty()) {
     const TypeEntry* entry = TypeRegistry::FindByName(node.remoteConfigHandlerTypeName);
     void* object = entry && entry->create ? entry->create() : nullptr;
@@ -569,13 +499,18 @@ void Core::Initialize(std::function<void(bool)> callback) {
     }
   }
   if (s.remoteConfigHandler && node.waitForRemoteConfig) {
-    s.remoteConfigHandler->Initialize([] {
-      if (S().isInitializing && S().initializers.empty()) InitializeServices();
+    // The service phase starts when the configuration is current; a callback of an earlier
+    // start-up (or a second call) does nothing.
+    s.remoteConfigHandler->Initialize([run] {
+      OnMainThread([run] {
+        auto& state = S();
+        if (state.isInitializing && state.run == run && state.servicePhaseRun != run) RunServicePhase();
+      });
     });
     return;
   }
   if (s.remoteConfigHandler) s.remoteConfigHandler->Initialize({});
-  InitializeServices();
+  RunServicePhase();
 }
 
 void Core::Deinitialize(std::function<void()> callback) { Deinitialize(false, std::move(callback)); }
@@ -632,6 +567,11 @@ bool Core::IsShuttingDown() { return S().isShuttingDown; }
 ::Quorvex::Config& Core::Config() {
   EnsureLoaded();
   return *S().config;
+}
+
+std::shared_ptr<::Quorvex::Config> Core::SharedConfig() {
+  EnsureLoaded();
+  return S().config;
 }
 
 engine::GameObject& Core::Scene() {

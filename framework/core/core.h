@@ -35,8 +35,9 @@ class Core {
   static constexpr const char* kTypeName = "Quorvex.Core";
 
   // Start-up at program load: starts "core_init", loads the local configuration and, when
-  // "servicesFacade/initializeCoreAutomatically" is true, initialises. Every other call does
-  // this first when it has not happened yet.
+  // "servicesFacade/initializeCoreAutomatically" is true, initialises (an error thrown through
+  // Exceptions::Throw then is logged, not passed on). Every other call does this first when it
+  // has not happened yet.
   static void Load();
 
   // Starts initialisation; `callback` runs once with the result. Ignored (callback never
@@ -68,8 +69,10 @@ class Core {
   static bool IsDeinitializing();
   static bool IsShuttingDown();
 
-  // The loaded configuration.
+  // The loaded configuration. Each Initialize loads it afresh (a new object): code that keeps it
+  // across start-ups holds SharedConfig() weakly.
   static ::Quorvex::Config& Config();
+  static std::shared_ptr<::Quorvex::Config> SharedConfig();
   // The persistent scene object that hosts framework components (made on first use).
   static engine::GameObject& Scene();
   // The service set for the facade property of identifying type I, or null.

@@ -1,7 +1,9 @@
 #include "framework/core/core_service.h"
 
+#include <atomic>
 #include <memory>
 
+#include "engine/task/dispatcher.h"
 #include "framework/core/type_registry.h"
 #include "framework/logger/log.h"
 
@@ -39,17 +41,18 @@ void AsyncCoreService::Initialize() {
   if (initializing_) return;
   initializing_ = true;
   WillInitialize.Raise();
-  // The completion may run now or on a later frame; it counts once.
-  auto reported = std::make_shared<bool>(false);
-  InitializeService([this, reported](bool success) {
-    if (*reported) return;
-    *reported = true;
-    initializing_ = false;
-    isInitialized_ = success;
-    if (success)
-      InitializationSucceeded.Raise();
-    else
-      InitializationFailed.Raise();
+  // The completion may run now, on a later frame or on another thread; it counts once.
+  auto reported = std::make_shared<std::atomic<bool>>(false);
+  InitializeService([this, reported, alive = std::weak_ptr<int>(alive_)](bool success) {
+    if (reported->exchange(true)) return;
+    OnMainThread(alive, [this, success] {
+      initializing_ = false;
+      isInitialized_ = success;
+      if (success)
+        InitializationSucceeded.Raise();
+      else
+        InitializationFailed.Raise();
+    });
   });
 }
 
@@ -60,12 +63,23 @@ void AsyncCoreService::Deinitialize() {
     return;
   }
   WillDeinitialize.Raise();
-  auto reported = std::make_shared<bool>(false);
-  DeinitializeService([this, reported] {
-    if (*reported) return;
-    *reported = true;
-    isInitialized_ = false;
-    Deinitialized.Raise();
+  auto reported = std::make_shared<std::atomic<bool>>(false);
+  DeinitializeService([this, reported, alive = std::weak_ptr<int>(alive_)] {
+    if (reported->exchange(true)) return;
+    OnMainThread(alive, [this] {
+      isInitialized_ = false;
+      Deinitialized.Raise();
+    });
+  });
+}
+
+void AsyncCoreService::OnMainThread(const std::weak_ptr<int>& alive, std::function<void()> fn) {
+  if (engine::IsMainThread()) {
+    if (!alive.expired()) fn();
+    return;
+  }
+  engine::CurrentDispatcher().Post([alive, fn = std::move(fn)] {
+    if (!alive.expired()) fn();
   });
 }
 

@@ -3,6 +3,7 @@
 // checks. Services are created by the service core (Core), never by callers.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/event/event.h"
@@ -52,13 +53,17 @@ class CoreService : public virtual ICoreService {
 };
 
 // Base of asynchronous services: InitializeService(done) reports its result through `done`.
+// `done` may be called from any thread (a platform callback, a worker): the result is taken over
+// on the main thread, where the events are raised and the service core goes on. A result that
+// arrives after the service is gone is dropped.
 class AsyncCoreService : public virtual IAsyncCoreService {
  public:
   bool IsInitialized() const override { return isInitialized_; }
   // Warns and returns when already initialised; otherwise raises WillInitialize and starts
   // InitializeService, whose completion raises InitializationSucceeded or InitializationFailed.
   void Initialize() final;
-  // Raises WillDeinitialize and starts DeinitializeService, whose completion raises Deinitialized.
+  // Warns and returns when not initialised; otherwise raises WillDeinitialize and starts
+  // DeinitializeService, whose completion raises Deinitialized.
   void Deinitialize() final;
 
  protected:
@@ -66,8 +71,13 @@ class AsyncCoreService : public virtual IAsyncCoreService {
   virtual void DeinitializeService(std::function<void()> done) { done(); }
 
  private:
+  // Runs `fn` on the main thread (now when this is it) unless `alive` has expired by then.
+  static void OnMainThread(const std::weak_ptr<int>& alive, std::function<void()> fn);
+
   bool isInitialized_ = false;
   bool initializing_ = false;
+  // Expires with the service: completions handed to the main thread check it there.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The dotted class name of a service instance (for log lines).

@@ -1,11 +1,10 @@
 #include "framework/core/exceptions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <mutex>
 
 #include "engine/core/static_reset.h"
-#include "framework/core/change_event.h"
 #include "framework/core/property_tree.h"
 #include "framework/core/type_name.h"
 #include "framework/logger/engine_log_output.h"
@@ -20,10 +19,12 @@ std::string WithParam(const std::string& message, const std::string& paramName) 
 }
 
 struct ExceptionsState {
+  // The bound property and its subscription: main thread only.
   std::shared_ptr<PropertyValue> bound;
   int subscription = 0;
-  bool throwing = true;
-  ChangeEvent<const std::exception&> wouldThrow;
+  // Read by any thread that reports an error.
+  std::atomic<bool> throwing{true};
+  Exceptions::WouldThrowEvent wouldThrow;
 };
 
 ExceptionsState& State() {
@@ -65,9 +66,9 @@ void Exceptions::Initialize(PropertyTree* diagnosticsConfig) {
   if (!diagnosticsConfig) return;
   state.bound = diagnosticsConfig->GetProperty("throwExceptions", "true");
   if (!state.bound) return;
-  state.throwing = IsTrue(state.bound->Value());
+  state.throwing.store(IsTrue(state.bound->Value()));
   state.subscription =
-      state.bound->ValueChanged().Subscribe([](const std::string& v) { State().throwing = IsTrue(v); });
+      state.bound->ValueChanged().Subscribe([](const std::string& v) { State().throwing.store(IsTrue(v)); });
 }
 
 void Exceptions::Deinitialize() {
@@ -75,16 +76,21 @@ void Exceptions::Deinitialize() {
   if (state.bound) state.bound->ValueChanged().Unsubscribe(state.subscription);
   state.bound.reset();
   state.subscription = 0;
-  state.throwing = true;
+  state.throwing.store(true);
 }
 
-bool Exceptions::ThrowsExceptions() { return State().throwing; }
+bool Exceptions::ThrowsExceptions() { return State().throwing.load(); }
 
-int Exceptions::SubscribeWouldThrow(std::function<void(const std::exception&)> handler) {
+Exceptions::WouldThrowEvent& Exceptions::WouldThrow() { return State().wouldThrow; }
+
+Exceptions::WouldThrowEvent::Subscription Exceptions::SubscribeWouldThrow(
+    std::function<void(const std::exception&)> handler) {
   return State().wouldThrow.Subscribe(std::move(handler));
 }
 
-void Exceptions::UnsubscribeWouldThrow(int id) { State().wouldThrow.Unsubscribe(id); }
+void Exceptions::UnsubscribeWouldThrow(WouldThrowEvent::Subscription subscription) {
+  State().wouldThrow.Unsubscribe(subscription);
+}
 
 void Exceptions::Report(const std::exception& exception) {
   State().wouldThrow.Raise(exception);

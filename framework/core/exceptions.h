@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/event/event.h"
+
 namespace Quorvex {
 
 class PropertyTree;
@@ -63,8 +65,13 @@ std::string DescribeException(const std::exception& e);
 std::string ExceptionTypeName(const std::exception& e);
 
 // Whether programming errors are thrown or only logged, following "diagnostics/throwExceptions".
+// Throw, ThrowsExceptions and the WouldThrow subscriptions are safe from any thread (workers parse
+// JSON, which reports through here); Initialize and Deinitialize run on the main thread, where
+// the configuration lives.
 class Exceptions {
  public:
+  using WouldThrowEvent = engine::Event<const std::exception&>;
+
   // Binds to "throwExceptions" of the given "diagnostics" subtree (created with "true" when absent)
   // and follows its later changes. A null tree keeps the default (throwing on).
   static void Initialize(PropertyTree* diagnosticsConfig);
@@ -80,9 +87,12 @@ class Exceptions {
     Report(exception);
   }
 
-  // Subscribes to errors that were reported instead of thrown; returns an id for Unsubscribe.
-  static int SubscribeWouldThrow(std::function<void(const std::exception&)> handler);
-  static void UnsubscribeWouldThrow(int id);
+  // Raised (on the reporting thread) with each error that was reported instead of thrown.
+  static WouldThrowEvent& WouldThrow();
+  // Subscribes to WouldThrow; the subscription removes it again.
+  static WouldThrowEvent::Subscription SubscribeWouldThrow(
+      std::function<void(const std::exception&)> handler);
+  static void UnsubscribeWouldThrow(WouldThrowEvent::Subscription subscription);
 
  private:
   static void Report(const std::exception& exception);

@@ -228,9 +228,35 @@ PropertyTree* PropertyTree::AppendTreeUnchecked(std::string key, std::unique_ptr
   return trees_.back().second.get();
 }
 
+namespace {
+
+// A copy of a patch's value for this tree: a JSON scalar keeps its kind, a plain string stays one.
+std::shared_ptr<PropertyValue> CopyOf(const PropertyValue& value) {
+  return value.EnquoteValue() == (value.ObjectType() == Serialization::JsonObjectType::String)
+             ? std::make_shared<PropertyValue>(value.Value(), value.ObjectType())
+             : std::make_shared<PropertyValue>(value.Value());
+}
+
+}  // namespace
+
+PropertyTree* PropertyTree::ChildTree(std::string_view key) {
+  auto code = Find(key);
+  if (code < 0 || (code & 1) == 0) return nullptr;
+  return trees_[static_cast<std::size_t>(code >> 1)].second.get();
+}
+
 void PropertyTree::Update(const PropertyTree& patch) {
+  std::vector<std::string> path;
+  std::vector<ChangedTree> changed;
+  MergeFrom(patch, path, changed);
+  RaiseChanged(changed);
+}
+
+bool PropertyTree::MergeFrom(const PropertyTree& patch, std::vector<std::string>& path,
+                             std::vector<ChangedTree>& changed) {
+  // Adds and removals below raise nothing: the events come once the whole merge is done.
   ++suspended_;
-  bool changed = false;
+  bool any = false;
   for (const auto& [key, value] : patch.properties_) {
     auto code = Find(key);
     if (code >= 0 && (code & 1) != 0) {
@@ -240,14 +266,13 @@ void PropertyTree::Update(const PropertyTree& patch) {
     }
     if (code >= 0) {
       auto& existing = *properties_[static_cast<std::size_t>(code >> 1)].second;
-      if (existing.Value() != value->Value() || existing.ObjectType() != value->ObjectType()) changed = true;
+      if (existing.Value() != value->Value() || existing.ObjectType() != value->ObjectType() ||
+          existing.EnquoteValue() != value->EnquoteValue())
+        any = true;
       existing.Assign(*value);
     } else {
-      auto copy = value->EnquoteValue() == (value->ObjectType() == Serialization::JsonObjectType::String)
-                      ? std::make_shared<PropertyValue>(value->Value(), value->ObjectType())
-                      : std::make_shared<PropertyValue>(value->Value());
-      AddProperty(key, std::move(copy));
-      changed = true;
+      AddProperty(key, CopyOf(*value));
+      any = true;
     }
   }
   for (const auto& [key, subtree] : patch.trees_) {
@@ -257,29 +282,41 @@ void PropertyTree::Update(const PropertyTree& patch) {
       code = -1;
     }
     if (code >= 0 && !subtree->HasSequentialLayout()) {
-      trees_[static_cast<std::size_t>(code >> 1)].second->Update(*subtree);
-      changed = true;
-      continue;
+      PropertyTree& existing = *trees_[static_cast<std::size_t>(code >> 1)].second;
+      if (!existing.HasSequentialLayout()) {
+        path.push_back(key);
+        if (existing.MergeFrom(*subtree, path, changed)) any = true;
+        path.pop_back();
+        continue;
+      }
     }
-    // Arrays are replaced whole: merging element-wise would keep stale trailing elements.
+    // Arrays are replaced whole (merging element-wise would keep stale trailing elements), and so
+    // is an array that an object replaces.
     if (code >= 0) RemovePropertyTree(key);
     AddPropertyTree(key, subtree->Clone());
-    changed = true;
+    any = true;
   }
   --suspended_;
-  if (changed) Changed();
+  if (any) changed.push_back({path, this});
+  return any;
+}
+
+void PropertyTree::RaiseChanged(const std::vector<ChangedTree>& changed) {
+  for (const auto& entry : changed) {
+    PropertyTree* tree = this;
+    for (const auto& key : entry.path) {
+      tree = tree->ChildTree(key);
+      if (!tree) break;
+    }
+    if (tree == entry.tree) tree->Changed();
+  }
 }
 
 std::unique_ptr<PropertyTree> PropertyTree::Clone() const {
   auto copy = std::make_unique<PropertyTree>();
   copy->sequential_ = sequential_;
   copy->properties_.reserve(properties_.size());
-  for (const auto& [key, value] : properties_) {
-    auto v = value->EnquoteValue() == (value->ObjectType() == Serialization::JsonObjectType::String)
-                 ? std::make_shared<PropertyValue>(value->Value(), value->ObjectType())
-                 : std::make_shared<PropertyValue>(value->Value());
-    copy->AppendPropertyUnchecked(key, std::move(v));
-  }
+  for (const auto& [key, value] : properties_) copy->AppendPropertyUnchecked(key, CopyOf(*value));
   for (const auto& [key, tree] : trees_) copy->AppendTreeUnchecked(key, tree->Clone());
   return copy;
 }

@@ -65,7 +65,9 @@ class PropertyTree {
   }
   bool RemovePropertyTree(std::string_view key);
   // Merges `patch` in: its properties are added or updated, its objects merged recursively, its
-  // arrays replace the arrays of the same key. Raises ObjectChanged on every tree that changed.
+  // arrays replace the arrays of the same key (a scalar and a tree replace each other). Once the
+  // whole merge is done, raises ObjectChanged on every tree whose content changed, inner trees
+  // before the trees that hold them (this one last); a tree a handler removed meanwhile is skipped.
   void Update(const PropertyTree& patch);
 
   const std::vector<PropertyEntry>& Properties() const { return properties_; }
@@ -85,6 +87,19 @@ class PropertyTree {
   void AppendPropertyUnchecked(std::string key, PropertyPtr value);
   PropertyTree* AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree);
   void ReserveProperties(std::size_t n) { properties_.reserve(n); }
+
+ protected:
+  // A tree changed by a merge, with its path of direct keys from the tree the merge started at.
+  struct ChangedTree {
+    std::vector<std::string> path;
+    PropertyTree* tree;
+  };
+  // The merge of Update without its events: appends each changed tree (inner ones first, this
+  // one last) and returns whether anything changed.
+  bool MergeFrom(const PropertyTree& patch, std::vector<std::string>& path,
+                 std::vector<ChangedTree>& changed);
+  // Raises ObjectChanged on every tree of `changed` still found at its path under this one.
+  void RaiseChanged(const std::vector<ChangedTree>& changed);
 
  private:
   // Key index: codes are (index << 1) | isTree; built once a tree grows past kIndexThreshold.
@@ -115,6 +130,7 @@ class PropertyTree {
     if (suspended_ == 0) ObjectChanged.Raise();
   }
   bool CheckNewKey(std::string_view key, bool forTree);
+  PropertyTree* ChildTree(std::string_view key);
 
   std::vector<PropertyEntry> properties_;
   std::vector<TreeEntry> trees_;

@@ -1,8 +1,11 @@
 #include "framework/json/json.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace Quorvex::Serialization {
 
@@ -21,16 +24,65 @@ std::string_view Trim(std::string_view text) {
 
 namespace {
 
+// The invariant culture's default text of a floating-point number: the shortest digits that read
+// back to the same value, written plainly unless the number is below 1E-05 or needs more places
+// before the point than `precision` (17 for double, 9 for float) or than it has digits; then in
+// exponent form: the digits with one before the point, a capital E, the exponent's sign and at
+// least two of its digits ("1E+21", "1.5E-07").
 template <class F>
-void AppendFloating(std::string& out, F value) {
+void AppendFloating(std::string& out, F value, int precision) {
   if (std::isnan(value)) {
     out += "NaN";
-  } else if (std::isinf(value)) {
+    return;
+  }
+  if (std::isinf(value)) {
     out += value < 0 ? "-Infinity" : "Infinity";
+    return;
+  }
+  if (value == 0) {
+    out += std::signbit(value) ? "-0" : "0";
+    return;
+  }
+  // The shortest round-trip digits and the decimal exponent, from "-d.ddde+XX".
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const std::size_t e = text.find('e');
+  std::string digits;
+  for (char c : text.substr(0, e))
+    if (c != '.') digits += c;
+  int exponent = 0;
+  std::string_view exponentText = text.substr(e + 1);
+  if (!exponentText.empty() && exponentText.front() == '+') exponentText.remove_prefix(1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+  const int count = static_cast<int>(digits.size());
+  const int scale = exponent + 1;  // places before the decimal point
+  if (negative) out += '-';
+  if (scale > std::max(count, precision) || scale < -3) {
+    out += digits[0];
+    if (count > 1) {
+      out += '.';
+      out.append(digits, 1, std::string::npos);
+    }
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+  } else if (scale <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-scale), '0');
+    out += digits;
+  } else if (scale >= count) {
+    out += digits;
+    out.append(static_cast<std::size_t>(scale - count), '0');
   } else {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, r.ptr);
+    out.append(digits, 0, static_cast<std::size_t>(scale));
+    out += '.';
+    out.append(digits, static_cast<std::size_t>(scale), std::string::npos);
   }
 }
 
@@ -44,8 +96,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void AppendDouble(std::string& out, double value) { AppendFloating(out, value); }
-void AppendFloat(std::string& out, float value) { AppendFloating(out, value); }
+void AppendDouble(std::string& out, double value) { AppendFloating(out, value, 17); }
+void AppendFloat(std::string& out, float value) { AppendFloating(out, value, 9); }
 
 bool ParseBool(std::string_view text, bool& out) {
   text = Trim(text);

@@ -107,6 +107,7 @@ class Parser {
 
  private:
   enum class Value { None, Unquoted, UnquotedEnded, QuotedDone, Nested };
+  class LevelReader;
 
   std::string Context(std::size_t pos) const {
     std::size_t from = pos >= 10 ? pos - 10 : 0;
@@ -219,7 +220,9 @@ std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
             continue;
           }
         }
-        AppendUtf8(out, unit);
+        // A surrogate without its partner is no character: it reads as the replacement character,
+        // never as bytes that are not UTF-8.
+        AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
         continue;
       }
       default: {
@@ -232,163 +235,210 @@ std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
   }
 }
 
-std::unique_ptr<PropertyTree> Parser::Level(std::size_t start, bool isArray, int depth, std::size_t& end) {
-  if (depth > JsonParser::kMaxDepth)
-    throw InvalidJsonFormatException("JSON error at '" + std::to_string(start - 1) + "' '" +
-                                     Context(start - 1) + "': Objects and arrays are nested deeper than " +
-                                     std::to_string(JsonParser::kMaxDepth) +
-                                     " levels, this is not supported.");
-  auto tree = std::make_unique<PropertyTree>();
-  tree->SetHasSequentialLayout(isArray);
-  const std::size_t n = s_.size();
+// One object or array level being read: what has been seen since its opening bracket. Each kind of
+// character has its handler; Read() walks the text and hands each character to one.
+class Parser::LevelReader {
+ public:
+  LevelReader(Parser& parser, std::size_t start, bool isArray, int depth)
+      : p_(parser), s_(parser.s_), start_(start), isArray_(isArray), depth_(depth), expectingValue_(isArray) {
+    tree_->SetHasSequentialLayout(isArray);
+  }
 
-  std::string key;
-  bool haveKey = false;
-  bool expectingValue = isArray;
-  bool afterComma = false;  // an array's ',' was just read (a closing bracket may follow)
-  Value value = Value::None;
-  std::size_t valueStart = 0, valueEnd = 0;  // unquoted value bounds
-  std::string quoted;
-  std::size_t index = 0;
-  char indexKey[24];
+  // Reads the level (deeper than kMaxDepth is refused); `end` receives the position of its
+  // closing bracket.
+  std::unique_ptr<PropertyTree> Start(std::size_t& end) {
+    if (depth_ > JsonParser::kMaxDepth)
+      throw InvalidJsonFormatException(
+          "JSON error at '" + std::to_string(start_ - 1) + "' '" + p_.Context(start_ - 1) +
+          "': Objects and arrays are nested deeper than " + std::to_string(JsonParser::kMaxDepth) +
+          " levels, this is not supported.");
+    return Read(end);
+  }
 
-  auto elementKey = [&]() -> std::string {
-    auto r = std::to_chars(indexKey, indexKey + sizeof indexKey, index);
-    return std::string(indexKey, r.ptr);
-  };
-  auto store = [&]() {
-    std::shared_ptr<PropertyValue> property;
-    if (value == Value::QuotedDone) {
-      property = std::make_shared<PropertyValue>(std::move(quoted), JsonObjectType::String);
-      quoted = std::string();
+ private:
+  std::unique_ptr<PropertyTree> Read(std::size_t& end) {
+    const std::size_t n = s_.size();
+    for (std::size_t i = start_; i < n; ++i) {
+      if (SkipSpace(i)) continue;
+      switch (const char c = s_[i]) {
+        case '"':
+          Quote(i);
+          break;
+        case ':':
+          Colon(i);
+          break;
+        case '{':
+        case '[':
+          Nested(i, c == '[');
+          break;
+        case ',':
+          Comma(i);
+          break;
+        case '}':
+        case ']':
+          Close(i, c == ']');
+          end = i;
+          return std::move(tree_);
+        default:
+          Unquoted(i);
+          break;
+      }
+    }
+    p_.FailEnd(isArray_ ? "before the closing ']'" : "before the closing '}'");
+  }
+
+ private:
+  // White space (ASCII or Unicode) at i: ends an unquoted value; i moves to its last byte.
+  bool SkipSpace(std::size_t& i) {
+    const unsigned char cls = ClassOf(s_[i]);
+    std::size_t length = (cls & kSpace) ? 1 : 0;
+    if (!length && (cls & kHigh)) length = UnicodeSpaceAt(s_, i);
+    if (!length) return false;
+    if (value_ == Value::Unquoted) value_ = Value::UnquotedEnded;
+    i += length - 1;
+    return true;
+  }
+
+  // A quotation mark opens a quoted value where one is expected, else a key in an object.
+  void Quote(std::size_t& i) {
+    if (value_ == Value::Unquoted || value_ == Value::UnquotedEnded) p_.FailQuote(i);
+    if (expectingValue_ && value_ == Value::None) {
+      quoted_.clear();
+      i = p_.Quoted(i + 1, quoted_);
+      value_ = Value::QuotedDone;
+      ValueBegun();
+    } else if (!isArray_ && !haveKey_ && value_ == Value::None) {
+      key_.clear();
+      i = p_.Quoted(i + 1, key_);
+      haveKey_ = true;
     } else {
-      std::string_view text = s_.substr(valueStart, valueEnd - valueStart);
-      JsonObjectType type;
-      if (text == "true" || text == "false") {
-        type = JsonObjectType::Boolean;
-      } else if (text == "null") {
-        type = JsonObjectType::Null;
-      } else if (JsonParser::IsJsonNumber(text)) {
-        type = JsonObjectType::Number;
-      } else {
-        Log::ErrorFormat(
-            "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future "
-            "updates",
-            text);
-        type = JsonObjectType::String;
-      }
-      property = std::make_shared<PropertyValue>(std::string(text), type);
-    }
-    if (isArray) {
-      tree->AppendPropertyUnchecked(elementKey(), std::move(property));
-    } else {
-      tree->AddProperty(key, std::move(property));
-      haveKey = false;
-    }
-    value = Value::None;
-  };
-
-  for (std::size_t i = start; i < n; ++i) {
-    char c = s_[i];
-    unsigned char cls = ClassOf(c);
-    if (cls & kSpace) {
-      if (value == Value::Unquoted) value = Value::UnquotedEnded;
-      continue;
-    }
-    if (cls & kHigh) {
-      if (auto len = UnicodeSpaceAt(s_, i)) {
-        if (value == Value::Unquoted) value = Value::UnquotedEnded;
-        i += len - 1;
-        continue;
-      }
-    }
-    switch (c) {
-      case '"':
-        if (value == Value::Unquoted || value == Value::UnquotedEnded) FailQuote(i);
-        if (expectingValue && value == Value::None) {
-          quoted.clear();
-          i = Quoted(i + 1, quoted);
-          value = Value::QuotedDone;
-          expectingValue = false;
-          afterComma = false;
-        } else if (!isArray && !haveKey && value == Value::None) {
-          key.clear();
-          i = Quoted(i + 1, key);
-          haveKey = true;
-        } else {
-          FailNeither(i);
-        }
-        break;
-      case ':':
-        if (!haveKey) FailColon(i);
-        if (expectingValue || value != Value::None) FailNeither(i);
-        expectingValue = true;
-        break;
-      case '{':
-      case '[': {
-        if (!expectingValue || value != Value::None) FailNeither(i);
-        std::size_t childEnd = i;
-        auto child = Level(i + 1, c == '[', depth + 1, childEnd);
-        if (isArray) {
-          tree->AppendTreeUnchecked(elementKey(), std::move(child));
-        } else {
-          tree->AddPropertyTree(key, std::move(child));
-          haveKey = false;
-        }
-        value = Value::Nested;
-        expectingValue = false;
-        afterComma = false;
-        i = childEnd;
-        break;
-      }
-      case ',':
-        if (value == Value::None) {
-          if (isArray || haveKey) FailMissingValue(i, isArray, isArray ? elementKey() : key);
-          FailNeither(i);
-        }
-        if (value != Value::Nested) store();
-        value = Value::None;
-        if (isArray) {
-          ++index;
-          expectingValue = true;
-          afterComma = true;
-        }
-        break;
-      case '}':
-      case ']':
-        if ((c == ']') != isArray) FailNeither(i);
-        if (value == Value::None) {
-          if (isArray && expectingValue && afterComma) {
-            // A trailing comma: nothing more to store.
-          } else if (haveKey || (isArray && !expectingValue)) {
-            FailMissingValue(i, isArray, isArray ? elementKey() : key);
-          }
-        } else if (value != Value::Nested) {
-          store();
-        }
-        end = i;
-        return tree;
-      default: {
-        if (!expectingValue || value != Value::None) FailNeither(i);
-        // An unquoted value runs to white space, ',', '}', ']' (or a quote, an error).
-        valueStart = i;
-        std::size_t j = i + 1;
-        while (j < n) {
-          unsigned char k = ClassOf(s_[j]);
-          if (k & (kSpace | kStop)) break;
-          if ((k & kHigh) && UnicodeSpaceAt(s_, j)) break;
-          ++j;
-        }
-        valueEnd = j;
-        value = Value::Unquoted;
-        expectingValue = false;
-        afterComma = false;
-        i = j - 1;
-        break;
-      }
+      p_.FailNeither(i);
     }
   }
-  FailEnd(isArray ? "before the closing ']'" : "before the closing '}'");
+
+  void Colon(std::size_t i) {
+    if (!haveKey_) p_.FailColon(i);
+    if (expectingValue_ || value_ != Value::None) p_.FailNeither(i);
+    expectingValue_ = true;
+  }
+
+  // '{' or '[' where a value is expected: the nested level's tree goes under the key or index.
+  void Nested(std::size_t& i, bool array) {
+    if (!expectingValue_ || value_ != Value::None) p_.FailNeither(i);
+    std::size_t childEnd = i;
+    auto child = LevelReader(p_, i + 1, array, depth_ + 1).Start(childEnd);
+    if (isArray_) {
+      tree_->AppendTreeUnchecked(ElementKey(), std::move(child));
+    } else {
+      tree_->AddPropertyTree(key_, std::move(child));
+      haveKey_ = false;
+    }
+    value_ = Value::Nested;
+    ValueBegun();
+    i = childEnd;
+  }
+
+  // ',' ends a value; in an array it also moves to the next element.
+  void Comma(std::size_t i) {
+    if (value_ == Value::None) {
+      if (isArray_ || haveKey_) p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey() : key_);
+      p_.FailNeither(i);
+    }
+    if (value_ != Value::Nested) Store();
+    value_ = Value::None;
+    if (isArray_) {
+      ++index_;
+      expectingValue_ = true;
+      afterComma_ = true;
+    }
+  }
+
+  void Close(std::size_t i, bool array) {
+    if (array != isArray_) p_.FailNeither(i);
+    if (value_ == Value::None) {
+      const bool trailingComma = isArray_ && expectingValue_ && afterComma_;
+      if (!trailingComma && (haveKey_ || (isArray_ && !expectingValue_)))
+        p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey() : key_);
+    } else if (value_ != Value::Nested) {
+      Store();
+    }
+  }
+
+  // An unquoted value runs to white space, ',', '}', ']' (or a quotation mark, an error).
+  void Unquoted(std::size_t& i) {
+    if (!expectingValue_ || value_ != Value::None) p_.FailNeither(i);
+    valueStart_ = i;
+    std::size_t j = i + 1;
+    while (j < s_.size()) {
+      const unsigned char k = ClassOf(s_[j]);
+      if (k & (kSpace | kStop)) break;
+      if ((k & kHigh) && UnicodeSpaceAt(s_, j)) break;
+      ++j;
+    }
+    valueEnd_ = j;
+    value_ = Value::Unquoted;
+    ValueBegun();
+    i = j - 1;
+  }
+
+  void ValueBegun() {
+    expectingValue_ = false;
+    afterComma_ = false;
+  }
+
+  static JsonObjectType KindOf(std::string_view text) {
+    if (text == "true" || text == "false") return JsonObjectType::Boolean;
+    if (text == "null") return JsonObjectType::Null;
+    if (JsonParser::IsJsonNumber(text)) return JsonObjectType::Number;
+    Log::ErrorFormat(
+        "The value {0} is not a proper unescaped value in JSON. This will throw exceptions in future updates",
+        text);
+    return JsonObjectType::String;
+  }
+
+  // Adds the value just read under the current key or index.
+  void Store() {
+    std::shared_ptr<PropertyValue> property;
+    if (value_ == Value::QuotedDone) {
+      property = std::make_shared<PropertyValue>(std::move(quoted_), JsonObjectType::String);
+      quoted_ = std::string();
+    } else {
+      std::string_view text = s_.substr(valueStart_, valueEnd_ - valueStart_);
+      property = std::make_shared<PropertyValue>(std::string(text), KindOf(text));
+    }
+    if (isArray_) {
+      tree_->AppendPropertyUnchecked(ElementKey(), std::move(property));
+    } else {
+      tree_->AddProperty(key_, std::move(property));
+      haveKey_ = false;
+    }
+    value_ = Value::None;
+  }
+
+  std::string ElementKey() const {
+    char buffer[24];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, index_);
+    return std::string(buffer, r.ptr);
+  }
+
+  Parser& p_;
+  std::string_view s_;
+  const std::size_t start_;
+  const bool isArray_;
+  const int depth_;
+  std::unique_ptr<PropertyTree> tree_ = std::make_unique<PropertyTree>();
+  std::string key_;
+  bool haveKey_ = false;
+  bool expectingValue_;
+  bool afterComma_ = false;  // an array's ',' was just read (a closing bracket may follow)
+  Value value_ = Value::None;
+  std::size_t valueStart_ = 0, valueEnd_ = 0;  // unquoted value bounds
+  std::string quoted_;
+  std::size_t index_ = 0;
+};
+
+std::unique_ptr<PropertyTree> Parser::Level(std::size_t start, bool isArray, int depth, std::size_t& end) {
+  return LevelReader(*this, start, isArray, depth).Start(end);
 }
 
 }  // namespace

@@ -157,6 +157,59 @@ TEST(JsonParser, AcceptsTrailingCommasAndSurrogatePairs) {
   EXPECT_EQ(tree->GetPropertyTree("a")->Properties().size(), 1u);
 }
 
+TEST(JsonParser, ALoneSurrogateEscapeReadsAsTheReplacementCharacter) {
+  auto tree = Json::GetPropertyTreeFromJson(
+      R"({"high":"\ud800x","low":"\udc00","unpaired":"\ud800\u0041","pair":"\ud83d\ude00"})");
+  EXPECT_EQ(tree->GetProperty("high")->Value(), "\uFFFDx");
+  EXPECT_EQ(tree->GetProperty("low")->Value(), "\uFFFD");
+  EXPECT_EQ(tree->GetProperty("unpaired")->Value(), "\uFFFDA");
+  EXPECT_EQ(tree->GetProperty("pair")->Value(), "\U0001F600");
+}
+
+TEST(JsonWriter, NumbersAreWrittenAsTheInvariantCultureWritesThem) {
+  struct DoubleCase {
+    double value;
+    const char* text;
+  } doubles[] = {
+      {1e21, "1E+21"},
+      {1e-7, "1E-07"},
+      {-1.5e-300, "-1.5E-300"},
+      {1.2345678901234568e20, "1.2345678901234568E+20"},
+      {1.7976931348623157e308, "1.7976931348623157E+308"},
+      {1e17, "1E+17"},
+      {1e16, "10000000000000000"},
+      {100000, "100000"},
+      {123.456, "123.456"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
+      {0.1, "0.1"},
+      {5, "5"},
+      {-0.0, "-0"},
+  };
+  for (const auto& c : doubles) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Json::SerializeToString(c.value), c.text);
+    double back = 0;
+    EXPECT_TRUE(Json::TryParseValueType(c.text, back, JsonObjectType::Number));
+    EXPECT_EQ(back, c.value);
+  }
+  struct FloatCase {
+    float value;
+    const char* text;
+  } floats[] = {
+      {1e9f, "1E+09"},
+      {1e8f, "100000000"},
+      {0.1f, "0.1"},
+      {1.5e-7f, "1.5E-07"},
+      {3.4028235e38f, "3.4028235E+38"},
+      {16777216.0f, "16777216"},
+  };
+  for (const auto& c : floats) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Json::SerializeToString(c.value), c.text);
+  }
+}
+
 TEST(JsonWriter, WritesScalarsBeforeTreesAndKeepsKinds) {
   auto tree = Json::GetPropertyTreeFromJson(R"({ "obj" : {"x":[1, "2", null]}, "num": 3, "s":"q\"" })");
   EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"num":3,"s":"q\"","obj":{"x":[1,"2",null]}})");
@@ -219,11 +272,41 @@ struct Sample : Base {
                               Field("numbers", &Sample::numbers), Field("table", &Sample::table))
 };
 
+struct Animal {
+  virtual ~Animal() = default;
+  std::string name = "animal";
+  QUORVEX_JSON_RECORD(Animal, Field("name", &Animal::name))
+};
+
+struct Dog : Animal {
+  int barks = 0;
+  QUORVEX_JSON_DERIVED_RECORD(Dog, Animal, Field("barks", &Dog::barks))
+};
+
+struct Kennel {
+  std::vector<std::shared_ptr<Animal>> tagged;
+  std::vector<std::shared_ptr<Animal>> plain;
+  std::vector<Colour> colours;
+  std::vector<std::shared_ptr<Shape>> shapes;
+  Colour unnamed = static_cast<Colour>(5);
+  QUORVEX_JSON_RECORD(Kennel, Field("tagged", &Kennel::tagged).EncodeInstanceType(),
+                      Field("plain", &Kennel::plain), Field("colours", &Kennel::colours).AsString(),
+                      Field("shapes", &Kennel::shapes), Field("unnamed", &Kennel::unnamed).AsString())
+};
+
+struct Marked {
+  QUORVEX_JSON_ENCODE_INSTANCE_TYPE;
+  int value = 1;
+  QUORVEX_JSON_RECORD(Marked, Field("value", &Marked::value))
+};
+
 class JsonRecords : public ::testing::Test {
  protected:
   void SetUp() override {
     count_ = TypeRegistry::Count();
     RegisterJsonType<Square, Shape>("Tests.Square", {"Tests.OldSquare"});
+    RegisterJsonType<Dog, Animal>("Tests.Dog");
+    RegisterJsonType<Marked>("Tests.Marked");
   }
   void TearDown() override { TypeRegistry::Truncate(count_); }
   std::size_t count_ = 0;
@@ -264,6 +347,43 @@ TEST_F(JsonRecords, ReadsBackIncludingTheTaggedType) {
   EXPECT_EQ(back.numbers, s.numbers);
   EXPECT_EQ(back.table, s.table);
   EXPECT_EQ(back.baseValue, -7);
+}
+
+TEST_F(JsonRecords, ListElementsCarryTheMarksOfTheirMember) {
+  Kennel kennel;
+  auto rex = std::make_shared<Dog>();
+  rex->name = "rex";
+  rex->barks = 2;
+  kennel.tagged = {rex};
+  kennel.plain = {rex};
+  kennel.colours = {Colour::Red, Colour::Blue};
+  kennel.shapes = {std::make_shared<Square>()};
+  const std::string text = Json::SerializeToString(kennel);
+  EXPECT_EQ(text,
+            R"({"tagged":[{"core_InstanceType":"Tests.Dog","barks":2,"name":"rex"}],)"
+            R"("plain":[{"barks":2,"name":"rex"}],"colours":["Red","Blue"],)"
+            R"("shapes":[{"core_InstanceType":"Tests.Square","side":1,"label":"shape"}],"unnamed":"5"})");
+
+  auto back = Json::DeserializeFromString<Kennel>(text);
+  ASSERT_EQ(back.tagged.size(), 1u);
+  auto dog = std::dynamic_pointer_cast<Dog>(back.tagged[0]);
+  ASSERT_NE(dog, nullptr);
+  EXPECT_EQ(dog->barks, 2);
+  ASSERT_EQ(back.plain.size(), 1u);
+  EXPECT_EQ(std::dynamic_pointer_cast<Dog>(back.plain[0]), nullptr);  // declared as the base
+  EXPECT_EQ(back.plain[0]->name, "rex");
+  EXPECT_EQ(back.colours, kennel.colours);
+  ASSERT_EQ(back.shapes.size(), 1u);
+  EXPECT_NE(std::dynamic_pointer_cast<Square>(back.shapes[0]), nullptr);
+  EXPECT_EQ(back.unnamed, static_cast<Colour>(5));
+}
+
+TEST_F(JsonRecords, TopLevelValuesAreTaggedOnlyThroughTheTypeMark) {
+  std::shared_ptr<Shape> shape = std::make_shared<Square>();
+  EXPECT_EQ(Json::SerializeToString(shape), R"({"side":1,"label":"shape"})");
+  EXPECT_EQ(Json::SerializeToString(std::vector<std::shared_ptr<Shape>>{shape}),
+            R"([{"side":1,"label":"shape"}])");
+  EXPECT_EQ(Json::SerializeToString(Marked{}), R"({"core_InstanceType":"Tests.Marked","value":1})");
 }
 
 TEST_F(JsonRecords, FormerTypeNamesStillResolve) {

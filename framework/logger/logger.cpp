@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/static_reset.h"
+#include "engine/task/dispatcher.h"
 #include "framework/core/type_name.h"
 #include "framework/logger/console_output.h"
 #include "framework/logger/engine_log_output.h"
@@ -22,6 +24,9 @@ std::recursive_mutex& CreationMutex() {
 }
 std::atomic<Logger*> gInstance{nullptr};
 std::atomic<bool> gConstructing{false};
+// Counts logger creations, so that loading handed to the main thread finds out whether the logger
+// it was meant for is still the current one.
+std::uint64_t gGeneration = 0;
 
 struct LoaderRegistration {
   int id;
@@ -68,7 +73,20 @@ Logger& Logger::Instance() {
   logger = new Logger();
   // Published before the loaders run, so lines they log reach the built-in output.
   gInstance.store(logger, std::memory_order_release);
-  logger->LoadLoaders();
+  const std::uint64_t generation = ++gGeneration;
+  if (engine::IsMainThread()) {
+    logger->LoadLoaders();
+  } else {
+    // Loaders read configuration that lives on the main thread: a worker that logs first gets the
+    // built-in output until the main thread has loaded them.
+    engine::CurrentDispatcher().Post([logger, generation] {
+      std::lock_guard again(CreationMutex());
+      if (gInstance.load() != logger || gGeneration != generation) return;
+      gConstructing = true;
+      logger->LoadLoaders();
+      gConstructing = false;
+    });
+  }
   gConstructing = false;
   return *logger;
 }

@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "framework/logger/source_site.h"
 
+#include "engine/event/shared_snapshot.h"
 #include "framework/logger/logger_output_config.h"
 #include "framework/logger/logger_output_config_loader.h"
 #include "framework/logger/message_args.h"
+#include "framework/logger/source_site.h"
 
 namespace Quorvex::Logging {
 
@@ -101,7 +102,7 @@ class Logger {
   static inline std::atomic<int> acceptMask_{INT_MAX};
 
   std::shared_ptr<ILoggerOutputConfig> builtIn_;
-  std::atomic<std::shared_ptr<const State>> state_;
+  engine::SharedSnapshot<State> state_;
   mutable std::recursive_mutex mutex_;  // serialises changes; readers use the snapshot
   std::vector<std::unique_ptr<ILoggerOutputConfigLoader>> loaders_;
   std::vector<bool> loaderFlags_;

@@ -39,27 +39,69 @@ const std::vector<CategoryConfig>* LoggerConfiguratorConfigNode::Categories() co
 }
 
 LoggerConfigurator::~LoggerConfigurator() {
-  if (watched_) watched_->ObjectChanged.Unsubscribe(subscription_);
+  StopFollowingStartUps();
+  Unwatch();
 }
 
 void LoggerConfigurator::InitializeService(std::function<void(bool)> done) {
+  Watch(Core::SharedConfig());
   Reload();
-  // Follow changes made to the "logger" subtree from outside (remote patches).
-  if (auto* tree = Core::Config().FindPropertyTree(LoggerConfiguratorConfigNode::kKey)) {
-    watched_ = tree;
-    subscription_ = tree->ObjectChanged.Subscribe([this] { Reload(); });
-  }
+  for (engine::Event<>* event : {&Core::InitializationSucceeded, &Core::InitializationFailed})
+    startUps_.emplace_back(event, event->Subscribe([this] { FollowCurrentConfig(); }));
   done(true);
 }
 
+void LoggerConfigurator::FollowCurrentConfig() {
+  auto current = Core::SharedConfig();
+  if (watched_.lock() == current) return;
+  Watch(current);
+  Reload();
+}
+
 void LoggerConfigurator::DeinitializeService(std::function<void()> done) {
-  if (watched_) watched_->ObjectChanged.Unsubscribe(subscription_);
-  watched_ = nullptr;
+  StopFollowingStartUps();
+  Unwatch();
   Publish(nullptr);
   done();
 }
 
-void LoggerConfigurator::Reload() { Publish(Core::Config().GetConfigNode<LoggerConfiguratorConfigNode>()); }
+void LoggerConfigurator::Watch(const std::shared_ptr<Config>& config) {
+  Unwatch();
+  watched_ = config;
+  // The root tree hears of every patch, whatever it did to the "logger" subtree (changed it,
+  // replaced it with a new tree or added it); a subtree pointer would not survive a replacement.
+  subscription_ = config->ObjectChanged.Subscribe([this] { OnConfigChanged(); });
+}
+
+void LoggerConfigurator::StopFollowingStartUps() {
+  for (auto& [event, subscription] : startUps_) event->Unsubscribe(subscription);
+  startUps_.clear();
+}
+
+void LoggerConfigurator::Unwatch() {
+  if (auto config = watched_.lock()) config->ObjectChanged.Unsubscribe(subscription_);
+  watched_.reset();
+  subscription_ = 0;
+}
+
+namespace {
+std::string LoggerText(Config& config) {
+  const PropertyTree* tree = config.FindPropertyTree(LoggerConfiguratorConfigNode::kKey);
+  return tree ? Serialization::Json::GetJsonFromPropertyTree(*tree) : std::string();
+}
+}  // namespace
+
+void LoggerConfigurator::OnConfigChanged() {
+  auto config = watched_.lock();
+  if (config && LoggerText(*config) != loadedText_) Reload();
+}
+
+void LoggerConfigurator::Reload() {
+  auto config = watched_.lock();
+  if (!config) return;
+  loadedText_ = LoggerText(*config);
+  Publish(config->GetConfigNode<LoggerConfiguratorConfigNode>());
+}
 
 void LoggerConfigurator::Publish(std::shared_ptr<LoggerConfiguratorConfigNode> node) {
   auto old = Current().node;

@@ -77,6 +77,8 @@ class ILoggerConfiguratorService : public virtual IAsyncCoreService {
   virtual std::shared_ptr<LoggerConfiguratorConfigNode> CurrentConfig() const = 0;
 };
 
+// Follows the configuration: a patch that changes, replaces or adds the "logger" subtree reaches
+// the logger as a new node.
 class LoggerConfigurator : public AsyncCoreService, public ILoggerConfiguratorService {
  public:
   ~LoggerConfigurator() override;
@@ -87,11 +89,22 @@ class LoggerConfigurator : public AsyncCoreService, public ILoggerConfiguratorSe
   void DeinitializeService(std::function<void()> done) override;
 
  private:
+  void Watch(const std::shared_ptr<Config>& config);
+  void Unwatch();
+  // After a start-up that left this service initialised (a retry after a failure), the service
+  // core has loaded a new configuration: follow that one.
+  void FollowCurrentConfig();
+  void StopFollowingStartUps();
+  void OnConfigChanged();
   void Reload();
   void Publish(std::shared_ptr<LoggerConfiguratorConfigNode> node);
   std::shared_ptr<LoggerConfiguratorConfigNode> node_;
-  PropertyTree* watched_ = nullptr;
+  // The configuration followed (the service core may load a new one; this one may be gone then),
+  // and the "logger" text the node was read from.
+  std::weak_ptr<Config> watched_;
   int subscription_ = 0;
+  std::vector<std::pair<engine::Event<>*, engine::Event<>::Subscription>> startUps_;
+  std::string loadedText_;
 };
 
 // The loader the logger creates: it hands over the configurator's current node.

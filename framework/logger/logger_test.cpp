@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/testing/engine_test.h"
 #include "framework/logger/console_output.h"
 #include "framework/logger/log.h"
@@ -33,6 +35,34 @@ struct Emitter {
 namespace {
 
 class LoggerTest : public engine::testing::EngineTest {};
+// Cases that cross threads.
+using LoggerThreadTest = engine::testing::EngineTest;
+
+// A configuration loader that records where it was created and loaded.
+struct ThreadRecordingLoader : Quorvex::Logging::ILoggerOutputConfigLoader {
+  static inline std::thread::id createdOn, loadedOn;
+  ThreadRecordingLoader() { createdOn = std::this_thread::get_id(); }
+  bool AutogenerateCategories() const override { return true; }
+  std::shared_ptr<Quorvex::Logging::ILoggerOutputConfig> Load() override {
+    loadedOn = std::this_thread::get_id();
+    return nullptr;
+  }
+};
+
+// ctest-label: tsan
+TEST_F(LoggerThreadTest, AWorkerThatLogsFirstLeavesTheConfigurationLoadersToTheMainThread) {
+  int loader = Logger::RegisterConfigLoader([] { return std::make_unique<ThreadRecordingLoader>(); });
+  Logger::Reset();
+  ThreadRecordingLoader::createdOn = ThreadRecordingLoader::loadedOn = {};
+  std::thread([] { Log::Info("the first line, from a worker"); }).join();
+  EXPECT_TRUE(Logger::IsCreated());
+  EXPECT_EQ(ThreadRecordingLoader::loadedOn, std::thread::id());  // not on the worker
+  Frame(1);
+  EXPECT_EQ(ThreadRecordingLoader::createdOn, std::this_thread::get_id());
+  EXPECT_EQ(ThreadRecordingLoader::loadedOn, std::this_thread::get_id());
+  Logger::UnregisterConfigLoader(loader);
+  Logger::Reset();
+}
 
 TEST_F(LoggerTest, BuiltInOnlySendsEverySeverityToTheEngineLog) {
   Log::Info("i-line");

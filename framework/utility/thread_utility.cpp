@@ -2,39 +2,13 @@
 
 #include <pthread.h>
 
-#include <atomic>
-#include <vector>
-
-#include "engine/core/static_reset.h"
+#include "engine/core/runtime.h"
+#include "engine/task/dispatcher.h"
 #include "framework/logger/log.h"
 
 namespace Quorvex::Utility {
 
 namespace {
-
-// Pending callbacks: a lock-free stack pushed with compare-and-swap and taken whole with one
-// exchange, then reversed into queue order.
-struct Node {
-  std::function<void()> callback;
-  Node* next;
-};
-
-std::atomic<Node*> gPending{nullptr};
-std::atomic<std::thread::id> gMainThread{std::this_thread::get_id()};
-std::atomic<bool> gWasDispatched{false};
-
-void FreeList(Node* node) {
-  while (node) {
-    Node* next = node->next;
-    delete node;
-    node = next;
-  }
-}
-
-engine::StaticReset gReset([] {
-  ThreadUtility::Reset();
-  ThreadUtility::SetMainThreadId();
-});
 
 void NameThisThread(const std::string& name) {
   std::string shortName = name.substr(0, 15);
@@ -89,49 +63,43 @@ std::shared_future<void> Start(std::string name, std::function<void()> body, std
 
 }  // namespace
 
-void ThreadUtility::SetMainThreadId() { gMainThread = std::this_thread::get_id(); }
-bool ThreadUtility::IsMainThread() { return std::this_thread::get_id() == gMainThread.load(); }
-bool ThreadUtility::WasDispatched() { return gWasDispatched.load(); }
+// One main thread and one queue: both are the engine's (the runtime's thread and its dispatcher).
+
+void ThreadUtility::SetMainThreadId() {
+  if (auto* runtime = engine::Runtime::CurrentOrNull()) runtime->dispatcher().BindMainThread();
+}
+
+bool ThreadUtility::IsMainThread() { return engine::IsMainThread(); }
+
+bool ThreadUtility::WasDispatched() {
+  auto* runtime = engine::Runtime::CurrentOrNull();
+  return runtime && runtime->dispatcher().HasDrained();
+}
 
 void ThreadUtility::ExecuteOnMainThread(std::function<void()> callback) {
   if (!callback) return;
   if (IsMainThread()) {
-    if (!gWasDispatched.load())
+    if (!WasDispatched())
       Log::Warning(
           "The main-thread dispatcher ThreadUtility.InvokeAwaitingCallbacks was never called. It must be "
-          "called "
-          "every frame (the component-host service does that); running the callback at once.");
+          "called every frame (the component-host service does that); running the callback at once.");
     callback();
     return;
   }
-  Node* node = new Node{std::move(callback), gPending.load(std::memory_order_relaxed)};
-  while (!gPending.compare_exchange_weak(node->next, node, std::memory_order_release,
-                                         std::memory_order_relaxed)) {
-  }
-}
-
-void ThreadUtility::InvokeAwaitingCallbacks() {
-  gWasDispatched = true;
-  Node* taken = gPending.exchange(nullptr, std::memory_order_acquire);
-  Node* ordered = nullptr;
-  while (taken) {
-    Node* next = taken->next;
-    taken->next = ordered;
-    ordered = taken;
-    taken = next;
-  }
-  while (ordered) {
-    Node* next = ordered->next;
+  // Queued behind everything else handed to the main thread (task completions, native callbacks).
+  engine::CurrentDispatcher().Post([callback = std::move(callback)] {
     try {
-      ordered->callback();
+      callback();
     } catch (const std::exception& e) {
       Log::ErrorFormat("Exception in a main-thread callback:\n{0}", DescribeException(e));
     } catch (...) {
       Log::Error("Exception in a main-thread callback.");
     }
-    delete ordered;
-    ordered = next;
-  }
+  });
+}
+
+void ThreadUtility::InvokeAwaitingCallbacks() {
+  if (auto* runtime = engine::Runtime::CurrentOrNull()) runtime->dispatcher().Drain();
 }
 
 std::shared_future<void> ThreadUtility::RunMethodInThread(std::string name,
@@ -159,11 +127,6 @@ std::shared_future<void> ThreadUtility::RunMethodInThreadAsync(
     if (future.valid()) future.get();
   };
   return Start(std::move(name), std::move(body), std::move(callback));
-}
-
-void ThreadUtility::Reset() {
-  FreeList(gPending.exchange(nullptr));
-  gWasDispatched = false;
 }
 
 }  // namespace Quorvex::Utility

@@ -24,19 +24,27 @@ class OperationCanceledException : public Exception {
   const char* TypeName() const noexcept override { return "System.OperationCanceledException"; }
 };
 
+// The main thread and the queue to it are the engine's: the thread that made the runtime, and its
+// dispatcher, which the frame loop drains before Update and which also carries task completions.
+// Everything handed over runs in the order it was queued, whoever queued it.
 class ThreadUtility {
  public:
-  // Records the calling thread as the main thread (called once at start on the main thread).
+  // Records the calling thread as the main thread (the engine's main-thread identity; the
+  // component host calls it on the main thread at start).
   static void SetMainThreadId();
+  // True on the engine's main thread (on every thread when no engine runtime runs).
   static bool IsMainThread();
-  // True once InvokeAwaitingCallbacks has run.
+  // True once the main-thread queue has been drained (by the frame loop or by
+  // InvokeAwaitingCallbacks).
   static bool WasDispatched();
 
-  // On the main thread runs `callback` at once (warning first if the dispatcher never ran); on
-  // any other thread queues it for the next InvokeAwaitingCallbacks. A null callback is ignored.
+  // On the main thread runs `callback` at once (warning first if the queue was never drained); on
+  // any other thread queues it on the engine's dispatcher for the next drain. A null callback is
+  // ignored; one that throws is logged. Without an engine runtime every thread counts as the main
+  // thread.
   static void ExecuteOnMainThread(std::function<void()> callback);
-  // Runs every queued callback in the order queued (main thread, once per frame). A throwing
-  // callback is logged and the others still run.
+  // Runs everything queued for the main thread so far, in the order queued (main thread). A
+  // throwing callback is logged and the others still run.
   static void InvokeAwaitingCallbacks();
 
   // Runs `targetMethod` on a new thread named `name`, logging its start and result, then calls
@@ -48,9 +56,6 @@ class ThreadUtility {
   static std::shared_future<void> RunMethodInThreadAsync(std::string name,
                                                          std::function<std::future<void>()> targetMethod,
                                                          std::function<void()> callback = {});
-
-  // Drops queued callbacks and the dispatch flag (a new run).
-  static void Reset();
 };
 
 }  // namespace Quorvex::Utility

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/task/task.h"
 #include "engine/testing/engine_test.h"
 #include "framework/testing/log_capture.h"
 #include "framework/utility/cryptography_utility.h"
@@ -69,6 +70,31 @@ TEST_F(ThreadUtilityTest, ConcurrentProducersLoseNothingWhileTheMainThreadDrains
   joiner.join();
   ThreadUtility::InvokeAwaitingCallbacks();
   EXPECT_EQ(count.load(), 2000);
+}
+
+// ctest-label: tsan
+TEST_F(ThreadUtilityTest, PlatformCallbacksAndTaskCompletionsRunInTheOrderTheyWereQueued) {
+  // One queue to the main thread: what a platform thread hands over through ThreadUtility and the
+  // tasks it completes run in one frame, in the order queued.
+  std::vector<std::string> ran;
+  engine::TaskCompletionSource<int> first, second;
+  auto awaiter = [&](engine::Task<int> task, std::string name) -> engine::Task<> {
+    co_await task;
+    ran.push_back(name);
+  };
+  engine::Task<> a = awaiter(first.GetTask(), "task 1");
+  engine::Task<> b = awaiter(second.GetTask(), "task 2");
+  std::thread platform([&] {
+    ThreadUtility::ExecuteOnMainThread([&] { ran.push_back("callback 1"); });
+    first.SetResult(1);
+    ThreadUtility::ExecuteOnMainThread([&] { ran.push_back("callback 2"); });
+    second.SetResult(2);
+    ThreadUtility::ExecuteOnMainThread([&] { ran.push_back("callback 3"); });
+  });
+  platform.join();
+  EXPECT_TRUE(ran.empty());
+  Frame(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"callback 1", "task 1", "callback 2", "task 2", "callback 3"}));
 }
 
 // ctest-label: tsan

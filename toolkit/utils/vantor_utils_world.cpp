@@ -153,7 +153,7 @@ void Vantor_Utils::CreateWorldTextPopup(engine::Transform* parent, const std::st
       [object, speed, remaining] {
         if (!object) return true;
         // The last step is cut to the time left, so the text ends on its final position.
-        const float dt = std::min(engine::Time::deltaTime, std::max(0.0f, *remaining));
+        const float dt = std::min<float>(engine::Time::deltaTime, std::max(0.0f, *remaining));
         object->transform().SetPosition(object->transform().position() + speed * dt);
         *remaining -= engine::Time::deltaTime;
         if (*remaining <= 0) {

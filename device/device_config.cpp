@@ -1,0 +1,359 @@
+#include "device/device_config.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/core/property_tree.h"
+#include "framework/json/json_parser.h"
+#include "framework/json/json_text.h"
+
+namespace device {
+
+namespace {
+
+using Quorvex::PropertyTree;
+using Quorvex::PropertyValue;
+using Quorvex::Serialization::JsonObjectType;
+
+enum class KeyKind {
+  OptionalText,
+  Text,
+  NonEmptyText,
+  Bool,
+  Seconds,
+  TextList,
+  TextMap,
+  PopupAnswer,
+  Object
+};
+
+struct KeySpec {
+  const char* path;
+  KeyKind kind;
+};
+
+// Every key the stand-ins read, in the order `device show` prints them.
+const KeySpec kKeys[] = {
+    {"advertising_id", KeyKind::OptionalText},
+    {"limit_ad_tracking", KeyKind::Bool},
+    {"locale", KeyKind::Text},
+    {"country_iso3", KeyKind::Text},
+    {"application_id", KeyKind::NonEmptyText},
+    {"installed_apps", KeyKind::TextList},
+    {"store_services_only", KeyKind::Bool},
+    {"answer_seconds", KeyKind::Seconds},
+    {"remote_config", KeyKind::Object},
+    {"remote_config/values", KeyKind::TextMap},
+    {"remote_config/fetch_seconds", KeyKind::Seconds},
+    {"remote_config/fail", KeyKind::Bool},
+    {"privacy_popup", KeyKind::Object},
+    {"privacy_popup/answer", KeyKind::PopupAnswer},
+    {"privacy_popup/after_seconds", KeyKind::Seconds},
+};
+
+const char* Expectation(KeyKind kind) {
+  switch (kind) {
+    case KeyKind::OptionalText:
+      return "a text or null";
+    case KeyKind::Text:
+      return "a text";
+    case KeyKind::NonEmptyText:
+      return "a non-empty text";
+    case KeyKind::Bool:
+      return "true or false";
+    case KeyKind::Seconds:
+      return "a number of seconds, 0 or more";
+    case KeyKind::TextList:
+      return "a list of texts";
+    case KeyKind::TextMap:
+      return "an object of texts";
+    case KeyKind::PopupAnswer:
+      return "\"accept\" or \"never\"";
+    case KeyKind::Object:
+      return "an object";
+  }
+  return "";
+}
+
+std::optional<double> Number(const PropertyValue& value) {
+  if (value.ObjectType() != JsonObjectType::Number) return std::nullopt;
+  double d = 0;
+  const std::string& text = value.Value();
+  auto result = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(d))
+    return std::nullopt;
+  return d;
+}
+
+bool IsScalar(const PropertyValue& value, JsonObjectType type) { return value.ObjectType() == type; }
+
+// Whether the value at the key's path (present in `layer`) has the key's kind.
+bool Valid(const KeySpec& spec, const PropertyTree& layer) {
+  const PropertyValue* property = layer.GetProperty(spec.path);
+  const PropertyTree* tree = layer.FindPropertyTree(spec.path);
+  switch (spec.kind) {
+    case KeyKind::OptionalText:
+      return property &&
+             (IsScalar(*property, JsonObjectType::String) || IsScalar(*property, JsonObjectType::Null));
+    case KeyKind::Text:
+      return property && IsScalar(*property, JsonObjectType::String);
+    case KeyKind::NonEmptyText:
+      return property && IsScalar(*property, JsonObjectType::String) && !property->Value().empty();
+    case KeyKind::Bool:
+      return property && IsScalar(*property, JsonObjectType::Boolean);
+    case KeyKind::Seconds: {
+      auto n = property ? Number(*property) : std::nullopt;
+      return n && *n >= 0;
+    }
+    case KeyKind::PopupAnswer:
+      return property && IsScalar(*property, JsonObjectType::String) &&
+             (property->Value() == "accept" || property->Value() == "never");
+    case KeyKind::TextList:
+      if (!tree || !tree->HasSequentialLayout() || !tree->Trees().empty()) return false;
+      for (const auto& [key, value] : tree->Properties())
+        if (!IsScalar(*value, JsonObjectType::String)) return false;
+      return true;
+    case KeyKind::TextMap:
+      if (!tree || tree->HasSequentialLayout() || !tree->Trees().empty()) return false;
+      for (const auto& [key, value] : tree->Properties())
+        if (IsScalar(*value, JsonObjectType::Array) || IsScalar(*value, JsonObjectType::Object)) return false;
+      return true;
+    case KeyKind::Object:
+      return tree && !tree->HasSequentialLayout();
+  }
+  return false;
+}
+
+bool Present(const KeySpec& spec, const PropertyTree& layer) {
+  return layer.GetProperty(spec.path) != nullptr || layer.FindPropertyTree(spec.path) != nullptr;
+}
+
+void Remove(PropertyTree& layer, std::string_view path) {
+  auto slash = path.rfind('/');
+  PropertyTree* parent =
+      slash == std::string_view::npos ? &layer : layer.FindPropertyTree(path.substr(0, slash));
+  std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (!parent) return;
+  if (!parent->RemoveProperty(leaf)) parent->RemovePropertyTree(leaf);
+}
+
+bool Known(std::string_view path) {
+  for (const auto& spec : kKeys)
+    if (path == spec.path) return true;
+  return false;
+}
+
+// Checks one layer: keys of a wrong kind are reported and dropped, unknown keys reported.
+void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::string>& problems) {
+  for (const auto& spec : kKeys) {
+    if (!Present(spec, layer)) continue;
+    if (!Valid(spec, layer)) {
+      problems.push_back(name + ": key '" + std::string(spec.path) + "' must be " + Expectation(spec.kind) +
+                         "; ignored");
+      Remove(layer, spec.path);
+    }
+  }
+  auto unknown = [&](const std::string& path) {
+    problems.push_back(name + ": unknown key '" + path + "' (see device/README.md)");
+  };
+  for (const auto& [key, value] : layer.Properties())
+    if (!Known(key)) unknown(key);
+  for (const auto& [key, tree] : layer.Trees()) {
+    if (!Known(key)) {
+      unknown(key);
+      continue;
+    }
+    if (key == "remote_config" || key == "privacy_popup") {
+      for (const auto& [inner, v] : tree->Properties())
+        if (!Known(key + "/" + inner)) unknown(key + "/" + inner);
+      for (const auto& [inner, t] : tree->Trees())
+        if (!Known(key + "/" + inner)) unknown(key + "/" + inner);
+    }
+  }
+}
+
+std::string Text(const PropertyTree& tree, const char* path, std::string fallback) {
+  const PropertyValue* v = tree.GetProperty(path);
+  return v && v->ObjectType() == JsonObjectType::String ? v->Value() : fallback;
+}
+
+bool Flag(const PropertyTree& tree, const char* path, bool fallback) {
+  const PropertyValue* v = tree.GetProperty(path);
+  return v && v->ObjectType() == JsonObjectType::Boolean ? v->Value() == "true" : fallback;
+}
+
+double Seconds(const PropertyTree& tree, const char* path, double fallback) {
+  const PropertyValue* v = tree.GetProperty(path);
+  auto n = v ? Number(*v) : std::nullopt;
+  return n && *n >= 0 ? *n : fallback;
+}
+
+DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
+  DeviceConfig c;
+  const PropertyTree& d = *merged;
+  if (const PropertyValue* id = d.GetProperty("advertising_id");
+      id && id->ObjectType() == JsonObjectType::String && !id->Value().empty())
+    c.advertisingId = id->Value();
+  c.limitAdTracking = Flag(d, "limit_ad_tracking", c.limitAdTracking);
+  c.locale = Text(d, "locale", c.locale);
+  c.countryIso3 = Text(d, "country_iso3", c.countryIso3);
+  c.applicationId = Text(d, "application_id", c.applicationId);
+  if (const PropertyTree* apps = d.FindPropertyTree("installed_apps"))
+    for (const auto& [key, value] : apps->Properties()) c.installedApps.push_back(value->Value());
+  c.storeServicesOnly = Flag(d, "store_services_only", c.storeServicesOnly);
+  c.answerSeconds = Seconds(d, "answer_seconds", c.answerSeconds);
+  if (const PropertyTree* values = d.FindPropertyTree("remote_config/values"))
+    for (const auto& [key, value] : values->Properties())
+      if (value->ObjectType() != JsonObjectType::Null)
+        c.remoteConfig.values.emplace_back(key, value->Value());
+  c.remoteConfig.fetchSeconds = Seconds(d, "remote_config/fetch_seconds", c.remoteConfig.fetchSeconds);
+  c.remoteConfig.fail = Flag(d, "remote_config/fail", c.remoteConfig.fail);
+  c.privacyPopup.answer = Text(d, "privacy_popup/answer", c.privacyPopup.answer);
+  c.privacyPopup.afterSeconds = Seconds(d, "privacy_popup/after_seconds", c.privacyPopup.afterSeconds);
+  c.document = std::move(merged);
+  return c;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    *error = "cannot be read";
+    return std::nullopt;
+  }
+  return text.str();
+}
+
+// Parses one layer and merges what is valid of it into `merged`.
+void MergeLayer(const std::string& name, const std::string& text, PropertyTree& merged,
+                std::vector<std::string>& problems) {
+  std::unique_ptr<PropertyTree> layer;
+  try {
+    layer = Quorvex::Serialization::JsonParser::ParseJsonToPropertyTree(text);
+  } catch (const std::exception& e) {
+    problems.push_back(name + ": not JSON (" + e.what() + "); ignored");
+    return;
+  }
+  if (!layer || layer->HasSequentialLayout() ||
+      (layer->Empty() && text.find_first_not_of(" \t\r\n") != std::string::npos &&
+       text.find('{') == std::string::npos)) {
+    problems.push_back(name + ": the top level must be an object; ignored");
+    return;
+  }
+  CheckLayer(name, *layer, problems);
+  merged.Update(*layer);
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  Quorvex::Serialization::AppendEscaped(out, text);
+  return out + "\"";
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
+  const std::string pad(static_cast<std::size_t>(indent), ' ');
+  const std::string inner = pad + "  ";
+  auto list = [](const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + Quoted(items[i]);
+    return out + "]";
+  };
+  std::string values = "{";
+  for (std::size_t i = 0; i < c.remoteConfig.values.size(); ++i)
+    values += (i ? ", " : "") + Quoted(c.remoteConfig.values[i].first) + ": " +
+              Quoted(c.remoteConfig.values[i].second);
+  values += "}";
+  std::string out = "{\n";
+  out += pad + "\"advertising_id\": " + (c.advertisingId ? Quoted(*c.advertisingId) : "null") + ",\n";
+  out += pad + "\"limit_ad_tracking\": " + (c.limitAdTracking ? "true" : "false") + ",\n";
+  out += pad + "\"locale\": " + Quoted(c.locale) + ",\n";
+  out += pad + "\"country_iso3\": " + Quoted(c.countryIso3) + ",\n";
+  out += pad + "\"application_id\": " + Quoted(c.applicationId) + ",\n";
+  out += pad + "\"installed_apps\": " + list(c.installedApps) + ",\n";
+  out += pad + "\"store_services_only\": " + (c.storeServicesOnly ? "true" : "false") + ",\n";
+  out += pad + "\"answer_seconds\": " + NumberText(c.answerSeconds) + ",\n";
+  out += pad + "\"remote_config\": {\n";
+  out += inner + "\"values\": " + values + ",\n";
+  out += inner + "\"fetch_seconds\": " + NumberText(c.remoteConfig.fetchSeconds) + ",\n";
+  out += inner + "\"fail\": " + (c.remoteConfig.fail ? "true" : "false") + "\n";
+  out += pad + "},\n";
+  out += pad + "\"privacy_popup\": {\n";
+  out += inner + "\"answer\": " + Quoted(c.privacyPopup.answer) + ",\n";
+  out += inner + "\"after_seconds\": " + NumberText(c.privacyPopup.afterSeconds) + "\n";
+  out += pad + "}\n";
+  out += std::string(static_cast<std::size_t>(indent >= 2 ? indent - 2 : 0), ' ') + "}";
+  return out;
+}
+
+const std::vector<std::string>& DeviceConfigKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> out;
+    for (const auto& spec : kKeys)
+      if (spec.kind != KeyKind::Object) out.emplace_back(spec.path);
+    return out;
+  }();
+  return keys;
+}
+
+DeviceConfigFiles DeviceConfigFilesFor(const std::string& dataDir, const std::string& resourcesDir,
+                                       const std::string& extraFile) {
+  namespace fs = std::filesystem;
+  DeviceConfigFiles files;
+  if (!resourcesDir.empty()) files.defaults = (fs::path(resourcesDir) / "device.json").string();
+  if (!dataDir.empty()) files.data = (fs::path(dataDir) / "device.json").string();
+  files.extra = extraFile;
+  return files;
+}
+
+DeviceConfigLoad LoadDeviceConfig(const DeviceConfigFiles& files) {
+  DeviceConfigLoad load;
+  auto merged = std::make_shared<PropertyTree>();
+  std::error_code ec;
+  auto layer = [&](const std::string& path, bool mustExist, std::vector<std::string>& problems) {
+    if (path.empty()) return;
+    if (!mustExist && !std::filesystem::exists(path, ec)) return;
+    std::string error;
+    auto text = ReadFile(path, &error);
+    if (!text) {
+      problems.push_back(path + ": " + error);
+      return;
+    }
+    load.filesRead.push_back(path);
+    MergeLayer(path, *text, *merged, problems);
+  };
+  layer(files.defaults, true, load.problems);
+  layer(files.data, false, load.problems);
+  layer(files.extra, true, load.extraProblems);
+  load.problems.insert(load.problems.end(), load.extraProblems.begin(), load.extraProblems.end());
+  load.config = FromDocument(std::move(merged));
+  return load;
+}
+
+DeviceConfigLoad LoadDeviceConfigTexts(const std::vector<std::pair<std::string, std::string>>& layers) {
+  DeviceConfigLoad load;
+  auto merged = std::make_shared<PropertyTree>();
+  for (const auto& [name, text] : layers) {
+    load.filesRead.push_back(name);
+    MergeLayer(name, text, *merged, load.problems);
+  }
+  load.config = FromDocument(std::move(merged));
+  return load;
+}
+
+}  // namespace device
