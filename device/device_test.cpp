@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/app/resources.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/native/native_object.h"
 #include "engine/native/native_proxy.h"
@@ -41,6 +44,13 @@ struct Answer {
   std::int64_t frame;
 };
 
+// The frame number as the main thread last saw it, readable by the device's worker (the engine's
+// clock itself is main thread only).
+std::atomic<std::int64_t> observedFrame{0};
+struct FrameMirror : engine::Behaviour {
+  void Update() override { observedFrame = engine::Time::frameCount; }
+};
+
 // A listener that records what it is told and where.
 struct Recorder {
   std::shared_ptr<engine::NativeProxy> proxy;
@@ -49,13 +59,14 @@ struct Recorder {
     proxy = engine::NativeProxy::Create(interfaceName);
     for (const char* m : methods)
       proxy->On(m, [this, m](const engine::NativeArgs& args) {
-        answers.push_back({m, args.values(), std::this_thread::get_id(), engine::Time::frameCount});
+        answers.push_back({m, args.values(), std::this_thread::get_id(), observedFrame.load()});
       });
   }
 };
 
 class DeviceWorkerTest : public engine::testing::EngineTest {
  protected:
+  DeviceWorkerTest() { Create("frame mirror").AddComponent<FrameMirror>(); }
   DeviceConfig Defaults() {
     return LoadDeviceConfig(DeviceConfigFilesFor("", engine::Resources::Root(), "")).config;
   }

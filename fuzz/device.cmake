@@ -12,6 +12,7 @@ set(device_fuzz_sources
   ${ROOT}/framework/logger/engine_log_output.cpp
   ${ROOT}/framework/logger/console_output.cpp
   ${ROOT}/engine/core/log.cpp
+  ${ROOT}/engine/task/dispatcher.cpp
   ${ROOT}/engine/core/static_reset.cpp)
 foreach(target fuzz_device_config fuzz_call_log)
   add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${target}.cpp ${device_fuzz_sources})
