@@ -1,13 +1,17 @@
 #include "app/game_session.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/autoplay/autoplay_driver.h"
+#include "app/version.h"
 #include "device/device.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "framework/core/core.h"
+#include "game/save/save_load.h"
 #include "game/scene/scenes.h"
 
 namespace app {
@@ -18,13 +22,31 @@ GameSession::GameSession(Options options) {
   ro.seed = options.seed;
   ro.headless = options.headless;
   ro.logToConsole = options.logToConsole;
+  ro.applicationVersion = kVersion;
   runtime_ = std::make_unique<engine::Runtime>(ro);
+  ReportSaveProblems();
   game::RegisterScenes(runtime_->scenes());
   device::Install();  // the phone's side, before the framework's services reach for it
   Quorvex::Core::Load();
 }
 
 GameSession::~GameSession() { runtime_.reset(); }
+
+void GameSession::ReportSaveProblems() {
+  // The log has every line; the terminal hears of a damaged save each time and of failing
+  // saves once (they usually fail together, and the game goes on).
+  auto reported = std::make_shared<bool>(false);
+  SaveLoad::Problem.Subscribe([reported](SaveLoad::ProblemKind kind, std::string line) {
+    if (kind == SaveLoad::ProblemKind::WriteFailed) {
+      if (*reported) return;
+      *reported = true;
+      std::fprintf(stderr, "wendlow: %s (the game goes on; later save errors are in the log only)\n",
+                   line.c_str());
+      return;
+    }
+    std::fprintf(stderr, "wendlow: %s\n", line.c_str());
+  });
+}
 
 bool GameSession::Start(const std::string& scene, bool withLoadingScreen) {
   auto& scenes = runtime_->scenes();

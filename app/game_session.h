@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "app/run_options.h"
+
 namespace engine {
 class Runtime;
 }
@@ -22,6 +24,12 @@ class GameSession {
     bool headless = true;
     bool logToConsole = false;
   };
+  // The session a command's run options ask for, in the data folder the command settled on.
+  // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
+  // the player must know about in a line of its own.
+  static Options For(const RunOptions& run, const std::string& dataDir) {
+    return {dataDir, run.seed, run.headless, run.verbose};
+  }
   explicit GameSession(Options options);
   ~GameSession();
 
@@ -33,6 +41,8 @@ class GameSession {
   AutoplayDriver* EnableAutoplay();
 
  private:
+  // Save files that fail or are kept aside are said on stderr too.
+  void ReportSaveProblems();
   std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -18,8 +18,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/ui/joystick.h"
 #include "game/pads/city_opener.h"
 #include "game/progress/character.h"
 #include "game/vehicles/vehicle_builders.h"
@@ -89,9 +89,9 @@ void BM_BusFrame(benchmark::State& state) {
     }
     auto& stick = scene.CreateGameObject("joystick").AddComponent<engine::Joystick>();
     stick.readKeyboard = false;
-    PlayerBusSpec spec;
-    spec.joystick = &stick;
-    engine::GameObject& bus = BuildPlayerBus(scene, spec);
+    PlayerBusParams params;
+    params.joystick = &stick;
+    engine::GameObject& bus = BuildPlayerBus(scene, params);
     runtime.Frame(1.0 / 60.0);
     int frame = 0;
     double travelled = 0;

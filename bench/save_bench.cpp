@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/io/background_writer.h"
 #include "game/save/character_data.h"
-#include "game/save/save_file_writer.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -90,11 +90,12 @@ void BM_SaveDataBackground(benchmark::State& state) {
   CharacterData data = Sample();
   std::vector<double> micros;
   {
-    SaveFileWriter writer;
+    engine::io::BackgroundWriter writer;
     for (auto _ : state) {
       ++data.myMoney;
       auto start = std::chrono::steady_clock::now();
-      writer.Submit(path, data.Serialize());
+      const std::vector<std::uint8_t> bytes = data.Serialize();
+      writer.Submit(path, std::string(bytes.begin(), bytes.end()));
       auto end = std::chrono::steady_clock::now();
       micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }

@@ -49,13 +49,13 @@ struct Ragdolls {
     floor.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
     auto& camera = scene.CreateGameObject("Camera");
     for (int i = 0; i < count; ++i) {
-      Vantor::HumanoidSpec spec;
-      spec.name = "Ragdoll" + std::to_string(i);
-      spec.position = {(i % 10) * 4.0f - 18, 0, (i / 10) * 4.0f - 18};
-      spec.camera = &camera.transform();
-      spec.groundMask = 1u << 8;
-      spec.dontLooseStrengthLayerMask = 1u << 8;
-      Vantor::BuildHumanoid(scene, spec);
+      Vantor::HumanoidParams params;
+      params.name = "Ragdoll" + std::to_string(i);
+      params.position = {(i % 10) * 4.0f - 18, 0, (i / 10) * 4.0f - 18};
+      params.camera = &camera.transform();
+      params.groundMask = 1u << 8;
+      params.dontLooseStrengthLayerMask = 1u << 8;
+      Vantor::BuildHumanoid(scene, params);
     }
     for (int i = 0; i < 50; ++i) runtime->Frame(0.02);  // stand and settle
   }

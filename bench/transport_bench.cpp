@@ -47,15 +47,15 @@ City BuildCity(engine::Runtime& rt) {
                                       CityEnumSelect::cityFive};
   for (int d = 0; d < 5; ++d) {
     for (int s = 0; s < 4; ++s) {
-      StationSpec spec;
-      spec.name = "Station" + std::to_string(d) + "_" + std::to_string(s);
-      spec.city = districts[d];
-      spec.position = {d * 100.0f, 0, s * 40.0f};
-      spec.waiting = std::vector<PassengerType>(7, PassengerType::BluePassenger);
-      auto& station = *BuildStation(scene, spec).GetComponent<StationStatus>();
+      StationLayout layout;
+      layout.name = "Station" + std::to_string(d) + "_" + std::to_string(s);
+      layout.city = districts[d];
+      layout.position = {d * 100.0f, 0, s * 40.0f};
+      layout.waiting = std::vector<PassengerType>(7, PassengerType::BluePassenger);
+      auto& station = *BuildStation(scene, layout).GetComponent<StationStatus>();
       if (d == 1 && s == 0) city.station = &station;
     }
-    ZoneSpec zone;
+    ZoneLayout zone;
     zone.tag = CityTag(districts[d]);
     zone.position = {d * 100.0f, 0, -60};
     BuildDistrictZone(scene, zone);

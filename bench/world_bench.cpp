@@ -15,7 +15,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "engine/input/joystick.h"
+#include "engine/ui/joystick.h"
 #include "game/scene/road_scene.h"
 #include "toolkit/road/road_generator.h"
 

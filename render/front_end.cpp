@@ -18,11 +18,12 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_mesh.h"
 #include "engine/input/input.h"
-#include "engine/input/joystick.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_space.h"
+#include "engine/ui/shape_sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -507,6 +508,10 @@ struct FrontEnd::Impl {
         current = item.canvas;
       }
       if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+        if (const engine::ShapeSprite* sprite = engine::ShapeSprites::Find(image->sprite)) {
+          DrawShapeSprite(*sprite, item.screenRect, item.color);
+          continue;
+        }
         engine::Rect r = image->FilledRect(item.screenRect);
         if (r.width <= 0 || r.height <= 0) continue;
         sf::RectangleShape rect({r.width, r.height});
@@ -520,6 +525,35 @@ struct FrontEnd::Impl {
     // The rest: the last canvas's, and those on canvases with nothing else to draw.
     for (auto* j : sticks)
       if (j) DrawJoystick(*j);
+  }
+
+  // A shape sprite in a rect (pixels, origin bottom left): its discs and lines, in their colours
+  // times the image's.
+  void DrawShapeSprite(const engine::ShapeSprite& sprite, engine::Rect rect, engine::Color tint) {
+    auto at = [&](engine::Vector2 f) {
+      return ToWindow(rect.x + f.x * rect.width, rect.y + f.y * rect.height);
+    };
+    for (const engine::SpriteShape& shape : sprite) {
+      const engine::Color colour = shape.color * tint;
+      const float size = shape.size * rect.width;
+      if (shape.kind == engine::SpriteShape::Kind::Disc) {
+        sf::CircleShape disc(size, 32);
+        disc.setOrigin(size, size);
+        disc.setPosition(at(shape.a));
+        disc.setFillColor(ToSf(colour));
+        window.draw(disc);
+      } else {
+        sf::Vector2f a = at(shape.a), b = at(shape.b);
+        sf::Vector2f d = b - a;
+        float length = std::hypot(d.x, d.y);
+        sf::RectangleShape line({length + size, size});  // round enough at the ends for a face
+        line.setOrigin(size / 2, size / 2);
+        line.setPosition(a);
+        line.setRotation(std::atan2(d.y, d.x) * 180.0f / 3.14159265f);
+        line.setFillColor(ToSf(colour));
+        window.draw(line);
+      }
+    }
   }
 
   // The stick: a ring where the joystick's rect is, and its handle at the current deflection.

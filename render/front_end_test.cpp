@@ -10,7 +10,9 @@
 #include "engine/graphics/renderer.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/shape_sprite.h"
 #include "engine/ui/text.h"
 #include "render/testing/xvfb_display.h"
 
@@ -95,6 +97,34 @@ TEST_F(FrontEndTest, AWrappedLabelKeepsToItsRectsWidth) {
   auto [plainWidth, plainHeight] = inkColumns(false);
   EXPECT_GT(plainWidth, 300u);
   EXPECT_LT(plainHeight, 40u);
+}
+
+TEST_F(FrontEndTest, AnImageNamingAShapeSpriteIsDrawnAsItsShapes) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  engine::ShapeSprite dot;
+  dot.push_back({engine::SpriteShape::Kind::Disc, {0.5f, 0.5f}, {}, 0.3f, {1, 0, 0, 1}});
+  engine::ShapeSprites::AddPolyline(dot, {{0.1f, 0.1f}, {0.9f, 0.1f}}, 0.1f, {0, 0, 1, 1});
+  engine::ShapeSprites::Register("test-dot", dot);
+  auto& canvasObject = Create("Canvas");
+  canvasObject.AddComponent<engine::Canvas>().referenceResolution = {540, 960};
+  auto& face = Create("Face", &canvasObject.transform());
+  auto& rect = engine::RectTransform::Of(face);
+  rect.SetSizeDelta({200, 200});
+  rect.SetAnchoredPosition({0, 0});
+  face.AddComponent<engine::Image>().sprite = "test-dot";
+  FrontEnd window(runtime(), {540, 960, "test", false});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.Step(1.0 / 60));
+  std::string path = (dataDir() / "sprite.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  sf::Image img;
+  ASSERT_TRUE(img.loadFromFile(path));
+  // The image's rect spans 170..370 across and 380..580 down the window.
+  sf::Color centre = img.getPixel(270, 480), corner = img.getPixel(180, 390), line = img.getPixel(270, 560);
+  EXPECT_GT(centre.r, 200) << "the disc";
+  EXPECT_LT(centre.g, 60);
+  EXPECT_GT(line.b, 200) << "the line along the bottom";
+  EXPECT_LT(line.r, 60);
+  EXPECT_LT(corner.r + corner.g + corner.b, 300) << "no white rect behind the shapes";
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/box_collider.h"
 #include "engine/random/random.h"
 #include "engine/ui/button.h"
+#include "engine/ui/joystick.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/city_opener_trigger.h"
 #include "game/pads/ticket_price_upgrade_panel.h"
@@ -20,6 +20,7 @@
 #include "game/progress/character.h"
 #include "game/seats/helper_bus_ui.h"
 #include "game/seats/seat_status.h"
+#include "game/stations/passenger_type.h"
 #include "game/stations/station_status.h"
 #include "game/vehicles/p_movement.h"
 
@@ -27,9 +28,13 @@ namespace app {
 
 namespace {
 
-const char* kTags[5] = {"RedCity", "BlueCity", "GreenCity", "PinkCity", "OrangeCity"};
 constexpr double kRepathSeconds = 1.0;
 constexpr double kBoardPatienceSeconds = 25.0;
+// A goal not reached within its limit cannot complete (a pad whose offer went stale, a zone
+// out of reach): it is dropped and its zone left alone for a while.
+constexpr double kGoalLimitSeconds = 60.0;
+constexpr double kOpenDistrictLimitSeconds = 90.0;
+constexpr double kAvoidSeconds = 60.0;
 
 double Now() { return engine::Time::timeAsDouble; }
 
@@ -87,11 +92,29 @@ void AutoplayDriver::Watch() {
   lastHelper_ = helper;
 }
 
+bool AutoplayDriver::Avoided(const engine::GameObject* zone) const {
+  for (const auto& [avoided, until] : avoid_)
+    if (avoided.get() == zone && Now() < until) return true;
+  return false;
+}
+
+double AutoplayDriver::LimitSeconds(Goal goal) {
+  switch (goal) {
+    case Goal::OpenDistrict:
+      return kOpenDistrictLimitSeconds;
+    case Goal::Board:
+      return kBoardPatienceSeconds;
+    default:
+      return kGoalLimitSeconds;
+  }
+}
+
 engine::GameObject* AutoplayDriver::NearestWithTag(const std::string& tag) const {
   engine::GameObject* best = nullptr;
   float bestLength = std::numeric_limits<float>::infinity();
   engine::Vector3 from = bus_->transform().position();
   for (engine::GameObject* o : engine::Scene::FindGameObjectsWithTag(tag)) {
+    if (Avoided(o)) continue;
     float l = PathLength(from, o->transform().position());
     if (l < bestLength) {
       bestLength = l;
@@ -130,24 +153,35 @@ AutoplayDriver::Plan AutoplayDriver::Choose() {
     if (!zone) continue;
     int remaining = zone->toCity == 3 ? c->yellowCity : zone->toCity == 4 ? c->orangeCity : c->pinkCity;
     bool open = zone->toCity == 3 ? c->city3 : zone->toCity == 4 ? c->city4 : c->city5;
-    if (!open && remaining > 0 && c->myMoney >= remaining)
+    if (!open && remaining > 0 && c->myMoney >= remaining && !Avoided(&zone->gameObject()))
       return {Goal::OpenDistrict, &zone->gameObject(), -1, Now()};
   }
   if (c->busLevel < 10 && c->myMoney >= c->BusUpgradePrice())
-    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>())
+    if (auto* pad = engine::Scene::FindObjectOfType<TownHallUpdate>(); pad && !Avoided(&pad->gameObject()))
       return {Goal::BuyBus, &pad->gameObject(), -1, Now()};
   if (c->ticketPriceUpgrade < 10 && c->myMoney >= c->TicketUpgradePrice())
-    if (auto* pad = engine::Scene::FindObjectOfType<TicketPriceUpgradePanel>())
+    if (auto* pad = engine::Scene::FindObjectOfType<TicketPriceUpgradePanel>();
+        pad && !Avoided(&pad->gameObject()))
       return {Goal::BuyTicket, &pad->gameObject(), -1, Now()};
-  if (c->myMoney >= 300)
-    for (HelperBusUI* pad : engine::Scene::FindObjectsOfType<HelperBusUI>())
-      return {Goal::BuyHelper, &pad->gameObject(), -1, Now()};
+  if (c->myMoney >= HelperBusUI::kHelperPrice) {
+    // The nearest pad still for sale.
+    float nearest = std::numeric_limits<float>::infinity();
+    for (HelperBusUI* pad : engine::Scene::FindObjectsOfType<HelperBusUI>()) {
+      if (Avoided(&pad->gameObject())) continue;
+      float l = PathLength(bus_->transform().position(), pad->transform().position());
+      if (l < nearest) {
+        nearest = l;
+        p = {Goal::BuyHelper, &pad->gameObject(), -1, Now()};
+      }
+    }
+    if (p.goal == Goal::BuyHelper) return p;
+  }
 
   // Riders first: the nearest zone of a colour on board.
   float best = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 5; ++i) {
     if (counts[i] <= 0) continue;
-    if (engine::GameObject* z = NearestWithTag(kTags[i])) {
+    if (engine::GameObject* z = NearestWithTag(kPassengerColours[i].districtTag)) {
       float l = PathLength(bus_->transform().position(), z->transform().position());
       if (l < best) {
         best = l;
@@ -167,7 +201,7 @@ AutoplayDriver::Plan AutoplayDriver::Choose() {
     float bestScore = 0;
     for (StationStatus* st : engine::Scene::FindObjectsOfType<StationStatus>()) {
       if (st->gameObject().CompareTag("Station")) continue;  // the helper buses' pick-up
-      if (st->currentPassenger <= 0) continue;
+      if (st->currentPassenger <= 0 || Avoided(&st->gameObject())) continue;
       float l = PathLength(bus_->transform().position(), st->transform().position());
       float score = std::min(st->currentPassenger, s->seatCount - s->fullSeatCount) / (l + 30.0f);
       if (score > bestScore) {
@@ -185,6 +219,11 @@ bool AutoplayDriver::Done(const Plan& p) {
   Character* c = Character::Instance.get();
   SeatStatus* s = seats_.get();
   if (!c || !s) return true;
+  if (p.goal != Goal::Wait && p.goal != Goal::None && Now() - p.since > LimitSeconds(p.goal)) {
+    // A station that filled the bus too slowly is not a dead end: only the others are avoided.
+    if (p.zone && p.goal != Goal::Board) avoid_.emplace_back(p.zone, Now() + kAvoidSeconds);
+    return true;
+  }
   switch (p.goal) {
     case Goal::None:
       return true;
@@ -195,7 +234,7 @@ bool AutoplayDriver::Done(const Plan& p) {
       auto* st = p.zone->GetComponent<StationStatus>();
       bool full = s->fullSeatCount >= s->seatCount;
       bool emptyQueue = st && st->currentPassenger <= 0 && Inside(*p.zone);
-      return full || emptyQueue || Now() - p.since > kBoardPatienceSeconds;
+      return full || emptyQueue;
     }
     case Goal::BuyBus:
       return !p.zone || c->busLevel >= 10 || c->myMoney < c->BusUpgradePrice();
@@ -279,11 +318,16 @@ void AutoplayDriver::Steer(engine::Vector3 target) {
 void AutoplayDriver::Update() {
   if (!watching_ || !bus_) return;
   Watch();
+  std::erase_if(avoid_, [](const auto& entry) { return !entry.first || Now() >= entry.second; });
   if (Done(plan_)) plan_ = Choose();
   static const char* names[] = {
       "none",           "deliver",       "board", "buy bus level", "buy ticket level",
       "buy helper bus", "open district", "wait"};
   goalName_ = names[static_cast<int>(plan_.goal)];
+  if (Now() - plan_.since > longestGoalSeconds) {
+    longestGoalSeconds = Now() - plan_.since;
+    longestGoal = goalName_;
+  }
   Act(plan_);
 }
 

@@ -31,7 +31,12 @@ class AutoplayDriver : public engine::Behaviour {
   long helperDeliveries = 0;
   std::int64_t moneyEarned = 0;
   std::vector<SimMoment> moments;
+  // What the driver is doing now ("deliver", "buy helper bus", ...), and since when (game time).
   std::string goalName() const { return goalName_; }
+  double goalSince() const { return plan_.since; }
+  // The longest time one goal was held so far (game seconds), and which goal it was.
+  double longestGoalSeconds = 0;
+  std::string longestGoal = "none";
 
   void Start() override;
   void Update() override;
@@ -47,6 +52,8 @@ class AutoplayDriver : public engine::Behaviour {
 
   Plan Choose();
   bool Done(const Plan& p);
+  bool Avoided(const engine::GameObject* zone) const;
+  static double LimitSeconds(Goal goal);
   void Act(const Plan& p);
   void Steer(engine::Vector3 target);
   void Watch();
@@ -59,6 +66,8 @@ class AutoplayDriver : public engine::Behaviour {
   engine::Ref<engine::GameObject> bus_;
   Plan plan_;
   std::string goalName_ = "none";
+  // Zones of goals that ran out of time, skipped until the given game time.
+  std::vector<std::pair<engine::Ref<engine::GameObject>, double>> avoid_;
   std::vector<engine::Vector3> corners_;
   std::size_t corner_ = 0;
   engine::Vector3 pathTarget_{1e9f, 0, 0};

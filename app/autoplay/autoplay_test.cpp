@@ -7,9 +7,15 @@
 #include "app/autoplay/autoplay_driver.h"
 #include "app/game_session.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/ui/button.h"
 #include "game/progress/character.h"
 #include "game/save/character_data.h"
 #include "game/save/save_load.h"
+#include "game/seats/helper_bus_ui.h"
 
 namespace app {
 namespace {
@@ -35,6 +41,42 @@ TEST(Autoplay, TenMinutesFromANewGameEarnDeliverBothOpenColoursAndSave) {
     auto saved = SaveLoad::LoadData();
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, CharacterData::From(*c)) << "the file holds the progress";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Everything else is bought; the money covers a helper bus, but the bus stands on a helper pad
+// whose offer it saw without the money (its button stayed disabled): that goal cannot complete.
+TEST(Autoplay, AGoalThatCannotCompleteIsDroppedAndTheNextOneTaken) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("wendlow-autoplay-stuck-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  {
+    GameSession session({dir.string(), 1, true, false});
+    ASSERT_TRUE(session.Start("city", false));
+    engine::Runtime& rt = session.runtime();
+    rt.Frame();
+    Character* c = Character::Instance.get();
+    ASSERT_NE(c, nullptr);
+    c->busLevel = c->ticketPriceUpgrade = 10;
+    c->city3 = c->city4 = c->city5 = 1;
+    c->yellowCity = c->orangeCity = c->pinkCity = 0;
+    HelperBusUI* pad = engine::Scene::FindObjectsOfType<HelperBusUI>().front();
+    engine::GameObject* bus = engine::Scene::FindWithTag("Player");
+    bus->GetComponent<engine::NavMeshAgent>()->Warp(pad->transform().position());
+    for (int f = 0; f < 30; ++f) rt.Frame();
+    ASSERT_FALSE(pad->seatUpgradeButton->interactable) << "the offer was seen with no money";
+    c->myMoney = 1000;
+
+    AutoplayDriver* driver = session.EnableAutoplay();
+    ASSERT_NE(driver, nullptr);
+    double longest = 0;
+    for (int f = 0; f < 5 * 3600; ++f) {
+      rt.Frame();
+      longest = std::max(longest, engine::Time::timeAsDouble - driver->goalSince());
+    }
+    EXPECT_LE(longest, 90) << "no goal held for more than 90 s";
+    EXPECT_GE(c->helperBus1 + c->helperBus2 + c->helperBus3, 1) << "a helper bus was bought after all";
   }
   std::filesystem::remove_all(dir);
 }

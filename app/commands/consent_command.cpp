@@ -1,8 +1,11 @@
 #include "app/commands/consent_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "engine/app/application.h"
@@ -47,6 +50,19 @@ std::string Describe(const engine::SettingsFile::Values& values, const std::stri
 }
 
 }  // namespace
+
+void AddConsentCommand(CLI::App& cli, int& exitCode) {
+  auto dataDir = std::make_shared<std::string>();
+  CLI::App* consent = cli.add_subcommand("consent", "The stored consent statuses");
+  consent->require_subcommand(1);
+  CLI::App* show = consent->add_subcommand("show", "Print the five stored consent statuses by name");
+  show->add_option("--data-dir", *dataDir, "persistent data folder");
+  show->callback([dataDir, &exitCode] { exitCode = RunConsentShow(*dataDir); });
+  CLI::App* reset =
+      consent->add_subcommand("reset", "Clear the stored consent statuses (asked again next start)");
+  reset->add_option("--data-dir", *dataDir, "persistent data folder");
+  reset->callback([dataDir, &exitCode] { exitCode = RunConsentReset(*dataDir); });
+}
 
 int RunConsentShow(const std::string& dataDir) {
   Loaded loaded = Load(dataDir);

@@ -2,7 +2,14 @@
 
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace app {
+
+// Adds `consent show` and `consent reset` to cli; running one puts its exit code in exitCode.
+void AddConsentCommand(CLI::App& cli, int& exitCode);
 
 // `wendlow consent show`: the five stored consent statuses by name, one per line
 // ("Analytics: Granted"), from the data folder's stored settings. 1 when they cannot be read.

@@ -131,7 +131,7 @@ TEST_F(ConsentCommand, AFirstSimAsksThroughThePopupStoresTheAnswersAndTheNextAsk
 
 TEST_F(ConsentCommand, WithAPopupNeverAnsweredTheRunEndsAndAnalyticsGetsNoConsent) {
   ASSERT_EQ(Sim(R"({"privacy_popup": {"answer": "never"}, "limit_ad_tracking": true})"), 0);
-  EXPECT_THAT(summary_, HasSubstr("\"simulated_seconds\": 60"));
+  EXPECT_THAT(summary_, HasSubstr("\"frames\":3600"));
   EXPECT_EQ(Consent("show"),
             "PrivacyPolicy: Unknown\nAnalytics: Unknown\nProfiling: Unknown\nAdvertisingIdentifier: Denied\n"
             "Over16YearsOld: Unknown\n");

@@ -36,7 +36,7 @@ TEST(SimOverACorruptedConfiguration, RunsToItsEndWithTheFrameworkAtItsDefaults) 
   const int status = ::pclose(pipe);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(summary.find("\"simulated_seconds\": 60"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"simulated_seconds\":60"), std::string::npos) << summary;  // compact JSON
   std::ifstream log(data / "wendlow.log");
   std::stringstream text;
   text << log.rdbuf();

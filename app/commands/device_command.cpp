@@ -1,8 +1,11 @@
 #include "app/commands/device_command.h"
 
+#include <CLI/CLI.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "device/call_log_reader.h"
 #include "device/device.h"
@@ -100,6 +103,23 @@ int RunDeviceCalls(const std::string& dataDir, const std::string& className) {
             << (className.empty() ? "" : " of " + className)
             << (skipped ? ", " + std::to_string(skipped) + " lines skipped" : "") << " from " << path << '\n';
   return 0;
+}
+
+void AddDeviceCommand(CLI::App& cli, int& exitCode) {
+  struct Line {
+    std::string dataDir, deviceFile, className;
+  };
+  auto line = std::make_shared<Line>();
+  CLI::App* device = cli.add_subcommand("device", "The device stand-ins' configuration and call log");
+  device->require_subcommand(1);
+  CLI::App* show = device->add_subcommand("show", "Print every device key with its value and the kept state");
+  show->add_option("--data-dir", line->dataDir, "persistent data folder");
+  show->add_option("--device", line->deviceFile, "device configuration file");
+  show->callback([line, &exitCode] { exitCode = RunDeviceShow(line->dataDir, line->deviceFile); });
+  CLI::App* calls = device->add_subcommand("calls", "Print the device call log readably");
+  calls->add_option("--data-dir", line->dataDir, "persistent data folder");
+  calls->add_option("--class", line->className, "only this native class (full name or its last part)");
+  calls->callback([line, &exitCode] { exitCode = RunDeviceCalls(line->dataDir, line->className); });
 }
 
 }  // namespace app

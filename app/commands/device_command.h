@@ -2,7 +2,14 @@
 
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace app {
+
+// Adds `device show` and `device calls` to cli; running one puts its exit code in exitCode.
+void AddDeviceCommand(CLI::App& cli, int& exitCode);
 
 // `--device FILE` of play, sim and screenshot: checks the file and has every later device install
 // read it. False (with the problems on stderr) for a file that cannot be used.

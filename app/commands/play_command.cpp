@@ -1,8 +1,14 @@
 #include "app/commands/play_command.h"
 
-#include <chrono>
-#include <cstdio>
+#include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/commands/device_command.h"
+#include "app/commands/sim_command.h"
+#include "app/data_folder.h"
 #include "app/game_session.h"
 #include "device/device.h"
 #include "engine/core/runtime.h"
@@ -10,19 +16,29 @@
 
 namespace app {
 
-int RunPlay(const PlayOptions& options) {
+int RunPlay(const RunOptions& options) {
+  if (!UseDeviceOption(options.deviceFile)) return 1;
   if (!render::HasDisplay()) {
     std::fprintf(stderr, "wendlow play: no display found; running the simulation for 10 minutes instead\n");
     SimOptions sim;
     sim.minutes = 10;
-    sim.seed = options.seed;
-    sim.dataDir = options.dataDir;
+    sim.run.seed = options.seed;
+    sim.run.dataDir = options.dataDir;
+    sim.run.verbose = options.verbose;
+    sim.run.deviceFile = options.deviceFile;
     return RunSim(sim);
+  }
+  std::string error;
+  auto folder = PrepareDataFolder(options.dataDir, /*freshByDefault=*/false, &error);
+  if (!folder) {
+    std::fprintf(stderr, "wendlow play: cannot use the data folder %s: %s\n",
+                 options.dataDir.empty() ? "(the default)" : options.dataDir.c_str(), error.c_str());
+    return 1;
   }
   // In a plain play the player answers the device's popups; with the autoplay at the wheel, the
   // device configuration does.
   device::UsePlayerAnswers(!options.autoplay);
-  GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/true});
+  GameSession session(GameSession::For(options, folder->path));
   if (!session.Start(options.scene, /*withLoadingScreen=*/!options.autoplay)) return 1;
   if (options.autoplay && options.scene == "city") session.EnableAutoplay();
   render::FrontEnd window(session.runtime());
@@ -30,35 +46,12 @@ int RunPlay(const PlayOptions& options) {
   return 0;
 }
 
-int RunScreenshot(const ScreenshotOptions& options) {
-  if (!render::HasDisplay()) {
-    std::fprintf(stderr, "wendlow screenshot: no display found (set DISPLAY, or run under xvfb-run)\n");
-    return 1;
-  }
-  GameSession session({options.dataDir, options.seed, /*headless=*/false, /*logToConsole=*/false});
-  if (!session.Start(options.scene, /*withLoadingScreen=*/false)) return 1;
-  if (options.autoplay && options.scene == "city") session.EnableAutoplay();
-  render::WindowOptions wo;
-  wo.vsync = false;
-  render::FrontEnd window(session.runtime(), wo);
-  const long frames = static_cast<long>(options.afterSeconds * 60.0 + 0.5);
-  auto started = std::chrono::steady_clock::now();
-  for (long f = 0; f < frames; ++f)
-    if (!window.Step(1.0 / 60.0)) {
-      std::fprintf(stderr, "wendlow screenshot: the window closed early\n");
-      return 1;
-    }
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  if (!window.SaveScreenshot(options.out)) {
-    std::fprintf(stderr, "wendlow screenshot: could not write %s\n", options.out.c_str());
-    return 1;
-  }
-  std::fprintf(stderr,
-               "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per "
-               "frame); saved %s\n",
-               frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000,
-               options.out.c_str());
-  return 0;
+void AddPlayCommand(CLI::App& cli, int& exitCode) {
+  auto options = std::make_shared<RunOptions>();
+  CLI::App* command =
+      cli.add_subcommand("play", "Open the game window (without a display: run the simulation)");
+  AddRunOptions(*command, *options);
+  command->callback([options, &exitCode] { exitCode = RunPlay(*options); });
 }
 
 }  // namespace app

@@ -1,11 +1,17 @@
 #include "app/commands/save_command.h"
 
-#include <cstdint>
-#include <iostream>
-#include <string_view>
+#include <CLI/CLI.hpp>
 
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "engine/io/read_file.h"
+#include "framework/json/json.h"
 #include "game/save/character_data.h"
-#include "game/save/save_file.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -31,81 +37,66 @@ std::size_t Utf8SequenceLength(std::string_view s) {
   return length;
 }
 
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
-std::string JsonString(std::string_view s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
+// The name with every byte that is not UTF-8 replaced by U+FFFD, so the printed JSON is valid.
+std::string ValidUtf8(std::string_view s) {
+  std::string out;
   for (std::size_t i = 0; i < s.size();) {
-    auto c = static_cast<unsigned char>(s[i]);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else if (std::size_t n = Utf8SequenceLength(s.substr(i))) {
-          out.append(s.substr(i, n));
-          i += n;
-          continue;
-        } else {
-          out += "\\ufffd";
-        }
+    if (std::size_t n = Utf8SequenceLength(s.substr(i))) {
+      out.append(s.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
     }
-    ++i;
   }
-  return out + "\"";
+  return out;
 }
 
+// The record's fields as `save show` prints them: the save file's names, in file order.
+struct SaveFields {
+  std::string characterName;
+  std::int32_t busLevel = 0, driverSkill = 0, experince = 0, experienceToNextLevel = 0, stationCount = 0;
+  std::int32_t helperBus1 = 0, helperBus2 = 0, helperBus3 = 0, tileCount = 0;
+  std::int32_t yellowCity = 0, orangeCity = 0, pinkCity = 0, ticketPriceUpgrade = 0;
+  std::int32_t City1 = 0, City2 = 0, City3 = 0, City4 = 0, City5 = 0;
+  std::int64_t myMoney = 0;
+  QUORVEX_JSON_RECORD(
+      SaveFields, Field("characterName", &SaveFields::characterName),
+      Field("busLevel", &SaveFields::busLevel), Field("driverSkill", &SaveFields::driverSkill),
+      Field("experince", &SaveFields::experince),
+      Field("experienceToNextLevel", &SaveFields::experienceToNextLevel),
+      Field("stationCount", &SaveFields::stationCount), Field("helperBus1", &SaveFields::helperBus1),
+      Field("helperBus2", &SaveFields::helperBus2), Field("helperBus3", &SaveFields::helperBus3),
+      Field("tileCount", &SaveFields::tileCount), Field("yellowCity", &SaveFields::yellowCity),
+      Field("orangeCity", &SaveFields::orangeCity), Field("pinkCity", &SaveFields::pinkCity),
+      Field("ticketPriceUpgrade", &SaveFields::ticketPriceUpgrade), Field("City1", &SaveFields::City1),
+      Field("City2", &SaveFields::City2), Field("City3", &SaveFields::City3),
+      Field("City4", &SaveFields::City4), Field("City5", &SaveFields::City5),
+      Field("myMoney", &SaveFields::myMoney))
+};
+
 std::string ToJson(const CharacterData& d) {
-  const std::pair<const char*, std::int64_t> numbers[] = {
-      {"busLevel", d.busLevel},
-      {"driverSkill", d.driverSkill},
-      {"experince", d.experince},
-      {"experienceToNextLevel", d.experienceToNextLevel},
-      {"stationCount", d.stationCount},
-      {"helperBus1", d.helperBus1},
-      {"helperBus2", d.helperBus2},
-      {"helperBus3", d.helperBus3},
-      {"tileCount", d.tileCount},
-      {"yellowCity", d.yellowCity},
-      {"orangeCity", d.orangeCity},
-      {"pinkCity", d.pinkCity},
-      {"ticketPriceUpgrade", d.ticketPriceUpgrade},
-      {"City1", d.City1},
-      {"City2", d.City2},
-      {"City3", d.City3},
-      {"City4", d.City4},
-      {"City5", d.City5},
-      {"myMoney", d.myMoney},
-  };
-  std::string out = "{\n  \"characterName\": " + JsonString(d.characterName);
-  for (const auto& [key, value] : numbers) {
-    out += ",\n  \"";
-    out += key;
-    out += "\": " + std::to_string(value);
-  }
-  return out + "\n}\n";
+  const SaveFields fields{ValidUtf8(d.characterName),
+                          d.busLevel,
+                          d.driverSkill,
+                          d.experince,
+                          d.experienceToNextLevel,
+                          d.stationCount,
+                          d.helperBus1,
+                          d.helperBus2,
+                          d.helperBus3,
+                          d.tileCount,
+                          d.yellowCity,
+                          d.orangeCity,
+                          d.pinkCity,
+                          d.ticketPriceUpgrade,
+                          d.City1,
+                          d.City2,
+                          d.City3,
+                          d.City4,
+                          d.City5,
+                          d.myMoney};
+  return Quorvex::Serialization::Json::SerializeToString(fields) + "\n";
 }
 
 }  // namespace
@@ -114,16 +105,23 @@ namespace app {
 
 int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err) {
   std::string error;
-  auto bytes = SaveFile::Read(file, error);
+  auto bytes = engine::io::ReadFile(file, SaveLoad::kMaxFileBytes, &error);
   if (!bytes) {
     err << "wendlow save show: cannot read " << file << ": " << error << "\n";
     return 1;
   }
   auto read = CharacterData::Deserialize(*bytes);
   switch (read.status) {
-    case CharacterData::ReadStatus::Record:
+    case CharacterData::ReadStatus::Record: {
       out << ToJson(read.record);
+      const auto outOfRange = read.record.OutOfRangeFields();
+      if (!outOfRange.empty()) {
+        err << "wendlow save show: out of range (the game loads them corrected):";
+        for (const auto& o : outOfRange) err << ' ' << o.field << ' ' << o.stored << " (" << o.range << ')';
+        err << '\n';
+      }
       return 0;
+    }
     case CharacterData::ReadStatus::OtherObject:
       err << "wendlow save show: " << file << " is not a save file: it holds another kind of object\n";
       return 1;
@@ -137,7 +135,12 @@ int RunSaveShow(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int RunSaveShow(const std::string& file) { return RunSaveShow(file, std::cout, std::cerr); }
 
-int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
+int RunSaveNew(const std::string& file, bool force, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!force && std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) {
+    err << "wendlow save new: " << file << " exists; it is kept (--force replaces it)\n";
+    return 1;
+  }
   std::string error = SaveLoad::SaveDataTo(file, CharacterData::NewGame());
   if (!error.empty()) {
     err << "wendlow save new: " << error << "\n";
@@ -147,6 +150,24 @@ int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int RunSaveNew(const std::string& file) { return RunSaveNew(file, std::cout, std::cerr); }
+int RunSaveNew(const std::string& file, std::ostream& out, std::ostream& err) {
+  return RunSaveNew(file, false, out, err);
+}
+
+int RunSaveNew(const std::string& file, bool force) { return RunSaveNew(file, force, std::cout, std::cerr); }
+
+void AddSaveCommand(CLI::App& cli, int& exitCode) {
+  auto file = std::make_shared<std::string>();
+  auto force = std::make_shared<bool>(false);
+  CLI::App* save = cli.add_subcommand("save", "Inspect or create save files");
+  save->require_subcommand(1);
+  CLI::App* show = save->add_subcommand("show", "Print a save file's fields as JSON");
+  show->add_option("FILE", *file, "save file")->required();
+  show->callback([file, &exitCode] { exitCode = RunSaveShow(*file); });
+  CLI::App* made = save->add_subcommand("new", "Write a new-game save file");
+  made->add_option("FILE", *file, "save file")->required();
+  made->add_flag("--force", *force, "replace an existing file");
+  made->callback([file, force, &exitCode] { exitCode = RunSaveNew(*file, *force); });
+}
 
 }  // namespace app

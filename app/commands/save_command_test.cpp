@@ -32,14 +32,13 @@ TEST_F(SaveCommand, NewThenShowPrintsTheNewGameValues) {
   ASSERT_EQ(RunSaveNew(file, out_, err_), 0) << err_.str();
   out_.str("");
   ASSERT_EQ(RunSaveShow(file, out_, err_), 0) << err_.str();
+  // The framework's JSON writer: compact, the record's field names in file order.
   EXPECT_EQ(out_.str(),
-            "{\n"
-            "  \"characterName\": \"\",\n  \"busLevel\": 1,\n  \"driverSkill\": 1,\n  \"experince\": 1,\n"
-            "  \"experienceToNextLevel\": 100,\n  \"stationCount\": 2,\n  \"helperBus1\": 0,\n"
-            "  \"helperBus2\": 0,\n  \"helperBus3\": 0,\n  \"tileCount\": 1,\n  \"yellowCity\": 200,\n"
-            "  \"orangeCity\": 500,\n  \"pinkCity\": 300,\n  \"ticketPriceUpgrade\": 1,\n  \"City1\": 1,\n"
-            "  \"City2\": 1,\n  \"City3\": 0,\n  \"City4\": 0,\n  \"City5\": 0,\n  \"myMoney\": 0\n"
-            "}\n");
+            "{\"characterName\":\"\",\"busLevel\":1,\"driverSkill\":1,\"experince\":1,"
+            "\"experienceToNextLevel\":100,\"stationCount\":2,\"helperBus1\":0,\"helperBus2\":0,"
+            "\"helperBus3\":0,\"tileCount\":1,\"yellowCity\":200,\"orangeCity\":500,\"pinkCity\":300,"
+            "\"ticketPriceUpgrade\":1,\"City1\":1,\"City2\":1,\"City3\":0,\"City4\":0,\"City5\":0,"
+            "\"myMoney\":0}\n");
   EXPECT_EQ(err_.str(), "");
 }
 
@@ -50,9 +49,25 @@ TEST_F(SaveCommand, ShowEscapesTheNameAndPrintsLargeMoneyAsAnInteger) {
   const std::string file = folder_ + "/y";
   ASSERT_EQ(SaveLoad::SaveDataTo(file, data), "");
   ASSERT_EQ(RunSaveShow(file, out_, err_), 0);
-  EXPECT_NE(out_.str().find(R"("characterName": "a\"b\\c\n\u0001 é \ufffd",)"), std::string::npos)
+  // Bytes that are not UTF-8 become U+FFFD.
+  EXPECT_NE(out_.str().find(R"("characterName":"a\"b\\c\n\u0001 é \ufffd",)"), std::string::npos)
       << out_.str();
-  EXPECT_NE(out_.str().find("\"myMoney\": -5000000000\n"), std::string::npos);
+  EXPECT_NE(out_.str().find("\"myMoney\":-5000000000}\n"), std::string::npos);
+}
+
+TEST_F(SaveCommand, ShowPrintsTheStoredValuesAndSaysWhichAreOutOfRange) {
+  CharacterData data = CharacterData::NewGame();
+  data.busLevel = 999;
+  data.helperBus1 = -1;
+  const std::string file = folder_ + "/odd";
+  ASSERT_EQ(SaveLoad::SaveDataTo(file, data), "");
+  ASSERT_EQ(RunSaveShow(file, out_, err_), 0);
+  EXPECT_NE(out_.str().find("\"busLevel\":999,"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\"helperBus1\":-1,"), std::string::npos) << out_.str();
+  EXPECT_NE(err_.str().find("out of range"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("busLevel 999 (1 to 10)"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("helperBus1 -1 (0 or 1)"), std::string::npos) << err_.str();
+  EXPECT_EQ(err_.str().find("ticketPriceUpgrade"), std::string::npos) << err_.str();
 }
 
 TEST_F(SaveCommand, ShowRejectsWhatIsNotASaveFile) {

@@ -8,12 +8,12 @@
 
 #include "engine/core/prefab.h"
 #include "engine/input/input.h"
-#include "engine/input/joystick.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

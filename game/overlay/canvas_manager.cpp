@@ -9,11 +9,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/color.h"
+#include "engine/settings/stored_settings.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/kit/panel_fade.h"
 #include "game/overlay/studio_site.h"
 #include "game/pads/money_sprite_launch.h"
 #include "game/progress/character.h"
@@ -62,14 +64,15 @@ void CanvasManager::Start() {
   // 3. The clicks.
   BindButtons();
 
-  // 4. Every panel hidden at once; the upgrade and settings panels let touches through.
+  // 4. Every panel hidden at once, letting touches through (the passenger panel too: a hidden
+  // panel takes no touches).
   for (engine::CanvasGroup* panel : {upgradePanel.get(), passengerPanel.get(), settingsPanel.get()})
-    if (panel) panel->alpha = 0;
-  for (engine::CanvasGroup* panel : {upgradePanel.get(), settingsPanel.get()})
-    if (panel) {
-      panel->blocksRaycasts = false;
-      panel->interactable = false;
-    }
+    if (panel) game::kit::HidePanelNow(*panel);
+
+  // The sound as the player left it in an earlier run.
+  if (myListener && engine::StoredSettings::HasKey(kSoundOnKey))
+    myListener->SetEnabled(engine::StoredSettings::GetInt(kSoundOnKey, 1) != 0);
+  ShowSoundState();
 
   // 5. The name and the money.
   if (myCharacter) {
@@ -219,6 +222,12 @@ void CanvasManager::MusicToggle() {
     return;
   }
   myListener->SetEnabled(!myListener->enabled());
+  engine::StoredSettings::SetInt(kSoundOnKey, myListener->enabled() ? 1 : 0);
+  ShowSoundState();
+}
+
+void CanvasManager::ShowSoundState() {
+  if (myListener) SetText(soundLabel, myListener->enabled() ? "Sound: on" : "Sound: off");
 }
 
 void CanvasManager::ToS() { OpenPage(StudioSite::TermsOfService()); }
@@ -227,9 +236,5 @@ void CanvasManager::PP() { OpenPage(StudioSite::PrivacyPolicy()); }
 
 void CanvasManager::Fade(engine::CanvasGroup* panel, bool show) {
   if (!panel) return;
-  // Touches follow the target state at once, so a closing panel never takes a press meant for
-  // what is behind it, and an opening one takes presses while it fades in.
-  panel->blocksRaycasts = show;
-  panel->interactable = show;
-  engine::Tween::Alpha(*panel, show ? 1.0f : 0.0f, kFadeSeconds);
+  game::kit::FadePanel(*panel, show ? 1.0f : 0.0f, kFadeSeconds);
 }

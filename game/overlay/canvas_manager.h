@@ -56,6 +56,10 @@ class CanvasManager : public engine::Behaviour {
 
   // Switched off to mute all sound. Set by the scene.
   engine::Ref<engine::AudioListener> myListener;
+  // The sound button's caption, "Sound: on" or "Sound: off". Set by the scene (optional).
+  engine::Ref<engine::Text> soundLabel;
+  // Stored setting of our own that keeps the sound switch across runs (1 on, 0 off).
+  static constexpr const char* kSoundOnKey = "wendlow_sound_on";
 
   // Raised after a bus upgrade and after a ticket upgrade. Set by the scene.
   std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade, moneyUpgrade;
@@ -105,7 +109,8 @@ class CanvasManager : public engine::Behaviour {
   void SettingPanel();
   // Shows the settings button and fades the settings panel out over 0.2 s; no touches.
   void CloseSettingPanel();
-  // Mutes all sound (the audio listener off) or restores it.
+  // Mutes all sound (the audio listener off) or restores it; the choice is stored for the next
+  // run and shown on the sound button.
   void MusicToggle();
   // Opens the studio's terms of service in the system browser.
   void ToS();
@@ -116,4 +121,5 @@ class CanvasManager : public engine::Behaviour {
   void BindButtons();
   void UpdateUpgradeRow(int level, int price, engine::Button* moneyButton, engine::Button* videoButton);
   void Fade(engine::CanvasGroup* panel, bool show);
+  void ShowSoundState();
 };

@@ -198,6 +198,40 @@ TEST_F(OverlayTest, SettingsPanelMutesAndOpensThePolicyPages) {
   EXPECT_EQ(cm->settingsPanel->alpha, 0);
 }
 
+TEST_F(OverlayTest, TheSoundButtonShowsItsStateAndTheStateLastsAcrossRuns) {
+  auto* toggle = engine::Scene::Find("MuteButton")->GetComponent<engine::Button>();
+  auto* label = engine::Scene::Find("MuteLabel")->GetComponent<engine::Text>();
+  EXPECT_EQ(label->text, "Sound: on");
+  cm->settingsButton->Click();
+  toggle->Click();
+  EXPECT_FALSE(engine::AudioListener::audible());
+  EXPECT_EQ(label->text, "Sound: off");
+  Frame();  // stored settings are written at the end of the frame
+
+  Restart();
+  game::RegisterScenes(runtime().scenes());
+  runtime().scenes().LoadSceneNow("game");
+  Frame();
+  EXPECT_FALSE(engine::AudioListener::audible()) << "the next run starts muted";
+  EXPECT_EQ(engine::Scene::Find("MuteLabel")->GetComponent<engine::Text>()->text, "Sound: off");
+  engine::Scene::FindWithTag("GameController")->GetComponent<CanvasManager>()->settingsButton->Click();
+  engine::Scene::Find("MuteButton")->GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(engine::AudioListener::audible());
+  EXPECT_EQ(engine::Scene::Find("MuteLabel")->GetComponent<engine::Text>()->text, "Sound: on");
+}
+
+TEST_F(OverlayTest, TheGaragePadSaysItOpensTheUpgrades) {
+  // The overlay's Upgrade button goes for good once the panel was closed: the garage is the way
+  // back, and its pad says so where the player sees it.
+  engine::GameObject* garage = engine::Scene::Find("GaragePad");
+  ASSERT_NE(garage, nullptr);
+  auto* label = garage->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->isActiveAndEnabled());
+  EXPECT_EQ(label->canvas(), nullptr) << "a label in the world, on the pad";
+  EXPECT_NE(label->text.find("Upgrade"), std::string::npos) << label->text;
+}
+
 TEST_F(OverlayTest, LabelsFollowTheSceneEvents) {
   // The scene's events, as its listeners hold them.
   auto event = [](const char* name) {

@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/builder_kit.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/city_opener_trigger.h"
@@ -23,102 +24,62 @@
 #include "game/pads/tile_status.h"
 #include "game/pads/town_hall_update.h"
 
+namespace kit = game::kit;
+
 namespace {
 
 const engine::Color kPadColour{0.2f, 0.6f, 1.0f, 0.6f};
 const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
 
-// An object whose components are added while it is inactive, so that their Awake runs once all
-// fields are set (as a scene builds it). Call Activate when done.
-engine::GameObject& Inactive(engine::Scene& scene, const std::string& name, engine::Transform* parent) {
-  engine::GameObject& obj = scene.CreateGameObject(name, parent);
-  obj.SetActive(false);
-  return obj;
-}
-
-void Place(engine::GameObject& obj, engine::Vector3 position, engine::Transform* parent) {
-  if (parent)
-    obj.transform().SetLocalPosition(position);
-  else
-    obj.transform().SetPosition(position);
-}
-
-engine::BoxCollider& TriggerBox(engine::GameObject& obj, engine::Vector3 size) {
-  auto& box = obj.AddComponent<engine::BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-  auto& look = obj.AddComponent<engine::Renderer>();
-  look.size = {size.x, 0.05f, size.z};
-  look.center = {0, -size.y / 2, 0};
-  look.color = kPadColour;
-  return box;
-}
-
 // A solid barrier (world position) that also cuts the navigation mesh while its collider is on.
-engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierSpec& spec,
+engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierLayout& layout,
                              engine::Transform* parent) {
-  engine::GameObject& obj = Inactive(scene, name, parent);
-  obj.transform().SetPosition(spec.position);
+  engine::GameObject& obj = kit::InactiveObject(scene, name, parent);
+  obj.transform().SetPosition(layout.position);
   auto& box = obj.AddComponent<engine::BoxCollider>();
-  box.SetSize(spec.size);
+  box.SetSize(layout.size);
   auto& obstacle = obj.AddComponent<engine::NavMeshObstacle>();
-  obstacle.size = spec.size;
+  obstacle.size = layout.size;
   auto& link = obj.AddComponent<pads_detail::BarrierObstacle>();
   link.collider = &box;
   link.obstacle = &obstacle;
-  auto& look = obj.AddComponent<engine::Renderer>();
-  look.size = spec.size;
-  look.color = kBarrierColour;
+  kit::Look(obj, layout.size, kBarrierColour);
   obj.SetActive(true);
   return box;
 }
 
 engine::GameObject& HiddenPiece(engine::Scene& scene, engine::Transform& parent) {
-  engine::GameObject& piece = scene.CreateGameObject("Piece", &parent);
-  piece.SetActive(false);
-  return piece;
+  return kit::InactiveObject(scene, "Piece", &parent);
 }
 
 engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                     engine::Vector2 at, const std::string& text) {
-  engine::GameObject& obj = scene.CreateGameObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(obj);
-  rect.SetSize({300, 80});
-  rect.SetAnchoredPosition(at);
-  auto& label = obj.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = 40;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  return label;
+  return kit::AddLabel(kit::Element(scene, name, parent, at, {300, 80}), text, 40);
 }
 
+// A pad's panel under the overlay canvas: hidden, and taking no touches while hidden.
 engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas, const std::string& name,
                                  engine::Vector2 at) {
   engine::GameObject& obj = scene.CreateGameObject(name, canvas);
   auto& rect = engine::RectTransform::Of(obj);
-  rect.SetSize({400, 260});
+  rect.SetSizeDelta({400, 260});
   rect.SetAnchoredPosition(at);
-  auto& background = obj.AddComponent<engine::Image>();
-  background.color = {0, 0, 0, 0.6f};
-  auto& group = obj.AddComponent<engine::CanvasGroup>();
-  group.alpha = 0;
-  group.blocksRaycasts = false;
-  return group;
+  kit::AddImage(obj, {0, 0, 0, 0.6f});
+  return kit::AddHiddenGroup(obj);
 }
 
 template <class Pad>
-engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent,
+engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent,
                                     std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event) {
-  engine::GameObject& obj = Inactive(scene, spec.name, parent);
-  Place(obj, spec.position, parent);
-  TriggerBox(obj, spec.size);
+  engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
+  kit::GroundZone(obj, layout.size, kPadColour);
   auto& pad = obj.AddComponent<Pad>();
-  OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel", spec.panelPosition);
+  OfferPanel offer = BuildOfferPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   pad.myUpgradeCanvas = offer.panel;
   pad.seatUpgradeButton = offer.buy;
   pad.moneyText = offer.price;
-  pad.*event = spec.event;
-  offer.buy->onClick.Subscribe(&pad, &Pad::UpgradeSeat);
+  pad.*event = layout.event;
+  offer.buy->onClick.Subscribe(static_cast<LevelPad*>(&pad), &LevelPad::UpgradeSeat);
   obj.SetActive(true);
   return obj;
 }
@@ -131,79 +92,78 @@ OfferPanel BuildOfferPanel(engine::Scene& scene, engine::Transform* canvas, cons
   offer.panel = &HiddenPanel(scene, canvas, name, anchoredPosition);
   engine::Transform& root = offer.panel->transform();
   offer.price = &Label(scene, "Price", root, {0, 60}, "");
-  engine::GameObject& buttonObj = scene.CreateGameObject("Buy", &root);
-  auto& rect = engine::RectTransform::Of(buttonObj);
-  rect.SetSize({240, 90});
-  rect.SetAnchoredPosition({0, -60});
-  buttonObj.AddComponent<engine::Image>().color = engine::Color::white();
+  engine::GameObject& buttonObj = kit::Element(scene, "Buy", root, {0, -60}, {240, 90});
+  kit::AddImage(buttonObj, engine::Color::white());
   offer.buy = &buttonObj.AddComponent<engine::Button>();
   Label(scene, "Text", buttonObj.transform(), {0, 0}, "Buy");
   return offer;
 }
 
-engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  engine::GameObject& obj = Inactive(scene, spec.name, parent);
-  Place(obj, spec.position, parent);
-  TriggerBox(obj, spec.size);
+engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
+  engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
+  kit::GroundZone(obj, layout.size, kPadColour);
   obj.AddComponent<GarageOptions>();
+  // The overlay's Upgrade button is gone once the panel was closed; the pad says it is the way
+  // back to the upgrades, in the world where the player drives.
+  kit::AddLabel(kit::Object(scene, "Label", &obj.transform(), {0, 2, 0}), "Upgrades", 18);
   obj.SetActive(true);
   return obj;
 }
 
-engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  return BuildUpgradePad<TownHallUpdate>(scene, spec, parent, &TownHallUpdate::seatUpgrade);
+engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layout,
+                                     engine::Transform* parent) {
+  return BuildUpgradePad<TownHallUpdate>(scene, layout, parent, &TownHallUpdate::seatUpgrade);
 }
 
-engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec, engine::Transform* parent) {
-  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, spec, parent,
+engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
+  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, layout, parent,
                                                   &TicketPriceUpgradePanel::moneyUpgrade);
 }
 
-CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, spec.name, parent);
-  Place(root, spec.position, parent);
+CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout, engine::Transform* parent) {
+  engine::GameObject& root = kit::InactiveObject(scene, layout.name, parent, layout.position);
   auto& opener = root.AddComponent<CityOpener>();
-  opener.toAccess = spec.district;
-  opener.moneyUpdate = spec.moneyUpdate;
-  opener.cm = spec.cm;
-  opener.target = spec.target;
+  opener.toAccess = layout.district;
+  opener.moneyUpdate = layout.moneyUpdate;
+  opener.cm = layout.cm;
+  opener.target = layout.target;
 
   engine::GameObject& zone = scene.CreateGameObject("Zone", &root.transform());
-  TriggerBox(zone, spec.zoneSize);
+  kit::GroundZone(zone, layout.zoneSize, kPadColour);
   auto& trigger = zone.AddComponent<CityOpenerTrigger>();
   trigger.cityOpener = &opener;
-  trigger.toCity = static_cast<std::int32_t>(spec.district) + 1;  // cityThree is district 3
+  trigger.toCity = static_cast<std::int32_t>(layout.district) + 1;  // cityThree is district 3
   // The zone goes with the barriers: an open district has nothing left to pay.
   opener.destroyAfterUnlock.push_back(&zone);
 
-  for (std::size_t i = 0; i < spec.barriers.size(); ++i)
+  for (std::size_t i = 0; i < layout.barriers.size(); ++i)
     opener.destroyAfterUnlock.push_back(
-        &Barrier(scene, "Barrier" + std::to_string(i), spec.barriers[i], &root.transform()).gameObject());
+        &Barrier(scene, "Barrier" + std::to_string(i), layout.barriers[i], &root.transform()).gameObject());
 
-  engine::CanvasGroup& panel = HiddenPanel(scene, spec.canvas, spec.name + "Panel", spec.panelPosition);
+  engine::CanvasGroup& panel = HiddenPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   opener.myCanvas = &panel;
   opener.coinText = &Label(scene, "Coins", panel.transform(), {0, 0}, "");
-  if (!spec.target) opener.target = &panel.transform();
+  if (!layout.target) opener.target = &panel.transform();
   root.SetActive(true);
   return opener;
 }
 
-TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, spec.name, parent);
+TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, engine::Transform* parent) {
+  engine::GameObject& root = kit::InactiveObject(scene, layout.name, parent);
   auto& tiles = root.AddComponent<TileStatus>();
   std::int32_t* connected[TileStatus::kTiles] = {&tiles.connectedTiles1, &tiles.connectedTiles2,
                                                  &tiles.connectedTiles3};
   std::vector<engine::Ref<engine::Collider>>* barrierSets[TileStatus::kTiles] = {
       &tiles.barriersOne, &tiles.barriersTwo, &tiles.barriersThree};
-  const std::size_t count = std::min<std::size_t>(spec.tiles.size(), TileStatus::kTiles);
+  const std::size_t count = std::min<std::size_t>(layout.tiles.size(), TileStatus::kTiles);
   for (std::size_t i = 0; i < count; ++i) {
-    const TileSpec& tile = spec.tiles[i];
+    const TileLayout& tile = layout.tiles[i];
     const std::string index = std::to_string(i);
     *connected[i] = tile.district;
 
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(tile.zonePosition);
-    TriggerBox(zone, tile.zoneSize);
+    kit::GroundZone(zone, tile.zoneSize, kPadColour);
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
     activator.which = static_cast<std::int32_t>(i);
@@ -214,7 +174,8 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engi
 
     tiles.unlockedTiles.push_back(tile.unlocked ? tile.unlocked : &HiddenPiece(scene, root.transform()));
 
-    OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
+    OfferPanel offer =
+        BuildOfferPanel(scene, layout.canvas, layout.name + "Panel" + index, layout.panelPosition);
     tiles.myCanvas.push_back(offer.panel);
     tiles.coinText.push_back(offer.price);
     tiles.buyButtons.push_back(offer.buy);
@@ -228,17 +189,18 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec, engi
   return tiles;
 }
 
-TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec, engine::Transform* parent) {
-  engine::GameObject& root = Inactive(scene, spec.name, parent);
+TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& layout,
+                                engine::Transform* parent) {
+  engine::GameObject& root = kit::InactiveObject(scene, layout.name, parent);
   auto& chunk = root.AddComponent<TestChunk>();
-  chunk.whichChunk1 = spec.whichChunk1;
-  chunk.whichChunk2 = spec.whichChunk2;
+  chunk.whichChunk1 = layout.whichChunk1;
+  chunk.whichChunk2 = layout.whichChunk2;
   engine::Ref<TestChunk> ref = &chunk;
   for (std::int32_t i = 0; i < 2; ++i) {
     const std::string index = std::to_string(i);
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
-    zone.transform().SetPosition(spec.zonePositions[i]);
-    TriggerBox(zone, spec.zoneSize);
+    zone.transform().SetPosition(layout.zonePositions[i]);
+    kit::GroundZone(zone, layout.zoneSize, kPadColour);
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);
@@ -247,9 +209,10 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec
       if (ref) ref->DeActivateCanvas(i);
     };
 
-    chunk.unlockedChunk.push_back(spec.unlocked[i] ? spec.unlocked[i]
-                                                   : &HiddenPiece(scene, root.transform()));
-    OfferPanel offer = BuildOfferPanel(scene, spec.canvas, spec.name + "Panel" + index, spec.panelPosition);
+    chunk.unlockedChunk.push_back(layout.unlocked[i] ? layout.unlocked[i]
+                                                     : &HiddenPiece(scene, root.transform()));
+    OfferPanel offer =
+        BuildOfferPanel(scene, layout.canvas, layout.name + "Panel" + index, layout.panelPosition);
     offer.price->text = std::to_string(TestChunk::kPrice);
     chunk.myCanvass.push_back(offer.panel);
     chunk.buyButtons.push_back(offer.buy);
@@ -257,31 +220,25 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec
       if (ref) ref->UnlockedChunk(i);
     });
   }
-  for (std::size_t b = 0; b < spec.barriers.size(); ++b)
+  for (std::size_t b = 0; b < layout.barriers.size(); ++b)
     chunk.colBarriers.push_back(
-        &Barrier(scene, "Barrier" + std::to_string(b), spec.barriers[b], &root.transform()));
+        &Barrier(scene, "Barrier" + std::to_string(b), layout.barriers[b], &root.transform()));
   root.SetActive(true);
   return chunk;
 }
 
 engine::Prefab MoneySpritePrefab() {
   return {"MoneySprite", [](engine::GameObject& root) {
-            auto& rect = engine::RectTransform::Of(root);
-            rect.SetSize({80, 80});
-            auto& image = root.AddComponent<engine::Image>();
-            image.sprite = "money";
-            image.raycastTarget = false;
+            engine::RectTransform::Of(root).SetSizeDelta({80, 80});
+            kit::AddImage(root, engine::Color::white(), "money").raycastTarget = false;
             root.AddComponent<FlyingMoney>().isSprite = true;
           }};
 }
 
 engine::Prefab MoneyEffectPrefab() {
   return {"MoneyEffect", [](engine::GameObject& root) {
-            auto& rect = engine::RectTransform::Of(root);
-            rect.SetSize({80, 80});
-            auto& image = root.AddComponent<engine::Image>();
-            image.sprite = "money";
-            image.raycastTarget = false;
+            engine::RectTransform::Of(root).SetSizeDelta({80, 80});
+            kit::AddImage(root, engine::Color::white(), "money").raycastTarget = false;
             root.AddComponent<FlyingMoney>().isSprite = false;
           }};
 }

@@ -36,13 +36,13 @@ class TestChunk;
 class TileStatus;
 
 // A solid box that blocks the bus (a barrier), world position and size in metres.
-struct BarrierSpec {
+struct BarrierLayout {
   engine::Vector3 position{};
   engine::Vector3 size{8, 3, 1};
 };
 
 // A pad: a trigger box on the road.
-struct PadSpec {
+struct PadLayout {
   std::string name = "Pad";
   engine::Vector3 position{};
   engine::Vector3 size{6, 4, 6};
@@ -58,12 +58,12 @@ struct OfferPanel {
   engine::Button* buy = nullptr;
 };
 
-struct CityOpenerSpec {
+struct CityOpenerLayout {
   std::string name = "CityOpener";
   CityEnumSelect district = CityEnumSelect::cityThree;  // cityThree, cityFour or cityFive
   engine::Vector3 position{};
   engine::Vector3 zoneSize{10, 4, 10};
-  std::vector<BarrierSpec> barriers;    // removed once the district is open
+  std::vector<BarrierLayout> barriers;  // removed once the district is open
   engine::Transform* canvas = nullptr;  // the remaining-cost panel goes here
   engine::Vector2 panelPosition{0, 300};
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpdate;  // raised after each payment step
@@ -72,53 +72,54 @@ struct CityOpenerSpec {
 };
 
 // One tile of a tile group.
-struct TileSpec {
+struct TileLayout {
   std::int32_t district = 3;  // the district number ChunkSave opens for it
   engine::Vector3 zonePosition{};
   engine::Vector3 zoneSize{6, 4, 6};
-  std::vector<BarrierSpec> barriers;
+  std::vector<BarrierLayout> barriers;
   engine::GameObject* unlocked = nullptr;  // active once bought; when null a hidden "Piece" child is made
 };
 
-struct TileGroupSpec {
+struct TileGroupLayout {
   std::string name = "Tiles";
-  std::vector<TileSpec> tiles;  // up to three
+  std::vector<TileLayout> tiles;  // up to three
   engine::Transform* canvas = nullptr;
   engine::Vector2 panelPosition{0, 300};
 };
 
-struct FixedChunkSpec {
+struct FixedChunkLayout {
   std::string name = "FixedChunk";
   std::int32_t whichChunk1 = 3, whichChunk2 = 4;  // district numbers of the two pieces
   engine::Vector3 zonePositions[2]{};
   engine::Vector3 zoneSize{6, 4, 6};
-  std::vector<BarrierSpec> barriers;
+  std::vector<BarrierLayout> barriers;
   engine::GameObject* unlocked[2] = {nullptr, nullptr};  // null: a hidden "Piece" child is made
   engine::Transform* canvas = nullptr;
   engine::Vector2 panelPosition{0, 300};
 };
 
-// A garage pad (GarageOptions): opens the overlay's upgrade panel while the bus stands on it.
-engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadSpec& spec,
+// A garage pad (GarageOptions): opens the overlay's upgrade panel while the bus stands on it;
+// a label "Upgrades" above it says so.
+engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout,
                                    engine::Transform* parent = nullptr);
-// A town-hall pad (TownHallUpdate) with its offer panel; buy → UpgradeSeat; spec.event is seatUpgrade.
-engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadSpec& spec,
+// A town-hall pad (TownHallUpdate) with its offer panel; buy → UpgradeSeat; layout.event is seatUpgrade.
+engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layout,
                                      engine::Transform* parent = nullptr);
-// A ticket pad (TicketPriceUpgradePanel) with its offer panel; buy → UpgradeSeat; spec.event is moneyUpgrade.
-engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadSpec& spec,
+// A ticket pad (TicketPriceUpgradePanel) with its offer panel; buy → UpgradeSeat; layout.event is moneyUpgrade.
+engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout,
                                    engine::Transform* parent = nullptr);
 // A district opener: root "CityOpener" (CityOpener), child "Zone" (trigger, CityOpenerTrigger),
-// children "Barrier0".. (solid boxes), a remaining-cost panel under spec.canvas; the zone and the
+// children "Barrier0".. (solid boxes), a remaining-cost panel under layout.canvas; the zone and the
 // barriers go when the district opens.
-CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerSpec& spec,
+CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout,
                             engine::Transform* parent = nullptr);
 // A tile group (TileStatus) with one zone (TestChunkActivator), barrier set, piece and offer panel
 // per tile; buy i → UnlockedChunk(i). Call MyChunkStatus() at scene start.
-TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupSpec& spec,
+TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout,
                            engine::Transform* parent = nullptr);
 // A two-piece chunk at 500 (TestChunk): two zones fading its two offer panels, the barriers and
 // the pieces; buy i → UnlockedChunk(i). Call MyChunkStatus() at scene start.
-TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkSpec& spec,
+TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& layout,
                                 engine::Transform* parent = nullptr);
 // The overlay's moneySpritePrefab: an interface image "money" carrying a FlyingMoney sprite.
 engine::Prefab MoneySpritePrefab();

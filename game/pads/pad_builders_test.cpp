@@ -6,13 +6,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/money_sprite_launch.h"
@@ -42,11 +42,11 @@ class PadBuildersTest : public engine::testing::EngineTest {
   }
 
   engine::GameObject& Bus(engine::Vector3 at) {
-    PlayerBusSpec spec;
-    spec.position = at;
-    spec.joystick = stick;
-    spec.seatUpgrade = seatUpgrade;
-    return BuildPlayerBus(scene(), spec);
+    PlayerBusParams params;
+    params.position = at;
+    params.joystick = stick;
+    params.seatUpgrade = seatUpgrade;
+    return BuildPlayerBus(scene(), params);
   }
 
   Character* character = nullptr;
@@ -59,11 +59,11 @@ class PadBuildersTest : public engine::testing::EngineTest {
 TEST_F(PadBuildersTest, ABusStandingInABuiltOpenerZoneOpensTheDistrictOnceAfter240Steps) {
   character->myMoney = 1000;
   character->tileCount = 1;
-  CityOpenerSpec spec;
-  spec.position = {20, 0, 0};
-  spec.barriers = {{{26, 1.5f, 0}, {1, 3, 8}}};
-  spec.canvas = canvas;
-  CityOpener& opener = BuildCityOpener(scene(), spec);
+  CityOpenerLayout layout;
+  layout.position = {20, 0, 0};
+  layout.barriers = {{{26, 1.5f, 0}, {1, 3, 8}}};
+  layout.canvas = canvas;
+  CityOpener& opener = BuildCityOpener(scene(), layout);
   engine::Ref<engine::GameObject> barrier = opener.destroyAfterUnlock.back().get();
   ASSERT_TRUE(barrier);
 
@@ -88,10 +88,10 @@ TEST_F(PadBuildersTest, ABusStandingInABuiltOpenerZoneOpensTheDistrictOnceAfter2
 
 TEST_F(PadBuildersTest, TheFirstCoinIsPaidAtThe41stStepAndTheDistrictOpensAtThe240th) {
   character->myMoney = 1000;
-  CityOpenerSpec spec;
-  spec.position = {0, 0, 0};
-  spec.canvas = canvas;
-  CityOpener& opener = BuildCityOpener(scene(), spec);
+  CityOpenerLayout layout;
+  layout.position = {0, 0, 0};
+  layout.canvas = canvas;
+  CityOpener& opener = BuildCityOpener(scene(), layout);
   Bus({0, 0, 0});
   int steps = 0;
   while (character->yellowCity == 200 && steps < 100) {
@@ -110,7 +110,7 @@ TEST_F(PadBuildersTest, TheFirstCoinIsPaidAtThe41stStepAndTheDistrictOpensAtThe2
 TEST_F(PadBuildersTest, BuiltUpgradeAndTilePadsSellThroughTheirButtons) {
   character->myMoney = 10'000;
   character->busLevel = 6;
-  PadSpec hall;
+  PadLayout hall;
   hall.name = "TownHall";
   hall.position = {0, 0, 0};
   hall.canvas = canvas;
@@ -130,7 +130,7 @@ TEST_F(PadBuildersTest, BuiltUpgradeAndTilePadsSellThroughTheirButtons) {
   EXPECT_EQ(character->myMoney, 10'000 - 597);
   EXPECT_TRUE(bigBus.activeSelf()) << "the bought level shows at once";
 
-  TileGroupSpec tiles;
+  TileGroupLayout tiles;
   tiles.canvas = canvas;
   tiles.tiles.push_back({4, {30, 0, 0}, {6, 4, 6}, {{{34, 1.5f, 0}, {1, 3, 8}}}, nullptr});
   TileStatus& group = BuildTileGroup(scene(), tiles);

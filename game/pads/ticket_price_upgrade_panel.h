@@ -1,43 +1,17 @@
 #pragma once
 
-// The ticket pad: while the player's bus stands on it a small panel shows the price of the next
-// ticket level and a buy button, usable only when the money covers it below the top level.
+// The ticket pad: sells ticket levels (see LevelPad).
 
 #include <memory>
 
-#include "engine/core/behaviour.h"
-#include "engine/core/ref.h"
+#include "game/pads/level_pad.h"
 
-namespace engine {
-class Button;
-class CanvasGroup;
-class Text;
-}  // namespace engine
-
-namespace Vantor {
-class Vantor_GameEvent;
-}
-
-class Character;
-
-class TicketPriceUpgradePanel : public engine::Behaviour {
+class TicketPriceUpgradePanel : public LevelPad {
  public:
-  // Set by the scene.
-  engine::Ref<engine::CanvasGroup> myUpgradeCanvas;
-  engine::Ref<engine::Button> seatUpgradeButton;
-  engine::Ref<engine::Text> moneyText;
-  std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpgrade;  // raised after each ticket level bought
-  // Taken from Character::Instance at start.
-  engine::Ref<Character> myCharacter;
+  TicketPriceUpgradePanel();
+  // Raised after each ticket level bought. Set by the scene.
+  std::shared_ptr<Vantor::Vantor_GameEvent> moneyUpgrade;
 
-  // Takes the progress holder.
-  void Start() override;
-  // The player enters: ActivateCanvas(). Leaves: the panel fades out over 0.2 s.
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
-
-  // Refreshes the button and the price label, and fades the panel in over 0.2 s.
-  void ActivateCanvas();
-  // Buys one ticket level for its price (button entry point); nothing when it cannot be bought.
-  void UpgradeSeat();
+ private:
+  const std::shared_ptr<Vantor::Vantor_GameEvent>& upgraded() const override { return moneyUpgrade; }
 };

@@ -1,9 +1,11 @@
 #include "game/progress/character.h"
 
 #include <array>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/static_reset.h"
+#include "game/save/character_data.h"
 #include "game/save/save_load.h"
 #include "toolkit/events/vantor_game_event.h"
 
@@ -43,47 +45,47 @@ void Character::OnDestroy() {
 void Character::LoadGame() {
   if (auto data = SaveLoad::LoadData()) {
     firstGame = false;
-    cName = data->characterName;
-    myMoney = data->myMoney;
-    busLevel = data->busLevel;
-    driverSkill = data->driverSkill;
-    stationCount = data->stationCount;
-    tileCount = data->tileCount;
-    ticketPriceUpgrade = data->ticketPriceUpgrade;
-    experience = data->experince;
-    experienceToNextLevel = data->experienceToNextLevel;
-    helperBus1 = data->helperBus1;
-    helperBus2 = data->helperBus2;
-    helperBus3 = data->helperBus3;
-    city1 = data->City1;
-    city2 = data->City2;
-    city3 = data->City3;
-    city4 = data->City4;
-    city5 = data->City5;
-    yellowCity = data->yellowCity;
-    pinkCity = data->pinkCity;
-    orangeCity = data->orangeCity;
+    // A level out of 1..10 earns nothing per delivery or makes delivery impossible; a flag
+    // other than 0 or 1 counts extra helper buses. They load corrected, with one warning.
+    const auto outOfRange = data->OutOfRangeFields();
+    if (!outOfRange.empty()) {
+      std::string fields;
+      for (const auto& o : outOfRange)
+        fields += (fields.empty() ? "" : ", ") + std::string(o.field) + " " + std::to_string(o.stored) +
+                  " -> " + std::to_string(o.corrected);
+      engine::Debug::LogWarning("Save file values out of range, loaded corrected: " + fields);
+    }
+    CopyIn(data->Corrected());
   } else {
     firstGame = true;
-    cName.clear();
-    myMoney = 0;
-    ticketPriceUpgrade = 1;
-    busLevel = 1;
-    driverSkill = 1;
-    experience = 1;
-    experienceToNextLevel = 100;
-    helperBus1 = helperBus2 = helperBus3 = 0;
-    stationCount = 2;
-    tileCount = 1;
-    yellowCity = 200;
-    orangeCity = 500;
-    pinkCity = 300;
-    city1 = city2 = 1;
-    city3 = city4 = city5 = 0;
+    CopyIn(CharacterData::NewGame());
     // Written at once, so the missing-file error is logged in the first run only.
     SaveGame();
   }
   GenerateMap();
+}
+
+void Character::CopyIn(const CharacterData& data) {
+  cName = data.characterName;
+  myMoney = data.myMoney;
+  busLevel = data.busLevel;
+  driverSkill = data.driverSkill;
+  stationCount = data.stationCount;
+  tileCount = data.tileCount;
+  ticketPriceUpgrade = data.ticketPriceUpgrade;
+  experience = data.experince;
+  experienceToNextLevel = data.experienceToNextLevel;
+  helperBus1 = data.helperBus1;
+  helperBus2 = data.helperBus2;
+  helperBus3 = data.helperBus3;
+  city1 = data.City1;
+  city2 = data.City2;
+  city3 = data.City3;
+  city4 = data.City4;
+  city5 = data.City5;
+  yellowCity = data.yellowCity;
+  pinkCity = data.pinkCity;
+  orangeCity = data.orangeCity;
 }
 
 void Character::SaveGame() { SaveLoad::SaveData(*this); }
@@ -183,17 +185,14 @@ void Character::GetTileCount(std::int32_t /*tile*/) {
 }
 
 void Character::ResetMyGame() {
-  cName.clear();
-  myMoney = 0;
-  tileCount = 1;
-  helperBus1 = helperBus2 = helperBus3 = 0;
-  stationCount = 2;
-  busLevel = 1;
-  driverSkill = 1;
-  experience = 1;
-  experienceToNextLevel = 50;
-  ticketPriceUpgrade = 1;
-  city1 = city2 = 1;
-  city3 = city4 = city5 = 0;
+  // The new game's record, with two differences: what is left to pay for districts 3 to 5 is
+  // kept, and the second driver level needs 50 experience rather than 100. firstGame is kept
+  // and the map is not re-applied.
+  CharacterData fresh = CharacterData::NewGame();
+  fresh.experienceToNextLevel = 50;
+  fresh.yellowCity = yellowCity;
+  fresh.orangeCity = orangeCity;
+  fresh.pinkCity = pinkCity;
+  CopyIn(fresh);
   SaveGame();
 }

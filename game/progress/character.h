@@ -17,6 +17,7 @@
 namespace Vantor {
 class Vantor_GameEvent;
 }
+struct CharacterData;
 
 class Character : public engine::Behaviour {
  public:
@@ -97,4 +98,8 @@ class Character : public engine::Behaviour {
   // Back to the start: no name, no money, every level 1, experience 1 of 50, districts 1 and 2
   // open. Keeps the district costs and firstGame; does not re-apply the map. Saves.
   void ResetMyGame();
+
+ private:
+  // Takes every saved field from a record (the save file's or the new game's).
+  void CopyIn(const CharacterData& data);
 };

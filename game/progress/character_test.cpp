@@ -218,4 +218,39 @@ TEST_F(CharacterTest, ResetMyGameKeepsDistrictCostsAndTheMap) {
   EXPECT_TRUE(c.cityThree[0]->activeSelf());  // the map is not re-applied
 }
 
+TEST_F(CharacterTest, OutOfRangeLevelsAndFlagsLoadCorrectedWithOneWarning) {
+  struct Case {
+    std::int32_t stored, level, flag;  // the value in the file; as a level; as a flag
+  };
+  const Case cases[] = {{0, 1, 0},  {1, 1, 1}, {10, 10, 1}, {11, 10, 1}, {999, 10, 1},
+                        {-5, 1, 1}, {2, 2, 1}, {-1, 1, 1},  {7, 7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    CharacterData data = CharacterData::NewGame();
+    data.busLevel = data.ticketPriceUpgrade = c.stored;
+    data.helperBus1 = data.helperBus3 = data.City4 = c.stored;
+    ASSERT_EQ(SaveLoad::SaveDataTo(SaveLoad::SavePath(), data), "");
+    Restart();
+    log().Clear();
+    Character& loaded = MakeCharacter();
+    EXPECT_EQ(loaded.busLevel, c.level);
+    EXPECT_EQ(loaded.ticketPriceUpgrade, c.level);
+    EXPECT_EQ(loaded.helperBus1, c.flag);
+    EXPECT_EQ(loaded.helperBus3, c.flag);
+    EXPECT_EQ(loaded.city4, c.flag);
+    EXPECT_EQ(loaded.cityFour[0]->activeSelf(), c.flag == 1);
+    const bool levelsOut = c.stored < 1 || c.stored > 10, flagsOut = c.stored != 0 && c.stored != 1;
+    const int warnings = log().Count("out of range");
+    EXPECT_EQ(warnings, levelsOut || flagsOut ? 1 : 0);
+    if (levelsOut) {
+      EXPECT_TRUE(log().Contains("busLevel " + std::to_string(c.stored)));
+    }
+    if (flagsOut) {
+      EXPECT_TRUE(log().Contains("helperBus1 " + std::to_string(c.stored)));
+    }
+    EXPECT_FALSE(log().Contains("helperBus2")) << "only the fields out of range are named";
+    Restart();
+  }
+}
+
 }  // namespace

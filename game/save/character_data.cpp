@@ -1,6 +1,8 @@
 #include "game/save/character_data.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 #include <variant>
 
 #include "engine/serialization/nrbf_reader.h"
@@ -85,6 +87,48 @@ CharacterData CharacterData::NewGame() {
   d.ticketPriceUpgrade = 1;
   d.City1 = 1;
   d.City2 = 1;
+  return d;
+}
+
+namespace {
+
+// The fields with a range, in file order: the two levels and the eight flags.
+struct Ranged {
+  std::int32_t CharacterData::*field;
+  const char* name;
+  bool level;  // 1..10, else a flag 0 or 1
+};
+constexpr Ranged kRanged[] = {
+    {&CharacterData::busLevel, "busLevel", true},
+    {&CharacterData::helperBus1, "helperBus1", false},
+    {&CharacterData::helperBus2, "helperBus2", false},
+    {&CharacterData::helperBus3, "helperBus3", false},
+    {&CharacterData::ticketPriceUpgrade, "ticketPriceUpgrade", true},
+    {&CharacterData::City1, "City1", false},
+    {&CharacterData::City2, "City2", false},
+    {&CharacterData::City3, "City3", false},
+    {&CharacterData::City4, "City4", false},
+    {&CharacterData::City5, "City5", false},
+};
+constexpr std::int32_t kLowestLevel = 1, kHighestLevel = 10;
+
+}  // namespace
+
+std::vector<CharacterData::OutOfRange> CharacterData::OutOfRangeFields() const {
+  std::vector<OutOfRange> out;
+  for (const Ranged& r : kRanged) {
+    const std::int32_t v = this->*r.field;
+    const std::int32_t corrected = r.level ? std::clamp(v, kLowestLevel, kHighestLevel) : (v != 0 ? 1 : 0);
+    if (corrected != v) out.push_back({r.name, v, corrected, r.level ? "1 to 10" : "0 or 1"});
+  }
+  return out;
+}
+
+CharacterData CharacterData::Corrected() const {
+  CharacterData d = *this;
+  for (const OutOfRange& o : OutOfRangeFields())
+    for (const Ranged& r : kRanged)
+      if (std::string_view(r.name) == o.field) d.*r.field = o.corrected;
   return d;
 }
 

@@ -46,6 +46,19 @@ struct CharacterData {
   // 2 stations, 1 tile, district costs 200/500/300, districts 1 and 2 open.
   static CharacterData NewGame();
 
+  // A stored value the game cannot play with: a bus or ticket level outside 1 to 10, a helper or
+  // district flag other than 0 or 1.
+  struct OutOfRange {
+    const char* field;  // the record's field name ("busLevel")
+    std::int32_t stored;
+    std::int32_t corrected;  // the level clamped to 1..10; a flag: any non-zero value is 1
+    const char* range;       // "1 to 10" or "0 or 1"
+  };
+  // The fields out of range, in file order; empty for a record the game plays as it stands.
+  std::vector<OutOfRange> OutOfRangeFields() const;
+  // The record with those fields corrected.
+  CharacterData Corrected() const;
+
   // The complete save file for this record, as the platform's binary serializer lays it out.
   std::vector<std::uint8_t> Serialize() const;
 

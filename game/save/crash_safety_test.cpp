@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "game/save/save_file.h"
-#include "game/save/save_file_writer.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/background_writer.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -22,11 +22,12 @@ namespace fs = std::filesystem;
 [[noreturn]] void SaveForever(const std::string& path, bool background, int ready) {
   CharacterData data = CharacterData::NewGame();
   data.characterName = "killed while saving";
-  SaveFileWriter writer;
+  engine::io::BackgroundWriter writer;
   for (std::int64_t money = 1;; ++money) {
     data.myMoney = money << 20;
     if (background) {
-      writer.Submit(path, data.Serialize());
+      const std::vector<std::uint8_t> bytes = data.Serialize();
+      writer.Submit(path, std::string(bytes.begin(), bytes.end()));
       if (money == 1) writer.Flush();
     } else if (!SaveLoad::SaveDataTo(path, data).empty()) {
       ::_exit(3);
@@ -74,7 +75,7 @@ TEST(CrashSafety, KilledWriterNeverLeavesADamagedSave) {
       EXPECT_EQ(loaded.record->characterName, "killed while saving");
       EXPECT_GT(loaded.record->myMoney, 0);
       EXPECT_EQ(loaded.record->myMoney % (1 << 20), 0);
-      SaveFile::RemoveStaleTemporaries(path);
+      engine::io::RemoveStaleTemporaries(path);
     }
   }
   EXPECT_EQ(kills, 50);

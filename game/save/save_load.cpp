@@ -10,8 +10,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/subsystem.h"
-#include "game/save/save_file.h"
-#include "game/save/save_file_writer.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/background_writer.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ namespace {
 // saves happen on every money change, so the main thread only hands the bytes over.
 // The writer is never destroyed: a runtime that outlives it (a static one) may still flush it
 // when it ends. Pending saves are written at exit by the handler registered here instead.
-SaveFileWriter& Writer() {
-  static SaveFileWriter* writer = [] {
-    auto* made = new SaveFileWriter;
+engine::io::BackgroundWriter& Writer() {
+  static engine::io::BackgroundWriter* writer = [] {
+    auto* made = new engine::io::BackgroundWriter;
     std::atexit([] { Writer().Flush(); });
     return made;
   }();
@@ -30,17 +30,28 @@ SaveFileWriter& Writer() {
 
 void LogWriteErrors() {
   for (const auto& error : Writer().TakeErrors()) {
-    engine::Debug::LogError("Error: Save file could not be written to " + error);
+    const std::string line = "Error: Save file could not be written to " + error;
+    engine::Debug::LogError(line);
+    SaveLoad::Problem.Raise(SaveLoad::ProblemKind::WriteFailed, line);
   }
 }
 
-// One run's pending save must land before the next run (or test) looks at its folder.
-engine::StaticReset flushOnNewRuntime([] { Writer().Flush(); });
+// What reached the disk before this runtime; its own count starts from there.
+std::uint64_t reachedBefore = 0;
+
+// One run's pending save must land before the next run (or test) looks at its folder. Errors
+// still pending belong to a runtime that is gone (it logged what it saw when it ended).
+engine::StaticReset flushOnNewRuntime([] {
+  Writer().Flush();
+  Writer().TakeErrors();
+  reachedBefore = Writer().reachedDisk();
+  SaveLoad::Problem.Clear();
+});
 
 // Lives as long as the runtime, so that ending the runtime (quitting) writes pending saves.
 class FlushWhenRuntimeEnds : public engine::Subsystem {
  public:
-  ~FlushWhenRuntimeEnds() override { Writer().Flush(); }
+  ~FlushWhenRuntimeEnds() override { SaveLoad::Flush(); }
 };
 
 }  // namespace
@@ -54,20 +65,27 @@ engine::StaticReset resetSaveCount([] { savesRequested = 0; });
 
 std::uint64_t SaveLoad::SaveCount() { return savesRequested; }
 
+std::uint64_t SaveLoad::SavesWritten() {
+  Flush();
+  return Writer().reachedDisk() - reachedBefore;
+}
+
 void SaveLoad::SaveData(const CharacterData& data) {
   ++savesRequested;
   LogWriteErrors();
   if (auto* runtime = engine::Runtime::CurrentOrNull()) runtime->GetSubsystem<FlushWhenRuntimeEnds>();
-  Writer().Submit(SavePath(), data.Serialize());
+  const std::vector<std::uint8_t> bytes = data.Serialize();
+  Writer().Submit(SavePath(), std::string(bytes.begin(), bytes.end()));
 }
 
 std::optional<CharacterData> SaveLoad::LoadData() {
   Flush();
   const std::string path = SavePath();
   // Nothing of ours is being written now, so any temporary file is from an interrupted run.
-  SaveFile::RemoveStaleTemporaries(path);
+  engine::io::RemoveStaleTemporaries(path);
   Loaded loaded = LoadDataFrom(path);
   if (!loaded.errorLine.empty()) engine::Debug::LogError(loaded.errorLine);
+  if (loaded.damaged) Problem.Raise(ProblemKind::Damaged, loaded.errorLine);
   return std::move(loaded.record);
 }
 

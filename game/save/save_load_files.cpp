@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "game/save/save_file.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/read_file.h"
 
 std::string SaveLoad::SaveDataTo(const std::string& path, const CharacterData& data) {
-  std::string error = SaveFile::Replace(path, data.Serialize());
-  if (error.empty()) return {};
+  const std::vector<std::uint8_t> bytes = data.Serialize();
+  std::string error;
+  if (engine::io::WriteFileAtomically(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+                                      &error))
+    return {};
   return "Error: Save file could not be written to " + path + ": " + error;
 }
 
@@ -23,26 +27,19 @@ SaveLoad::Loaded SaveLoad::LoadDataFrom(const std::string& path) {
     return loaded;
   }
   std::string error;
-  auto bytes = SaveFile::Read(path, error);
-  if (!bytes) {
-    loaded.errorLine = "Error: Save file could not be read from " + path + ": " + error;
-    return loaded;
+  auto bytes = engine::io::ReadFile(path, kMaxFileBytes, &error);
+  if (bytes) {
+    auto result = CharacterData::Deserialize(*bytes);
+    if (result.status == CharacterData::ReadStatus::Record) loaded.record = std::move(result.record);
+    if (result.status != CharacterData::ReadStatus::Undecodable) return loaded;
   }
-  auto result = CharacterData::Deserialize(*bytes);
-  switch (result.status) {
-    case CharacterData::ReadStatus::Record:
-      loaded.record = std::move(result.record);
-      break;
-    case CharacterData::ReadStatus::OtherObject:
-      break;
-    case CharacterData::ReadStatus::Undecodable:
-      // The new game that follows would write over it: keep the player's file for recovery.
-      if (auto aside = SaveFile::KeepAside(path, error)) {
-        loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
-      } else {
-        loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;
-      }
-      break;
+  // A file that cannot be read or decoded: the new game that follows would write over it, so
+  // the player's file is kept for recovery.
+  loaded.damaged = true;
+  if (auto aside = engine::io::KeepDamagedFile(path, &error)) {
+    loaded.errorLine = "Error: Save file " + path + " is damaged; kept it as " + *aside;
+  } else {
+    loaded.errorLine = "Error: Save file " + path + " is damaged and could not be kept aside: " + error;
   }
   return loaded;
 }

@@ -2,12 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "game/save/save_file.h"
-#include "game/save/save_file_writer.h"
 #include "game/save/save_load.h"
 
 namespace {
@@ -87,6 +86,30 @@ TEST_F(SaveFiles, DamagedFileIsKeptAsideNeverOverwritingAnEarlierCopy) {
   EXPECT_EQ(ReadBytes(path_ + ".damaged-2"), secondDamage);
 }
 
+TEST_F(SaveFiles, AFileThatCannotBeReadIsKeptAsideLikeADamagedOne) {
+  struct Case {
+    std::string what;
+    std::function<void(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"larger than the reader's cap",
+       [](const std::string& path) { WriteBytes(path, Bytes(SaveLoad::kMaxFileBytes + 1, 0)); }},
+      {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path_ + ".damaged-1");
+    c.make(path_);
+    auto loaded = SaveLoad::LoadDataFrom(path_);
+    EXPECT_FALSE(loaded.record.has_value());
+    EXPECT_TRUE(loaded.damaged);
+    EXPECT_EQ(loaded.errorLine,
+              "Error: Save file " + path_ + " is damaged; kept it as " + path_ + ".damaged-1");
+    EXPECT_FALSE(fs::exists(path_)) << "the new game's save cannot write over it";
+    EXPECT_TRUE(fs::exists(path_ + ".damaged-1"));
+  }
+}
+
 TEST_F(SaveFiles, FileOfAnotherObjectIsANewGameWithoutALogLine) {
   // A well-formed stream whose root is a string object.
   const Bytes other = {0x00, 1, 0, 0, 0,    0xFF, 0xFF, 0xFF, 0xFF, 1, 0,   0,   0,
@@ -98,8 +121,9 @@ TEST_F(SaveFiles, FileOfAnotherObjectIsANewGameWithoutALogLine) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"VantorWendlow.customsave"});
 }
 
-TEST_F(SaveFiles, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
-  // The save path is a folder with something in it: the final rename cannot replace it.
+TEST_F(SaveFiles, FailedWriteIsReportedAsTheLineToLog) {
+  // The save path is a folder with something in it: the final rename cannot replace it (the
+  // file-level guarantees are engine/io's own tests).
   fs::create_directory(path_);
   WriteBytes(path_ + "/keep", {1, 2, 3});
   std::string error = SaveLoad::SaveDataTo(path_, CharacterData::NewGame());
@@ -107,61 +131,6 @@ TEST_F(SaveFiles, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
             std::string::npos)
       << error;
   EXPECT_EQ(ReadBytes(path_ + "/keep"), (Bytes{1, 2, 3}));
-  EXPECT_EQ(FolderNames(), std::vector<std::string>{"VantorWendlow.customsave"});
-
-  // A folder that does not exist fails at the temporary file.
-  EXPECT_NE(SaveLoad::SaveDataTo(folder_ + "/missing/x", CharacterData::NewGame()).find("cannot create"),
-            std::string::npos);
-}
-
-TEST_F(SaveFiles, StaleTemporariesOfTheSaveFileAreRemoved) {
-  for (const char* name :
-       {"VantorWendlow.customsave.tmp-ab12cd", "VantorWendlow.customsave.tmp-zzzzzz",
-        "VantorWendlow.customsave.tmp-short", "other.tmp-ab12cd", "VantorWendlow.customsave"}) {
-    WriteBytes(folder_ + "/" + name, {0});
-  }
-  SaveFile::RemoveStaleTemporaries(path_);
-  EXPECT_EQ(FolderNames(),
-            (std::vector<std::string>{"VantorWendlow.customsave", "VantorWendlow.customsave.tmp-short",
-                                      "other.tmp-ab12cd"}));
-}
-
-// The writer's own thread does the writes (run under ThreadSanitizer by `make tsan`).
-class SaveWriterThread : public SaveFiles {};
-
-// ctest-label: tsan
-TEST_F(SaveWriterThread, KeepsOnlyTheLatestAndWritesItBeforeFlushReturns) {
-  SaveFileWriter writer;
-  CharacterData data = CharacterData::NewGame();
-  for (int i = 0; i < 200; ++i) {
-    data.myMoney = i;
-    writer.Submit(path_, data.Serialize());
-  }
-  writer.Flush();
-  auto loaded = SaveLoad::LoadDataFrom(path_);
-  ASSERT_TRUE(loaded.record.has_value());
-  EXPECT_EQ(loaded.record->myMoney, 199);
-  EXPECT_TRUE(writer.TakeErrors().empty());
-
-  writer.Submit(folder_ + "/missing/x", data.Serialize());
-  writer.Flush();
-  auto errors = writer.TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind(folder_ + "/missing/x: cannot create", 0), 0u) << errors[0];
-  EXPECT_TRUE(writer.TakeErrors().empty());
-}
-
-// ctest-label: tsan
-TEST_F(SaveWriterThread, WritesPendingContentWhenDestroyed) {
-  {
-    SaveFileWriter writer;
-    CharacterData data = CharacterData::NewGame();
-    data.myMoney = 42;
-    writer.Submit(path_, data.Serialize());
-  }
-  auto loaded = SaveLoad::LoadDataFrom(path_);
-  ASSERT_TRUE(loaded.record.has_value());
-  EXPECT_EQ(loaded.record->myMoney, 42);
 }
 
 }  // namespace

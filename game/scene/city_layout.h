@@ -19,6 +19,7 @@
 
 #include "engine/graphics/color.h"
 #include "engine/math/vector2.h"
+#include "engine/math/vector3.h"
 #include "game/stations/passenger_type.h"
 
 namespace game::city {
@@ -28,11 +29,8 @@ struct Area {  // a rectangle in map coordinates
 };
 
 struct District {
-  int number;       // 1..5
-  std::string tag;  // the district tag its zones carry
-  engine::Color colour;
+  int number;  // 1..5; its colour, tag and CityEnumSelect value are the colour table's row
   Area ground;
-  CityEnumSelect city;
 };
 
 // Road strips: the walkable surface. district 0: always there; n: part of district n.
@@ -81,17 +79,55 @@ struct FixedChunk {  // two pieces at 500
 
 struct Crossing {  // the train's track across a road
   engine::Vector2 at;
-  float length;  // along x in map coordinates
+  float length;           // along x in map coordinates
+  float trackYawDegrees;  // the track's direction (world, about the vertical axis)
+};
+
+struct Billboard {
+  engine::Vector2 at;
+  float height;  // metres above the ground
+  int district;  // whose colour it shows
+};
+
+// The player's bus and what the screen shows around it.
+struct PlayerBus {
+  engine::Vector2 start;          // on a road of district 1
+  engine::Vector2 overlayOffset;  // the seat bar, canvas units from the bus's point on screen
+};
+
+// Sizes of the zones the bus stands in (metres) and where their panels sit (canvas units).
+struct ZoneSizes {
+  engine::Vector3 pad;          // garage, town hall, ticket pad, tiles
+  engine::Vector3 dropOff;      // a helper bus's drop-off
+  engine::Vector2 padPanel;     // anchored position of a pad's panel on the overlay canvas
+  engine::Vector3 helperBusAt;  // the helper bus's start, from its pad
+};
+
+// The on-screen joystick on the overlay canvas (canvas units).
+struct Joystick {
+  engine::Vector2 anchor;  // bottom centre
+  engine::Vector2 position;
+  engine::Vector2 size;
+  float deadZone;
+};
+
+// What the camera shows and how the ground and roads look.
+struct Look {
+  float cameraSize;  // orthographic half-height, metres
+  engine::Color background;
+  engine::Color road;
+  float openGround;    // brightness of an open district's ground against its colour
+  float closedGround;  // brightness of the ground left where a closed district will open
 };
 
 const float kRoadWidth = 10;
 
 inline const std::array<District, 5> kDistricts = {{
-    {1, "RedCity", {0.85f, 0.33f, 0.31f, 1}, {-30, -40, 30, -5}, CityEnumSelect::cityOne},
-    {2, "BlueCity", {0.30f, 0.50f, 0.88f, 1}, {-30, 5, 30, 40}, CityEnumSelect::cityTwo},
-    {3, "GreenCity", {0.33f, 0.72f, 0.40f, 1}, {-95, -40, -35, 40}, CityEnumSelect::cityThree},
-    {4, "OrangeCity", {0.95f, 0.60f, 0.22f, 1}, {35, -40, 95, 40}, CityEnumSelect::cityFour},
-    {5, "PinkCity", {0.90f, 0.45f, 0.72f, 1}, {-30, 45, 30, 95}, CityEnumSelect::cityFive},
+    {1, {-30, -40, 30, -5}},
+    {2, {-30, 5, 30, 40}},
+    {3, {-95, -40, -35, 40}},
+    {4, {35, -40, 95, 40}},
+    {5, {-30, 45, 30, 95}},
 }};
 
 // clang-format off
@@ -145,7 +181,23 @@ inline const std::vector<Tile> kTiles = {
 
 inline const FixedChunk kFixedChunk = {{3, 5}, {{-25, 25}, {25, 25}}, {{-33, 20, -31, 30}, {-5, 40, 5, 42}}};
 
-inline const Crossing kCrossing = {{8, 0}, 10};
+inline const Crossing kCrossing = {{8, 0}, 10, 90};
+
+// The helper buses' pick-up stations start with these waiting.
+inline const std::vector<PassengerType> kHelperStationWaiting = {PassengerType::RedPassenger,
+                                                                 PassengerType::BluePassenger};
+
+inline const std::vector<Billboard> kBillboards = {
+    {{-36, -12}, 3, 1}, {{36, 12}, 3, 2}, {{-12, 36}, 3, 1}, {{12, -36}, 3, 2},
+};
+
+inline const PlayerBus kPlayerBus = {{0, -25}, {0, -300}};
+
+inline const ZoneSizes kZoneSizes = {{6, 4, 6}, {8, 4, 8}, {0, 300}, {0, 0, 0}};
+
+inline const Joystick kJoystick = {{0.5f, 0}, {0, 330}, {380, 380}, 0.05f};
+
+inline const Look kLook = {28, {0.16f, 0.18f, 0.2f, 1}, {0.22f, 0.23f, 0.26f, 1}, 0.55f, 0.18f};
 // clang-format on
 
 }  // namespace game::city

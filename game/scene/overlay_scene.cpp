@@ -10,11 +10,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_table.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/pad_builders.h"
 #include "game/progress/character.h"
 #include "game/scene/game_events.h"
-#include "game/scene/ui_table.h"
 #include "game/seats/seat_builders.h"
 
 namespace game {
@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 using engine::Color;
-using W = Widget;
+using W = engine::UiWidget;
 
 constexpr Color kBackdrop{0.08f, 0.09f, 0.12f, 0.75f};
 constexpr Color kPanel{0.13f, 0.15f, 0.2f, 0.95f};
@@ -30,8 +30,8 @@ constexpr Color kButton{0.25f, 0.5f, 0.85f, 1};
 constexpr Color kVideo{0.95f, 0.6f, 0.15f, 1};
 constexpr Color kGold{1, 0.82f, 0.2f, 1};
 constexpr Color kWhite = Color::white();
-constexpr Color kRed{0.9f, 0.2f, 0.2f, 1}, kBlue{0.25f, 0.45f, 0.95f, 1}, kGreen{0.25f, 0.8f, 0.3f, 1};
-constexpr Color kPink{0.95f, 0.45f, 0.7f, 1}, kOrange{1, 0.55f, 0.1f, 1};
+constexpr Color kClose{0.9f, 0.2f, 0.2f, 1};        // the buttons that close a panel
+constexpr Color kExperience{0.25f, 0.8f, 0.3f, 1};  // the experience bar
 
 constexpr engine::Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f};
 constexpr engine::Vector2 kBottomLeft{0, 0}, kBottomRight{1, 0};
@@ -39,7 +39,7 @@ constexpr engine::Vector2 kBottomLeft{0, 0}, kBottomRight{1, 0};
 // The overlay, on a 1080 x 1920 portrait canvas. Labels that the overlay fills at start carry
 // no text here.
 // clang-format off
-constexpr UiElement kOverlay[] = {
+constexpr engine::UiElement kOverlay[] = {
   // name                    parent              widget     anchor        position       size          text                color     font
   // Money, ticket price, player name, driver level and experience.
   {"MoneyPanel",             "",                 W::Image,  kTopLeft,     {230, -90},    {400, 110},   "",                 kBackdrop},
@@ -53,7 +53,7 @@ constexpr UiElement kOverlay[] = {
   {"DriverCaption",          "DriverPanel",      W::Label,  kCentre,      {-60, 20},     {220, 50},    "Driver",           kWhite,   34},
   {"DriverLevelText",        "DriverPanel",      W::Label,  kCentre,      {110, 20},     {120, 50},    "",                 kGold,    40},
   {"ExperienceBarBack",      "DriverPanel",      W::Image,  kCentre,      {0, -28},      {360, 26},    "",                 kPanel},
-  {"ExperienceBar",          "ExperienceBarBack",W::Bar,    kCentre,      {0, 0},        {360, 26},    "",                 kGreen},
+  {"ExperienceBar",          "ExperienceBarBack",W::Bar,    kCentre,      {0, 0},        {360, 26},    "",                 kExperience},
 
   // Buttons on the play field.
   {"SettingsButton",         "",                 W::Button, kTopRight,    {-90, -230},   {120, 120},   "",                 kBackdrop},
@@ -66,7 +66,7 @@ constexpr UiElement kOverlay[] = {
   // The upgrade panel: the bus row on the left, the ticket row on the right.
   {"UpgradePanel",           "",                 W::Panel,  kCentre,      {0, 0},        {920, 1000},  "",                 kPanel},
   {"UpgradeTitle",           "UpgradePanel",     W::Label,  kTop,         {0, -80},      {600, 90},    "Upgrades",         kWhite,   60},
-  {"CloseUpgradeButton",     "UpgradePanel",     W::Button, kTopRight,    {-70, -70},    {100, 100},   "",                 kRed},
+  {"CloseUpgradeButton",     "UpgradePanel",     W::Button, kTopRight,    {-70, -70},    {100, 100},   "",                 kClose},
   {"CloseUpgradeLabel",      "CloseUpgradeButton",W::Label, kCentre,      {0, 0},        {100, 100},   "X",                kWhite,   48},
   {"BusTitle",               "UpgradePanel",     W::Label,  kCentre,      {-220, 250},   {380, 70},    "Bus",              kWhite,   48},
   {"BusUpgradeLevel",        "UpgradePanel",     W::Label,  kCentre,      {-220, 180},   {380, 60},    "",                 kGold,    40},
@@ -87,12 +87,12 @@ constexpr UiElement kOverlay[] = {
   {"SettingsPanel",          "",                 W::Panel,  kCentre,      {0, 0},        {800, 820},   "",                 kPanel},
   {"SettingsTitle",          "SettingsPanel",    W::Label,  kTop,         {0, -80},      {600, 90},    "Settings",         kWhite,   60},
   {"MuteButton",             "SettingsPanel",    W::Button, kCentre,      {0, 170},      {600, 120},   "",                 kButton},
-  {"MuteLabel",              "MuteButton",       W::Label,  kCentre,      {0, 0},        {600, 120},   "Sound on / off",   kWhite,   44},
+  {"MuteLabel",              "MuteButton",       W::Label,  kCentre,      {0, 0},        {600, 120},   "",                 kWhite,   44},
   {"TermsButton",            "SettingsPanel",    W::Button, kCentre,      {0, 20},       {600, 120},   "",                 kButton},
   {"TermsLabel",             "TermsButton",      W::Label,  kCentre,      {0, 0},        {600, 120},   "Terms of Service", kWhite,   44},
   {"PrivacyButton",          "SettingsPanel",    W::Button, kCentre,      {0, -130},     {600, 120},   "",                 kButton},
   {"PrivacyLabel",           "PrivacyButton",    W::Label,  kCentre,      {0, 0},        {600, 120},   "Privacy Policy",   kWhite,   44},
-  {"CloseSettingsButton",    "SettingsPanel",    W::Button, kCentre,      {0, -300},     {400, 110},   "",                 kRed},
+  {"CloseSettingsButton",    "SettingsPanel",    W::Button, kCentre,      {0, -300},     {400, 110},   "",                 kClose},
   {"CloseSettingsLabel",     "CloseSettingsButton",W::Label,kCentre,      {0, 0},        {400, 110},   "Close",            kWhite,   44},
 };
 // clang-format on
@@ -112,7 +112,7 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = {1080, 1920};
   canvas.matchWidthOrHeight = 0.5f;
-  const UiObjects ui = BuildUi(canvasObject, kOverlay);
+  const engine::UiObjects ui = engine::BuildUi(canvasObject, kOverlay);
   // The bonus button appears when the bonus timer has run, not at start.
   ui["WatchAdsButton"].SetActive(false);
 
@@ -148,6 +148,7 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   cm.pinkPersonCount = passengers.countLabels[3];
   cm.orangePersonCount = passengers.countLabels[4];
   cm.myListener = listener;
+  cm.soundLabel = ui.Get<engine::Text>("MuteLabel");
   cm.moneySpritePrefab = MoneySpritePrefab();
   cm.moneySpriteLauncher = &ui["MoneyPanel"].transform();
   ui["MoneyIcon"].SetTag("Money");

@@ -12,11 +12,12 @@
 #include "engine/core/scene.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
-#include "engine/input/joystick.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "game/kit/builder_kit.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/vehicle_builders.h"
 #include "game/world/exit_action.h"
@@ -52,28 +53,20 @@ struct RoadLayout {
 constexpr RoadLayout kLayout{};
 
 // The wheel car's tuning (scene data): the builder's car, a little slower and stiffer.
-WheelCarSpec CarSpec(engine::Joystick& joystick) {
-  WheelCarSpec spec;
-  spec.name = "Car";
-  spec.position = {0, 1.0f, 0};
-  spec.espType = ESPSelection::MediumHandling;
-  spec.maxSpeed = 16;  // metres per second
-  spec.joystick = &joystick;
-  return spec;
+WheelCarParams CarParams(engine::Joystick& joystick) {
+  WheelCarParams params;
+  params.name = "Car";
+  params.position = {0, 1.0f, 0};
+  params.espType = ESPSelection::MediumHandling;
+  params.maxSpeed = 16;  // metres per second
+  params.joystick = &joystick;
+  return params;
 }
 
 // --- Road chunks ---
 
 // Kinds of props a straight chunk may carry; each is one template of the straight chunk type.
 enum class Props { None, Billboards, Trees };
-
-void AddBox(engine::GameObject& parent, const std::string& name, Vector3 centre, Vector3 size, Color color) {
-  auto& obj = parent.scene().CreateGameObject(name, &parent.transform());
-  obj.transform().SetLocalPosition(centre);
-  auto& r = obj.AddComponent<engine::Renderer>();
-  r.size = size;
-  r.color = color;
-}
 
 // One straight chunk around its root: the road runs along z from -length/2 to +length/2.
 void BuildStraightChunk(engine::GameObject& root, Props props) {
@@ -85,19 +78,16 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
   auto& grass = scene.CreateGameObject("Grass", &root.transform());
   grass.transform().SetLocalPosition({0, -0.55f, 0});
   grass.AddComponent<engine::BoxCollider>().SetSize({L.groundWidth, 1, L.chunkLength});
-  auto& turf = grass.AddComponent<engine::Renderer>();
-  turf.size = {L.groundWidth, 1, L.chunkLength};
-  turf.color = L.grass;
+  kit::Look(grass, {L.groundWidth, 1, L.chunkLength}, L.grass);
 
   // The asphalt is what the wheels stand on and what their ground probes look for.
   auto& road = scene.CreateGameObject("Road", &root.transform());
   road.SetTag("Road");
   road.transform().SetLocalPosition({0, -0.5f, 0});
   road.AddComponent<engine::BoxCollider>().SetSize({L.roadWidth, 1, L.chunkLength});
-  auto& asphalt = road.AddComponent<engine::Renderer>();
-  asphalt.size = {L.roadWidth, 1, L.chunkLength};
-  asphalt.color = L.asphalt;
-  AddBox(root, "Marking", {0, 0.01f, 0}, {0.2f, 0.02f, L.chunkLength * 0.5f}, L.marking);
+  kit::Look(road, {L.roadWidth, 1, L.chunkLength}, L.asphalt);
+  kit::Look(kit::Object(scene, "Marking", &root.transform(), {0, 0.01f, 0}),
+            {0.2f, 0.02f, L.chunkLength * 0.5f}, L.marking);
 
   auto& exit = scene.CreateGameObject("Exit", &root.transform());
   exit.transform().SetLocalPosition({0, L.exitHeight * 0.5f, L.chunkLength * 0.5f - L.exitDepth * 0.5f});
@@ -112,12 +102,12 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
     case Props::None:
       break;
     case Props::Billboards: {
-      BillboardSpec left;
+      BillboardLayout left;
       left.name = "BillboardLeft";
       left.position = {-side, 4, -5};
       left.poleHeight = 4;
       BuildBillboard(scene, left, &root.transform());
-      BillboardSpec right = left;
+      BillboardLayout right = left;
       right.name = "BillboardRight";
       right.position = {side, 4, 8};
       right.color = {0.4f, 0.7f, 0.95f, 1};
@@ -127,8 +117,10 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
     case Props::Trees:
       for (int i = 0; i < 3; ++i) {
         const float z = -L.chunkLength * 0.5f + 5 + i * 10;
-        AddBox(root, "TreeLeft", {-side, 1.5f, z}, {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
-        AddBox(root, "TreeRight", {side + 2, 1.5f, z + 5}, {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
+        kit::Look(kit::Object(scene, "TreeLeft", &root.transform(), {-side, 1.5f, z}), {1.5f, 3, 1.5f},
+                  {0.15f, 0.45f, 0.2f, 1});
+        kit::Look(kit::Object(scene, "TreeRight", &root.transform(), {side + 2, 1.5f, z + 5}),
+                  {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
       }
       break;
   }
@@ -153,7 +145,7 @@ std::shared_ptr<Vantor::RoadChunkData> StraightChunkType() {
 
 // The wheel car (tagged "Player" here: the one vehicle of the scene) at the start of the road.
 engine::GameObject& BuildCar(engine::Scene& scene, engine::Joystick& joystick) {
-  CarSystem& car = BuildWheelCar(scene, CarSpec(joystick));
+  CarSystem& car = BuildWheelCar(scene, CarParams(joystick));
   car.gameObject().SetTag("Player");
   return car.gameObject();
 }

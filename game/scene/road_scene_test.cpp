@@ -7,10 +7,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/input/joystick.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/joystick.h"
 #include "game/world/exit_action.h"
 #include "toolkit/road/road_generator.h"
 

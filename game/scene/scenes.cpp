@@ -5,11 +5,11 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_table.h"
 #include "game/scene/city_scene.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
 #include "game/scene/road_scene.h"
-#include "game/scene/ui_table.h"
 #include "toolkit/demo/toolkit_scene.h"
 #include "toolkit/scene/vantor_scene_loader.h"
 
@@ -20,12 +20,12 @@ namespace {
 using engine::Color;
 
 // clang-format off
-constexpr UiElement kLoading[] = {
+constexpr engine::UiElement kLoading[] = {
   // name            parent        widget          anchor        position     size          text          color                        font
-  {"Background",     "",           Widget::Image,  {0.5f, 0.5f}, {0, 0},      {1080, 1920}, "",           {0.1f, 0.12f, 0.18f, 1}},
-  {"Title",          "",           Widget::Label,  {0.5f, 0.5f}, {0, 300},    {800, 200},   "Wendlow",    Color::white(),              120},
-  {"LoadingText",    "",           Widget::Label,  {0.5f, 0.5f}, {0, -200},   {600, 80},    "Loading...", Color::white(),              48},
-  {"ProgressBar",    "",           Widget::Slider, {0.5f, 0.5f}, {0, -300},   {800, 50},    "",           {0.25f, 0.8f, 0.3f, 1}},
+  {"Background",     "",           engine::UiWidget::Image,  {0.5f, 0.5f}, {0, 0},      {1080, 1920}, "",           {0.1f, 0.12f, 0.18f, 1}},
+  {"Title",          "",           engine::UiWidget::Label,  {0.5f, 0.5f}, {0, 300},    {800, 200},   "Wendlow",    Color::white(),              120},
+  {"LoadingText",    "",           engine::UiWidget::Label,  {0.5f, 0.5f}, {0, -200},   {600, 80},    "Loading...", Color::white(),              48},
+  {"ProgressBar",    "",           engine::UiWidget::Slider, {0.5f, 0.5f}, {0, -300},   {800, 50},    "",           {0.25f, 0.8f, 0.3f, 1}},
 };
 // clang-format on
 
@@ -46,7 +46,7 @@ void BuildLoadingScene(engine::Scene& scene) {
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = {1080, 1920};
   canvas.matchWidthOrHeight = 0.5f;
-  const UiObjects ui = BuildUi(canvasObject, kLoading);
+  const engine::UiObjects ui = engine::BuildUi(canvasObject, kLoading);
 
   auto& loader = scene.CreateGameObject("SceneLoader").AddComponent<Vantor::Vantor_SceneLoader>();
   loader.progressBar = ui.Get<engine::Slider>("ProgressBar");

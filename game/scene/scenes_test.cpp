@@ -5,16 +5,32 @@
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/engine_test.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
-#include "game/scene/ui_table.h"
+#include "game/seats/helper_bus_ui.h"
 
 namespace {
 
-class ScenesTest : public engine::testing::EngineTest {};
+class ScenesTest : public engine::testing::EngineTest {
+ public:
+  // Every touch target of the interface that nobody can see (its canvas groups fade it to
+  // nothing) and that still takes a pointer at its own centre, by name.
+  static std::vector<std::string> HiddenTouchTargets() {
+    std::vector<std::string> found;
+    for (engine::Graphic* g : engine::Scene::FindObjectsOfType<engine::Graphic>()) {
+      if (!g->isActiveAndEnabled() || !g->raycastTarget || !g->canvas()) continue;
+      if (engine::CanvasGroup::Effective(g->gameObject()).alpha > 0) continue;
+      auto hits = engine::EventSystem::current().RaycastAll(g->rectTransform().screenRect().center());
+      if (std::find(hits.begin(), hits.end(), &g->gameObject()) != hits.end()) found.push_back(g->name());
+    }
+    return found;
+  }
+};
 
 TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
   auto& scenes = runtime().scenes();
@@ -47,23 +63,26 @@ TEST_F(ScenesTest, LoadingSceneLeadsToTheGameAfterItsBar) {
   EXPECT_EQ(log().Errors().size(), 1u) << "only the first run's missing save file";
 }
 
-TEST_F(ScenesTest, UiTableRejectsLayoutMistakes) {
-  auto& canvas = Create("Canvas");
-  canvas.AddComponent<engine::Canvas>();
-  const game::UiElement orphan[] = {
-      {"Label", "Missing", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
-  EXPECT_THROW(game::BuildUi(canvas, orphan), std::logic_error);
-  const game::UiElement twice[] = {{"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}},
-                                   {"A", "", game::Widget::Image, {0.5f, 0.5f}, {0, 0}, {10, 10}}};
-  EXPECT_THROW(game::BuildUi(canvas, twice), std::logic_error);
+TEST_F(ScenesTest, EveryHiddenPanelOfTheCityLetsTouchesThroughToWhatIsBelow) {
+  auto& scenes = runtime().scenes();
+  game::RegisterScenes(scenes);
+  scenes.LoadSceneNow(1);
+  AdvanceSeconds(1);
+  EXPECT_EQ(HiddenTouchTargets(), std::vector<std::string>{}) << "at the start of a new game";
 
-  const game::UiElement ok[] = {
-      {"Panel", "", game::Widget::Panel, {0, 1}, {100, -50}, {200, 100}},
-      {"Caption", "Panel", game::Widget::Label, {0.5f, 0.5f}, {0, 0}, {200, 100}, "Hi"}};
-  auto ui = game::BuildUi(canvas, ok);
-  EXPECT_EQ(ui.Get<engine::Text>("Caption").text, "Hi");
-  EXPECT_EQ(&ui["Caption"].transform().parent()->gameObject(), &ui["Panel"]);
-  EXPECT_THROW(ui.Get<engine::Slider>("Caption"), std::logic_error);
+  // The panels opened and closed again, and a helper bus bought (its pad's offer goes away).
+  auto* overlay = engine::Scene::FindWithTag("GameController")->GetComponent<CanvasManager>();
+  overlay->OpenUpgradePanel();
+  overlay->SettingPanel();
+  AdvanceSeconds(1);
+  overlay->CloseUpgradePanel();
+  overlay->CloseSettingPanel();
+  Character::Instance->myMoney = 1000;
+  HelperBusUI* pad = engine::Scene::FindObjectsOfType<HelperBusUI>().front();
+  pad->ActivateCanvas();
+  pad->ActivateHelper();
+  AdvanceSeconds(1);
+  EXPECT_EQ(HiddenTouchTargets(), std::vector<std::string>{}) << "after the panels closed";
 }
 
 }  // namespace

@@ -42,12 +42,6 @@ void AIBus::LateUpdate() {
   }
 }
 
-void AIBus::OnTriggerStay(engine::Collider& other) {
-  if (stays_.First(other.gameObject())) StayInZone(other.gameObject());
-}
-
-void AIBus::OnTriggerExit(engine::Collider& other) { LeaveZone(other.gameObject()); }
-
 void AIBus::StayInZone(engine::GameObject& zone) {
   if (zone.CompareTag("Station")) {
     stayStationTimer += kStationStep;

@@ -12,7 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/seats/bus_status.h"
-#include "game/seats/detail/zone_stay_filter.h"
+#include "game/seats/zone_stay_behaviour.h"
 
 namespace engine {
 class Collider;
@@ -24,7 +24,7 @@ namespace Vantor {
 class Vantor_GameEvent;
 }
 
-class AIBus : public engine::Behaviour {
+class AIBus : public ZoneStayBehaviour {
  public:
   // Closer than this (metres) to its goal, the bus holds its own position.
   static constexpr float kArriveDistance = 0.6f;
@@ -46,15 +46,10 @@ class AIBus : public engine::Behaviour {
 
   void Start() override;
   void LateUpdate() override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
 
-  // One physics step inside the zone (what OnTriggerStay does with the zone's object, once per
-  // step however many of the bus's colliders overlap it).
-  void StayInZone(engine::GameObject& zone);
-  // Leaving the zone (what OnTriggerExit does with the zone's object).
-  void LeaveZone(engine::GameObject& zone);
-
- private:
-  ZoneStayFilter stays_;
+  // One physics step inside the zone (once per step however many of the bus's colliders overlap
+  // it).
+  void StayInZone(engine::GameObject& zone) override;
+  // Leaving the zone.
+  void LeaveZone(engine::GameObject& zone) override;
 };

@@ -27,10 +27,10 @@ class HelperBusTest : public TransportTest {
     return object.AddComponent<AIBus>();
   }
   HelperBusUI& MakePad(int whichHelper) {
-    HelperBusPadSpec spec;
-    spec.whichHelper = whichHelper;
-    spec.position = {40, 0, 0};
-    return *BuildHelperBusPad(scene(), spec).GetComponent<HelperBusUI>();
+    HelperBusPadLayout layout;
+    layout.whichHelper = whichHelper;
+    layout.position = {40, 0, 0};
+    return *BuildHelperBusPad(scene(), layout).GetComponent<HelperBusUI>();
   }
 };
 
@@ -95,7 +95,7 @@ TEST_F(HelperBusTest, AFullHelperBusIsMovableAtOnce) {
   EXPECT_EQ(station.waitingPassengers.size(), 2u);
 }
 
-TEST_F(HelperBusTest, APassengerReachingAHelperBusCountsOnThePlayersSeatsWhileBelowTheFilledSeats) {
+TEST_F(HelperBusTest, APassengerReachingAHelperBusIsNotCountedOnThePlayersSeats) {
   MakeCharacter();
   SeatStatus& player = MakeBus();
   auto& helper = Create("Helper");
@@ -107,11 +107,11 @@ TEST_F(HelperBusTest, APassengerReachingAHelperBusCountsOnThePlayersSeatsWhileBe
   Passenger& first = *station.waitingPassengers[0]->GetComponent<Passenger>();
   Passenger& second = *station.waitingPassengers[1]->GetComponent<Passenger>();
   first.OnTriggerEnter(helperCollider);
-  first.OnTriggerEnter(helperCollider);  // a second contact in the same step counts nothing more
+  first.OnTriggerEnter(helperCollider);  // a second contact in the same step changes nothing
   second.OnTriggerEnter(helperCollider);
-  EXPECT_EQ(player.greenPassCount, 1);
+  EXPECT_EQ(player.greenPassCount, 0);
   Frame(1);
-  EXPECT_TRUE(station.passengerContainer->childCount() == 0);
+  EXPECT_TRUE(station.passengerContainer->childCount() == 0) << "both are gone, on the helper bus";
 }
 
 TEST_F(HelperBusTest, APadOffersTheBusFor300AndTheButtonNeedsTheMoney) {
@@ -166,6 +166,22 @@ TEST_F(HelperBusTest, BuyingTheHelperBusPaysSavesShowsTheBusAndRemovesThePadForG
   Frame(2);
   EXPECT_FALSE(againRef);
   EXPECT_TRUE(bus->activeSelf());
+}
+
+TEST_F(HelperBusTest, ATapWithoutTheMoneyBuysNothing) {
+  for (std::int64_t money : {0, 299}) {
+    SCOPED_TRACE(money);
+    Restart();
+    std::filesystem::remove(SaveLoad::SavePath());
+    Character& character = MakeCharacter(1, 1, money);
+    HelperBusUI& pad = MakePad(3);
+    Frame(1);
+    pad.seatUpgradeButton->Click();  // a stale button: the offer was never shown
+    pad.ActivateHelper();
+    EXPECT_EQ(character.myMoney, money);
+    EXPECT_EQ(character.helperBus3, 0);
+    EXPECT_FALSE(pad.helperBus->activeSelf());
+  }
 }
 
 TEST_F(HelperBusTest, APadForAnUnknownHelperTakesNoMoney) {

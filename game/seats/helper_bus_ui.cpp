@@ -7,10 +7,10 @@
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/kit/panel_fade.h"
 #include "game/progress/character.h"
 
 void HelperBusUI::Start() {
@@ -49,6 +49,9 @@ void HelperBusUI::ActivateHelper() {
                             " to buy");
     return;
   }
+  // The button is usable only when the money covers the price, but it may be stale (the offer
+  // shown with less money, or never shown): never pay beyond the balance.
+  if (myCharacter->myMoney < kHelperPrice) return;
   myCharacter->GetMoney(-kHelperPrice);
   *flag = 1;
   myCharacter->SaveGame();
@@ -64,7 +67,7 @@ void HelperBusUI::HelperBusActivator() {
     return;
   }
   if (helperBus) helperBus->SetActive(true);
-  if (myUpgradeCanvas) engine::Tween::Alpha(*myUpgradeCanvas, 0, kFadeSeconds);
+  if (myUpgradeCanvas) game::kit::FadePanel(*myUpgradeCanvas, 0, kFadeSeconds);
   engine::Destroy(this);
 }
 
@@ -72,11 +75,11 @@ void HelperBusUI::ActivateCanvas() {
   if (seatUpgradeButton)
     seatUpgradeButton->interactable = myCharacter && myCharacter->myMoney >= kHelperPrice;
   if (moneyText) moneyText->text = std::to_string(kHelperPrice);
-  if (myUpgradeCanvas) engine::Tween::Alpha(*myUpgradeCanvas, 1, kFadeSeconds);
+  if (myUpgradeCanvas) game::kit::FadePanel(*myUpgradeCanvas, 1, kFadeSeconds);
 }
 
 void HelperBusUI::DeactivateCanvas() {
-  if (myUpgradeCanvas) engine::Tween::Alpha(*myUpgradeCanvas, 0, kFadeSeconds);
+  if (myUpgradeCanvas) game::kit::FadePanel(*myUpgradeCanvas, 0, kFadeSeconds);
 }
 
 void HelperBusUI::OnTriggerEnter(engine::Collider& other) {

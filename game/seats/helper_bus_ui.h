@@ -35,8 +35,9 @@ class HelperBusUI : public engine::Behaviour {
   engine::Ref<engine::GameObject> helperBus;  // the pad's first child
   engine::Ref<Character> myCharacter;
 
-  // Buys the helper bus: pays 300, sets its helper flag, saves, then shows it. Pads with a
-  // whichHelper outside 1 to 3 buy nothing and take no money (logged).
+  // Buys the helper bus: pays 300, sets its helper flag, saves, then shows it. Without 300 in
+  // the money nothing happens; pads with a whichHelper outside 1 to 3 buy nothing and take no
+  // money (logged).
   void ActivateHelper();
   // Shows the helper bus and removes this pad when its flag is set; hides the bus otherwise.
   void HelperBusActivator();

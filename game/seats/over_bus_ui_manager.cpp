@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/panel_fade.h"
 #include "game/seats/happiness_bar.h"
 #include "game/seats/seat_status.h"
 #include "game/stations/passenger.h"
@@ -65,7 +66,7 @@ void OverBusUIManager::FadeHappyPanel(bool temp) {
 }
 
 void OverBusUIManager::FadeOptions(engine::CanvasGroup& temp, float to, float time) {
-  engine::Tween::Alpha(temp, to, time);
+  game::kit::FadePanel(temp, to, time);
 }
 
 void OverBusUIManager::LossHappinessStarter(bool temp) {

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/panel_fade.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/seats/seat_status.h"
 
@@ -37,7 +38,7 @@ void FadePanel(engine::CanvasGroup& panel, float target) {
   bool running = fade->tween.IsAlive();
   if (running ? fade->target == target : panel.alpha == target) return;
   fade->target = target;
-  fade->tween = engine::Tween::Alpha(panel, target, kFadeSeconds);
+  fade->tween = game::kit::FadePanel(panel, target, kFadeSeconds);
 }
 
 }  // namespace

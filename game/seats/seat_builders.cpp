@@ -15,50 +15,28 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/builder_kit.h"
 #include "game/seats/ai_bus.h"
 #include "game/seats/happiness_bar.h"
+#include "game/seats/happiness_faces.h"
 #include "game/seats/helper_bus_ui.h"
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/seat_status.h"
+#include "game/stations/passenger_type.h"
+
+namespace kit = game::kit;
+using kit::AddHiddenGroup;
+using kit::AddImage;
+using kit::Element;
 
 namespace {
 
-// An interface element under parent: its rect at anchoredPosition with size (canvas units).
-engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
-                            engine::Vector2 position, engine::Vector2 size) {
-  engine::GameObject& object = scene.CreateGameObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return object;
+// A row's object name: its colour's label with a capital ("Red").
+std::string RowName(const PassengerColour& colour) {
+  std::string name = colour.label;
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
 }
-
-engine::Image& AddImage(engine::GameObject& object, engine::Color color, const std::string& sprite = "") {
-  auto& image = object.AddComponent<engine::Image>();
-  image.color = color;
-  image.sprite = sprite;
-  return image;
-}
-
-engine::Text& AddText(engine::GameObject& object, const std::string& text, int size) {
-  auto& label = object.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = size;
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  return label;
-}
-
-engine::CanvasGroup& AddHiddenGroup(engine::GameObject& object) {
-  auto& group = object.AddComponent<engine::CanvasGroup>();
-  group.alpha = 0;
-  return group;
-}
-
-constexpr const char* kRowNames[5] = {"Red", "Blue", "Green", "Pink", "Orange"};
-const engine::Color kRowColours[5] = {
-    {0.9f, 0.15f, 0.15f, 1}, {0.15f, 0.35f, 0.95f, 1}, {0.2f, 0.8f, 0.25f, 1},
-    {1.0f, 0.45f, 0.75f, 1}, {1.0f, 0.55f, 0.1f, 1},
-};
 
 }  // namespace
 
@@ -66,18 +44,18 @@ engine::Prefab OnePlusPrefab() {
   return engine::Prefab{"OnePlus", [](engine::GameObject& root) {
                           auto& rect = engine::RectTransform::Of(root);
                           rect.SetSizeDelta({120, 80});
-                          AddText(root, "+1", 64).color = {0.2f, 0.85f, 0.3f, 1};
+                          kit::AddLabel(root, "+1", 64).color = {0.2f, 0.85f, 0.3f, 1};
                         }};
 }
 
-PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec) {
+PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& params) {
   engine::Scene& scene = bus.scene();
   // The bus may already carry its seat state (set up by the driving code or a test).
   SeatStatus* existing = bus.GetComponent<SeatStatus>();
   SeatStatus& seats = existing ? *existing : bus.AddComponent<SeatStatus>();
-  if (spec.moneyUIUpdate) seats.moneyUIUpdate = spec.moneyUIUpdate;
-  if (spec.moneyFly) seats.moneyFly = spec.moneyFly;
-  if (spec.agent) seats.myBusAgent = spec.agent;
+  if (params.moneyUIUpdate) seats.moneyUIUpdate = params.moneyUIUpdate;
+  if (params.moneyFly) seats.moneyFly = params.moneyFly;
+  if (params.agent) seats.myBusAgent = params.agent;
 
   engine::GameObject& canvasObject = scene.CreateGameObject("OverBusUI", &bus.transform());
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -88,23 +66,24 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec)
   Element(scene, "EffectHolder", root, {0, 560}, {200, 100});
 
   engine::GameObject& seatBack = Element(scene, "SeatBar", root, {0, 480}, {320, 40});
-  AddImage(seatBack, {0, 0, 0, 0.5f});
+  kit::AddIndicator(seatBack, {0, 0, 0, 0.5f});
   engine::GameObject& seatFill = Element(scene, "SeatFill", seatBack.transform(), {0, 0}, {320, 40});
-  auto& seatImage = AddImage(seatFill, {0.95f, 0.8f, 0.2f, 1});
+  auto& seatImage = kit::AddIndicator(seatFill, {0.95f, 0.8f, 0.2f, 1});
   seatImage.fillAmount = 0;
   engine::GameObject& seatLabel = Element(scene, "SeatText", seatBack.transform(), {0, 0}, {320, 40});
-  auto& seatText = AddText(seatLabel, "0 / 4", 28);
+  auto& seatText = kit::AddLabel(seatLabel, "0 / 4", 28);
   seatText.color = engine::Color::white();
 
   engine::GameObject& happyPanel = Element(scene, "HappinessPanel", root, {0, 420}, {320, 50});
   auto& happyGroup = AddHiddenGroup(happyPanel);
   engine::GameObject& backBar = Element(scene, "BackBar", happyPanel.transform(), {20, 0}, {260, 30});
-  auto& backImage = AddImage(backBar, {0.9f, 0.25f, 0.2f, 1});
+  auto& backImage = kit::AddIndicator(backBar, {0.9f, 0.25f, 0.2f, 1});
   engine::GameObject& frontBar = Element(scene, "FrontBar", happyPanel.transform(), {20, 0}, {260, 30});
-  auto& frontImage = AddImage(frontBar, {0.3f, 0.85f, 0.35f, 1});
+  auto& frontImage = kit::AddIndicator(frontBar, {0.3f, 0.85f, 0.35f, 1});
   engine::GameObject& face = Element(scene, "Status", happyPanel.transform(), {-140, 0}, {44, 44});
-  auto& faceImage = AddImage(face, engine::Color::white(), "happy");
+  auto& faceImage = kit::AddIndicator(face, engine::Color::white(), "happy");
 
+  RegisterHappinessFaces();  // the status image's sprites
   auto& happiness = happyPanel.AddComponent<HappinessBar>();
   happiness.frontHappinessBar = &frontImage;
   happiness.backHappinessBar = &backImage;
@@ -124,24 +103,16 @@ PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec)
   return {&seats, &overlay, &happiness};
 }
 
-engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSpec& spec,
+engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLayout& layout,
                                       engine::Transform* parent) {
-  engine::GameObject& pad = scene.CreateGameObject(spec.name, parent);
-  if (parent)
-    pad.transform().SetLocalPosition(spec.position);
-  else
-    pad.transform().SetPosition(spec.position);
-  auto& trigger = pad.AddComponent<engine::BoxCollider>();
-  trigger.SetSize(spec.padSize);
-  trigger.SetIsTrigger(true);
-  auto& ground = pad.AddComponent<engine::Renderer>();
-  ground.size = {spec.padSize.x, 0.05f, spec.padSize.z};
-  ground.color = {0.95f, 0.8f, 0.2f, 0.6f};
+  engine::GameObject& pad = kit::Object(scene, layout.name, parent, layout.position);
+  kit::TriggerBox(pad, layout.padSize);
+  kit::Look(pad, {layout.padSize.x, 0.05f, layout.padSize.z}, {0.95f, 0.8f, 0.2f, 0.6f});
 
   // The helper bus must be the pad's first child.
   engine::GameObject& bus =
-      scene.CreateGameObject("HelperBus" + std::to_string(spec.whichHelper), &pad.transform());
-  bus.transform().SetLocalPosition(spec.busOffset);
+      scene.CreateGameObject("HelperBus" + std::to_string(layout.whichHelper), &pad.transform());
+  bus.transform().SetLocalPosition(layout.busOffset);
   bus.SetTag("AIBus");
   auto& body = bus.AddComponent<engine::Rigidbody>();
   body.SetIsKinematic(true);
@@ -149,17 +120,14 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
   auto& box = bus.AddComponent<engine::BoxCollider>();
   box.SetSize({2.5f, 3, 6});
   box.SetCenter({0, 1.5f, 0});
-  auto& shape = bus.AddComponent<engine::Renderer>();
-  shape.size = {2.5f, 3, 6};
-  shape.center = {0, 1.5f, 0};
-  shape.color = {0.95f, 0.75f, 0.15f, 1};
+  kit::Look(bus, {2.5f, 3, 6}, {0.95f, 0.75f, 0.15f, 1}, {0, 1.5f, 0});
   auto& agent = bus.AddComponent<engine::NavMeshAgent>();
-  agent.speed = spec.busSpeed;
+  agent.speed = layout.busSpeed;
   agent.radius = 1.2f;
   auto& helper = bus.AddComponent<AIBus>();
-  helper.passengerStation = spec.passengerStation;
-  helper.targetStation = spec.targetStation;
-  helper.moneyUIUpdate = spec.moneyUIUpdate;
+  helper.passengerStation = layout.passengerStation;
+  helper.targetStation = layout.targetStation;
+  helper.moneyUIUpdate = layout.moneyUIUpdate;
 
   engine::GameObject& canvasObject = scene.CreateGameObject("HelperBusCanvas", &pad.transform());
   canvasObject.AddComponent<engine::Canvas>().sortingOrder = 2;
@@ -167,14 +135,15 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
       Element(scene, "HelperBusPanel", canvasObject.transform(), {0, -500}, {520, 220});
   auto& group = AddHiddenGroup(panel);
   AddImage(panel, {0, 0, 0, 0.6f});
-  AddText(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
+  kit::AddLabel(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
   engine::GameObject& buttonObject = Element(scene, "BuyButton", panel.transform(), {0, -40}, {260, 90});
   AddImage(buttonObject, {0.3f, 0.85f, 0.35f, 1});
   auto& button = buttonObject.AddComponent<engine::Button>();
-  auto& price = AddText(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
+  auto& price =
+      kit::AddLabel(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
 
   auto& ui = pad.AddComponent<HelperBusUI>();
-  ui.whichHelper = spec.whichHelper;
+  ui.whichHelper = layout.whichHelper;
   ui.myUpgradeCanvas = &group;
   ui.seatUpgradeButton = &button;
   ui.moneyText = &price;
@@ -183,18 +152,10 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSp
 
 engine::GameObject& BuildDropOffZone(engine::Scene& scene, const std::string& name, engine::Vector3 position,
                                      engine::Vector3 size, engine::Transform* parent) {
-  engine::GameObject& zone = scene.CreateGameObject(name, parent);
-  if (parent)
-    zone.transform().SetLocalPosition(position);
-  else
-    zone.transform().SetPosition(position);
+  engine::GameObject& zone = kit::Object(scene, name, parent, position);
   zone.SetTag("StationTest");
-  auto& box = zone.AddComponent<engine::BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-  auto& ground = zone.AddComponent<engine::Renderer>();
-  ground.size = {size.x, 0.05f, size.z};
-  ground.color = {1, 1, 1, 0.2f};
+  kit::TriggerBox(zone, size);
+  kit::Look(zone, {size.x, 0.05f, size.z}, {1, 1, 1, 0.2f});
   return zone;
 }
 
@@ -203,12 +164,14 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
   engine::GameObject& panel = Element(scene, "PassengerPanel", canvas, {-380, 250}, {300, 425});
   view.passengerPanel = &AddHiddenGroup(panel);
   engine::GameObject& rows = Element(scene, "Rows", panel.transform(), {0, 0}, {300, 125});
-  AddImage(rows, {0, 0, 0, 0.45f});
+  kit::AddIndicator(rows, {0, 0, 0, 0.45f});
   for (int i = 0; i < 5; ++i) {
+    const PassengerColour& colour = kPassengerColours[i];
     engine::GameObject& row =
-        Element(scene, kRowNames[i], rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
-    AddImage(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), kRowColours[i]);
-    view.countLabels[i] = &AddText(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
+        Element(scene, RowName(colour), rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
+    kit::AddIndicator(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
+    view.countLabels[i] =
+        &kit::AddLabel(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();
     row.SetActive(false);
   }

@@ -25,7 +25,7 @@ class HelperBusUI;
 class OverBusUIManager;
 class SeatStatus;
 
-struct PlayerSeatsSpec {
+struct PlayerSeatsParams {
   std::shared_ptr<Vantor::Vantor_GameEvent> moneyUIUpdate, moneyFly;  // raised on each delivery
   engine::NavMeshAgent* agent = nullptr;  // the bus's agent, if it drives on the mesh
 };
@@ -36,7 +36,7 @@ struct PlayerSeats {
   HappinessBar* happiness = nullptr;
 };
 
-struct HelperBusPadSpec {
+struct HelperBusPadLayout {
   std::string name = "HelperBusPad";
   std::int32_t whichHelper = 1;                   // helper flag 1 to 3
   engine::Vector3 position{};                     // the pad
@@ -53,10 +53,10 @@ engine::Prefab OnePlusPrefab();
 // Adds to the player's bus (the object tagged "Player", built by the driving code) its seat
 // state (or completes the one it has) and the overlay above it: child "OverBusUI" (canvas, OverBusUIManager) with
 // "EffectHolder" first, the seat bar and its "0 / 4" label, and the happiness panel (hidden).
-PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsSpec& spec);
+PlayerSeats AddPlayerSeats(engine::GameObject& bus, const PlayerSeatsParams& params);
 // A helper-bus pad: a trigger box with HelperBusUI, its helper bus (tagged "AIBus": agent,
 // kinematic body, box collider) as first child, and an offer panel ("300", buy button) hidden.
-engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadSpec& spec,
+engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLayout& layout,
                                       engine::Transform* parent = nullptr);
 // A helper bus's drop-off zone: a trigger box tagged "StationTest".
 engine::GameObject& BuildDropOffZone(engine::Scene& scene, const std::string& name, engine::Vector3 position,

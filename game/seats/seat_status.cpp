@@ -1,5 +1,6 @@
 #include "game/seats/seat_status.h"
 
+#include <numeric>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -11,20 +12,13 @@
 #include "game/progress/character.h"
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/passenger_panel.h"
+#include "game/stations/passenger_type.h"
 #include "game/stations/station_status.h"
 #include "toolkit/events/vantor_game_event.h"
 
 namespace {
 
-// The colours in the order every per-colour rule walks them; index = PassengerType.
-struct Colour {
-  const char* tag;
-  std::int32_t multiplier;
-};
-constexpr Colour kColours[5] = {
-    {"RedCity", 1}, {"BlueCity", 1}, {"GreenCity", 2}, {"PinkCity", 2}, {"OrangeCity", 4},
-};
-constexpr int kRed = 0;
+constexpr int kRed = static_cast<int>(PassengerType::RedPassenger);
 
 // Per physics step in a district zone; with float sums both thresholds are passed on the 20th step.
 constexpr float kBoardingStep = 0.05f;
@@ -33,9 +27,11 @@ constexpr float kDeliveryStep = 0.1f;
 constexpr float kDeliveryThreshold = 2.0f;
 constexpr std::int32_t kDeliveryExperience = 5;
 
+// The colour (PassengerType value) whose district tag the zone carries, in the colour table's
+// order; -1 for another zone.
 int ColourOfZone(const engine::GameObject& zone) {
-  for (int i = 0; i < 5; ++i)
-    if (zone.CompareTag(kColours[i].tag)) return i;
+  for (const PassengerColour& c : kPassengerColours)
+    if (zone.CompareTag(c.districtTag)) return static_cast<int>(c.passenger);
   return -1;
 }
 
@@ -90,9 +86,11 @@ void SeatStatus::LateUpdate() {
 }
 
 void SeatStatus::WhichPassenger(std::int32_t temp) {
-  // A colour never counts more passengers than there are filled seats; a surplus arrival is
-  // simply not counted.
-  if (std::int32_t* count = CountOf(temp); count && *count < fullSeatCount) ++*count;
+  // The riders of all colours together never outnumber the filled seats: an arrival without a
+  // seat for it is not counted (and pays nothing on delivery).
+  auto counts = ColourCounts();
+  const std::int32_t riders = std::accumulate(counts.begin(), counts.end(), 0);
+  if (std::int32_t* count = CountOf(temp); count && riders < fullSeatCount) ++*count;
   TargetOptions();
   RefreshPassengerPanel();
 }
@@ -101,7 +99,7 @@ void SeatStatus::TargetOptions() {
   std::array<std::int32_t, 5> counts = ColourCounts();
   for (int i = 0; i < 5; ++i) {
     bool wanted = counts[i] > 0;
-    for (engine::GameObject* zone : engine::Scene::FindGameObjectsWithTag(kColours[i].tag)) {
+    for (engine::GameObject* zone : engine::Scene::FindGameObjectsWithTag(kPassengerColours[i].districtTag)) {
       auto* marker = zone->GetComponent<engine::OffScreenTarget>();
       if (marker && marker->enabled() != wanted) marker->SetEnabled(wanted);
     }
@@ -111,12 +109,6 @@ void SeatStatus::TargetOptions() {
 void SeatStatus::SeatStatusUpdate() {
   if (Character::Instance && Character::Instance->busLevel > 1) ++seatCount;
 }
-
-void SeatStatus::OnTriggerStay(engine::Collider& other) {
-  if (stays_.First(other.gameObject())) StayInZone(other.gameObject());
-}
-
-void SeatStatus::OnTriggerExit(engine::Collider& other) { LeaveZone(other.gameObject()); }
 
 void SeatStatus::StayInZone(engine::GameObject& zone) {
   int colour = ColourOfZone(zone);
@@ -143,7 +135,7 @@ void SeatStatus::StayInZone(engine::GameObject& zone) {
       if (Character* character = Character::Instance.get()) {
         // The fare is a float; the amount paid is its whole part times the multiplier.
         auto fare = static_cast<std::int64_t>(character->TicketPrice());
-        character->GetMoney(fare * kColours[colour].multiplier);
+        character->GetMoney(fare * kPassengerColours[colour].multiplier);
         character->AddExperience(kDeliveryExperience);
       }
       if (moneyUIUpdate) moneyUIUpdate->Raise();

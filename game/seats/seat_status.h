@@ -13,7 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/seats/bus_status.h"
-#include "game/seats/detail/zone_stay_filter.h"
+#include "game/seats/zone_stay_behaviour.h"
 
 namespace engine {
 class Collider;
@@ -26,7 +26,7 @@ class Vantor_GameEvent;
 class CanvasManager;
 class OverBusUIManager;
 
-class SeatStatus : public engine::Behaviour {
+class SeatStatus : public ZoneStayBehaviour {
  public:
   // Set in the scene.
   engine::Ref<engine::NavMeshAgent> myBusAgent;
@@ -38,7 +38,7 @@ class SeatStatus : public engine::Behaviour {
   std::int32_t seatCount = 4;  // seats; bus level + 3 from the first update on
   BusStatus busStatus = BusStatus::Movable;
   std::int32_t fullSeatCount = 0;  // filled seats: boarded or walking to the bus
-  // Passengers on board by colour, each at most fullSeatCount.
+  // Passengers on board by colour; together at most fullSeatCount.
   std::int32_t redPassCount = 0, greenPassCount = 0, bluePassCount = 0, pinkPassCount = 0,
                orangePassCount = 0;
   float stayStationTimer = 0;  // boarding pace: +0.05 per physics step in a district zone
@@ -47,8 +47,9 @@ class SeatStatus : public engine::Behaviour {
   float teststation = 0;                     // delivery pace: +0.1 per physics step in a district zone
   engine::Ref<CanvasManager> canvasManager;  // the game controller (first update)
 
-  // A passenger of PassengerType temp reached the bus: that colour's count + 1 while it is
-  // below fullSeatCount; then the district markers and the passenger panel are refreshed.
+  // A passenger of PassengerType temp reached the bus: that colour's count + 1 while the counts
+  // together are below fullSeatCount; then the district markers and the passenger panel are
+  // refreshed.
   void WhichPassenger(std::int32_t temp);
   // Shows the screen-edge markers of the districts of the colours on board, hides the others.
   void TargetOptions();
@@ -60,17 +61,14 @@ class SeatStatus : public engine::Behaviour {
 
   void Start() override;
   void LateUpdate() override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
 
-  // One physics step inside the zone (what OnTriggerStay does with the zone's object, once per
-  // step however many of the bus's colliders overlap it).
-  void StayInZone(engine::GameObject& zone);
-  // Leaving the zone (what OnTriggerExit does with the zone's object).
-  void LeaveZone(engine::GameObject& zone);
+  // One physics step inside the zone (once per step however many of the bus's colliders overlap
+  // it).
+  void StayInZone(engine::GameObject& zone) override;
+  // Leaving the zone.
+  void LeaveZone(engine::GameObject& zone) override;
 
  private:
   std::int32_t* CountOf(std::int32_t passengerType);
   void RefreshPassengerPanel();
-  ZoneStayFilter stays_;
 };

@@ -5,11 +5,13 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/off_screen_target.h"
 #include "engine/random/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/shape_sprite.h"
 #include "engine/ui/text.h"
 #include "game/progress/character.h"
 #include "game/save/save_load.h"
@@ -134,7 +136,7 @@ TEST_F(SeatTest, AColourZoneDeliversOnlyItsOwnColour) {
   EXPECT_EQ(character.myMoney, 10);
 }
 
-TEST_F(SeatTest, AColourCountNeverExceedsTheFilledSeats) {
+TEST_F(SeatTest, TheColourCountsTogetherNeverExceedTheFilledSeats) {
   MakeCharacter();
   SeatStatus& bus = MakeBus();
   Frame(1);
@@ -142,8 +144,11 @@ TEST_F(SeatTest, AColourCountNeverExceedsTheFilledSeats) {
   EXPECT_EQ(bus.orangePassCount, 0);
   bus.fullSeatCount = 2;
   for (int i = 0; i < 4; ++i) bus.WhichPassenger(static_cast<std::int32_t>(P::OrangePassenger));
+  bus.WhichPassenger(static_cast<std::int32_t>(P::RedPassenger));  // both seats are taken
+  bus.WhichPassenger(17);                                          // no such colour
+  EXPECT_EQ(bus.ColourCounts(), (std::array<std::int32_t, 5>{0, 0, 0, 0, 2}));
+  bus.fullSeatCount = 3;
   bus.WhichPassenger(static_cast<std::int32_t>(P::RedPassenger));
-  bus.WhichPassenger(17);  // no such colour
   EXPECT_EQ(bus.ColourCounts(), (std::array<std::int32_t, 5>{1, 0, 0, 0, 2}));
 }
 
@@ -262,6 +267,22 @@ TEST_F(SeatTest, SixLossesShowTheNeutralStatusAndSevenTheAngryOne) {
   EXPECT_FLOAT_EQ(bar.frontHappinessBar->fillAmount, 1);
   EXPECT_FLOAT_EQ(bar.backHappinessBar->fillAmount, 1);
   EXPECT_EQ(bar.myHappyStatus, HappinessBar::HappyStatus::Happy);
+}
+
+TEST_F(SeatTest, EachMoodShowsAFaceOfItsOwn) {
+  MakeCharacter();
+  SeatStatus& bus = MakeBus();
+  PlayerSeats parts = AddPlayerSeats(bus.gameObject(), {});
+  HappinessBar& bar = *parts.happiness;
+  std::vector<const engine::ShapeSprite*> faces;
+  for (const std::string* sprite : {&bar.happyStatus, &bar.notrStatus, &bar.angryStatus}) {
+    SCOPED_TRACE(*sprite);
+    const engine::ShapeSprite* face = engine::ShapeSprites::Find(*sprite);
+    ASSERT_NE(face, nullptr) << "the front-end draws it";
+    ASSERT_FALSE(face->empty());
+    for (const engine::ShapeSprite* other : faces) EXPECT_NE(*face, *other);
+    faces.push_back(face);
+  }
 }
 
 }  // namespace

@@ -140,12 +140,12 @@ TEST_F(TransportSceneTest, AHelperBusDrivesItsRouteBoardsAtItsStationAndEarnsThe
   StationStatus& station =
       MakeStation(CityEnumSelect::cityOne, std::vector<P>(3, P::BluePassenger), {30, 0, 0}, "Station");
   engine::GameObject& dropOff = BuildDropOffZone(scene(), "DropOff", {-30, 0, 0});
-  HelperBusPadSpec spec;
-  spec.position = {0, 0, -20};
-  spec.busOffset = {0, 0, 8};
-  spec.passengerStation = &station.transform();
-  spec.targetStation = &dropOff.transform();
-  engine::GameObject& pad = BuildHelperBusPad(scene(), spec);
+  HelperBusPadLayout layout;
+  layout.position = {0, 0, -20};
+  layout.busOffset = {0, 0, 8};
+  layout.passengerStation = &station.transform();
+  layout.targetStation = &dropOff.transform();
+  engine::GameObject& pad = BuildHelperBusPad(scene(), layout);
   AIBus& helper = *pad.transform().GetChild(0).gameObject().GetComponent<AIBus>();
   ASSERT_TRUE(engine::NavMesh::Build());
   Frame(1);

@@ -104,13 +104,12 @@ void Passenger::Board(engine::GameObject& bus) {
   // Destruction waits for the end of the frame; a second contact in the same step (a bus with
   // several colliders) must not count the passenger twice.
   if (boarded_) return;
+  // A helper bus keeps no colour counts and delivers its own riders: one that reaches it is
+  // not counted on the player's bus, which does not carry it.
   SeatStatus* seats = nullptr;
   if (bus.CompareTag("Player")) {
     seats = bus.GetComponent<SeatStatus>();
-  } else if (bus.CompareTag("AIBus")) {
-    if (engine::GameObject* player = engine::Scene::FindWithTag("Player"))
-      seats = player->GetComponent<SeatStatus>();
-  } else {
+  } else if (!bus.CompareTag("AIBus")) {
     return;
   }
   boarded_ = true;

@@ -2,7 +2,8 @@
 
 // A passenger: waits in a station's queue without gravity or collider; after a hand-over it
 // announces itself (TakePassenger), picks the nearer of the player's bus and a helper bus,
-// follows it and, on touching it, tells the player's seat state its colour and disappears.
+// follows it and, on touching it, disappears: on the player's bus it tells the seat state its
+// colour; a helper bus counts no colours.
 
 #include <string>
 

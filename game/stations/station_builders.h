@@ -18,7 +18,7 @@ class Scene;
 class Transform;
 }  // namespace engine
 
-struct StationSpec {
+struct StationLayout {
   std::string name = "Station";
   CityEnumSelect city = CityEnumSelect::cityOne;  // the station's district (myCity)
   std::string tag;                                // empty: the district's tag; "Station" for a helper pick-up
@@ -30,7 +30,7 @@ struct StationSpec {
   std::int32_t maxPassanger = 7;
 };
 
-struct ZoneSpec {
+struct ZoneLayout {
   std::string name = "Zone";
   std::string tag;  // "RedCity", "BlueCity", "GreenCity", "PinkCity", "OrangeCity", "StationTest"
   engine::Vector3 position{};
@@ -42,11 +42,11 @@ struct ZoneSpec {
 engine::Prefab PassengerPrefab(PassengerType type);
 // The five passenger templates indexed by PassengerType.
 std::array<engine::Prefab, 5> PassengerPrefabs();
-// A station: trigger zone tagged by spec (StationStatus, off-screen marker) with children
+// A station: trigger zone tagged by layout (StationStatus, off-screen marker) with children
 // "Passengers" (the queue's container), "SpawnPoint0".. and "InfoText"; the waiting passengers
 // are placed in a row from the first spawn point.
-engine::GameObject& BuildStation(engine::Scene& scene, const StationSpec& spec,
+engine::GameObject& BuildStation(engine::Scene& scene, const StationLayout& layout,
                                  engine::Transform* parent = nullptr);
-// A delivery zone without a station: a trigger box tagged spec.tag with an off-screen marker.
-engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneSpec& spec,
+// A delivery zone without a station: a trigger box tagged layout.tag with an off-screen marker.
+engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneLayout& layout,
                                       engine::Transform* parent = nullptr);

@@ -87,9 +87,11 @@ engine::Routine StationStatus::Refill() {
   spawning = true;
   if (currentPassenger < maxPassanger) {
     co_await engine::WaitForSeconds{engine::Random::Range(5.0f, 10.0f)};
-    // A station without templates or spawn points (bad scene data, logged) counts no phantom
-    // passenger and starts no further chain.
-    bool spawned = SpawnOne();
+    // Several chains may be waiting at once (a hand-over while the flag is down starts
+    // another); one that wakes to a full queue spawns nobody, so the queue never grows past
+    // the maximum however many chains there are. A station without templates or spawn points
+    // (bad scene data, logged) counts no phantom passenger and starts no further chain.
+    bool spawned = currentPassenger < maxPassanger && SpawnOne();
     if (spawned && currentPassenger < maxPassanger) ++currentPassenger;
     // The follow-up chain sets spawning again at once; this one clears it 0.1 s later, so a
     // hand-over in between may start a second chain. Each chain stops at the maximum.
@@ -119,18 +121,16 @@ bool StationStatus::SpawnOne() {
 }
 
 const engine::Prefab& StationStatus::SelectPassenger() {
-  auto open = [](const char* tag) { return engine::Scene::FindWithTag(tag) != nullptr; };
-  auto excluded = [&](CityEnumSelect city) { return deactifPassenger == static_cast<std::int32_t>(city); };
-  auto prefab = [&](PassengerType type) { return &passengerPrefabs[static_cast<int>(type)]; };
-
+  // The districts in CityEnumSelect order (orange before pink): red and blue always, the others
+  // while an active object carries their district's tag; never this station's own district.
   std::vector<const engine::Prefab*> candidates;
-  if (!excluded(CityEnumSelect::cityOne)) candidates.push_back(prefab(PassengerType::RedPassenger));
-  if (!excluded(CityEnumSelect::cityTwo)) candidates.push_back(prefab(PassengerType::BluePassenger));
-  if (!excluded(CityEnumSelect::cityThree) && open("GreenCity"))
-    candidates.push_back(prefab(PassengerType::GreenPassenger));
-  if (!excluded(CityEnumSelect::cityFour) && open("OrangeCity"))
-    candidates.push_back(prefab(PassengerType::OrangePassenger));
-  if (!excluded(CityEnumSelect::cityFive) && open("PinkCity"))
-    candidates.push_back(prefab(PassengerType::PinkPassenger));
+  for (CityEnumSelect city : {CityEnumSelect::cityOne, CityEnumSelect::cityTwo, CityEnumSelect::cityThree,
+                              CityEnumSelect::cityFour, CityEnumSelect::cityFive}) {
+    if (deactifPassenger == static_cast<std::int32_t>(city)) continue;
+    const PassengerColour& colour = *ColourOf(city);
+    bool alwaysOpen = city == CityEnumSelect::cityOne || city == CityEnumSelect::cityTwo;
+    if (!alwaysOpen && !engine::Scene::FindWithTag(colour.districtTag)) continue;
+    candidates.push_back(&passengerPrefabs[static_cast<int>(colour.passenger)]);
+  }
   return *candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
 }

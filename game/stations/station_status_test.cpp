@@ -116,14 +116,32 @@ TEST_F(StationTest, AHandOverFromSixOfSevenRefillsOneEveryFiveToTenSecondsUpToSe
   EXPECT_EQ(station.infoText->text, "7 / 7");
 }
 
+TEST_F(StationTest, SeveralRefillChainsNeverPushTheQueuePastItsMaximum) {
+  engine::Random::InitState(3);
+  MakeBus();
+  StationStatus& station = MakeStation(CityEnumSelect::cityTwo, std::vector<P>(7, P::RedPassenger));
+  Frame(1);
+  // A helper bus takes one per physics step: each hand-over in the 0.1 s after a spawn starts
+  // another chain, and every chain that was waiting when the queue filled up wakes later.
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < 3 && !station.waitingPassengers.empty(); ++i) station.TakePassenger(1);
+    AdvanceSeconds(round % 2 ? 0.05 : 6);
+    SCOPED_TRACE(round);
+    ASSERT_LE(station.waitingPassengers.size(), 7u);
+  }
+  AdvanceSeconds(60);
+  EXPECT_EQ(station.waitingPassengers.size(), 7u);
+  EXPECT_EQ(station.currentPassenger, 7);
+}
+
 TEST_F(StationTest, WithTwoSpawnPointsEveryPassengerAppearsAtTheFirst) {
   engine::Random::InitState(3);
-  StationSpec spec;
-  spec.city = CityEnumSelect::cityOne;
-  spec.position = {10, 0, 0};
-  spec.spawnPoints = {{2, 0, 2}, {-2, 0, 2}};
-  spec.maxPassanger = 5;
-  StationStatus& station = *BuildStation(scene(), spec).GetComponent<StationStatus>();
+  StationLayout layout;
+  layout.city = CityEnumSelect::cityOne;
+  layout.position = {10, 0, 0};
+  layout.spawnPoints = {{2, 0, 2}, {-2, 0, 2}};
+  layout.maxPassanger = 5;
+  StationStatus& station = *BuildStation(scene(), layout).GetComponent<StationStatus>();
   Frame(1);
   station.TakePassenger(1);  // empty queue: nobody walks, the refill starts
   AdvanceSeconds(60);

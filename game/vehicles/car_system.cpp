@@ -4,9 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/input/joystick.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/ui/joystick.h"
 #include "toolkit/car/vantor_esp.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/joystick.h"
 #include "engine/math/quaternion.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/joystick.h"
 #include "game/progress/character.h"
 
 namespace {

@@ -4,12 +4,13 @@
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/graphics/renderer.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/wheel_collider.h"
+#include "engine/ui/joystick.h"
+#include "game/kit/builder_kit.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/car_tag.h"
 #include "game/vehicles/counter_rotation_force.h"
@@ -18,36 +19,18 @@
 #include "toolkit/car/vantor_esp.h"
 #include "toolkit/events/vantor_event_listener.h"
 
-namespace {
+namespace kit = game::kit;
+using kit::Ensure;
 
-template <class T>
-T& Ensure(engine::GameObject& obj) {
-  if (T* existing = obj.GetComponent<T>()) return *existing;
-  return obj.AddComponent<T>();
-}
-
-engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, const std::string& name) {
-  return scene.CreateGameObject(name, &parent.transform());
-}
-
-void Look(engine::GameObject& obj, engine::Vector3 size, engine::Color colour, engine::Vector3 center = {}) {
-  auto& r = obj.AddComponent<engine::Renderer>();
-  r.size = size;
-  r.center = center;
-  r.color = colour;
-}
-
-}  // namespace
-
-pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec) {
+pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusParams& params) {
   // A bus that already moves keeps its models and effects; only its input is renewed.
   if (pMovement* existing = bus.GetComponent<pMovement>()) {
-    existing->joyStick = spec.joystick;
+    existing->joyStick = params.joystick;
     return *existing;
   }
   engine::Scene& scene = bus.scene();
   auto& agent = Ensure<engine::NavMeshAgent>(bus);
-  agent.speed = spec.agentSpeed;
+  agent.speed = params.agentSpeed;
   // pMovement turns the bus itself; the agent only keeps it on the mesh.
   agent.updateRotation = false;
   auto& body = Ensure<engine::Rigidbody>(bus);
@@ -55,33 +38,36 @@ pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec) {
   body.SetUseGravity(false);
   if (!bus.GetComponent<engine::BoxCollider>()) {
     auto& box = bus.AddComponent<engine::BoxCollider>();
-    box.SetSize(spec.size);
-    box.SetCenter({0, spec.size.y / 2, 0});
+    box.SetSize(params.size);
+    box.SetCenter({0, params.size.y / 2, 0});
   }
 
   auto& movement = bus.AddComponent<pMovement>();
-  movement.joyStick = spec.joystick;
+  movement.joyStick = params.joystick;
 
-  engine::GameObject& models = Child(scene, bus, "BusModels");
-  Look(Child(scene, models, "SmallBus"), {spec.size.x, spec.size.y, spec.size.z * 0.8f}, {1, 0.8f, 0.1f},
-       {0, spec.size.y / 2, 0});
-  Look(Child(scene, models, "BigBus"), spec.size, {0.9f, 0.2f, 0.2f}, {0, spec.size.y / 2, 0});
+  engine::GameObject& models = kit::Object(scene, "BusModels", &bus.transform());
+  kit::Look(kit::Object(scene, "SmallBus", &models.transform()),
+            {params.size.x, params.size.y, params.size.z * 0.8f}, {1, 0.8f, 0.1f}, {0, params.size.y / 2, 0});
+  kit::Look(kit::Object(scene, "BigBus", &models.transform()), params.size, {0.9f, 0.2f, 0.2f},
+            {0, params.size.y / 2, 0});
   movement.busModelHolder = &models;
 
-  const engine::Vector3 exhaust{0, 0.4f, -spec.size.z / 2};
+  const engine::Vector3 exhaust{0, 0.4f, -params.size.z / 2};
   for (int i = 1; i <= 2; ++i) {
-    engine::GameObject& effects = Child(scene, bus, "Effects" + std::to_string(i));
+    engine::GameObject& effects = kit::Object(scene, "Effects" + std::to_string(i), &bus.transform());
     effects.transform().SetLocalPosition(exhaust);
-    Look(Child(scene, effects, "Standing"), {0.3f, 0.3f, 0.3f}, {0.7f, 0.7f, 0.7f, 0.6f});
-    Look(Child(scene, effects, "Driving"), {0.5f, 0.5f, 0.8f}, {0.4f, 0.4f, 0.4f, 0.8f});
+    kit::Look(kit::Object(scene, "Standing", &effects.transform()), {0.3f, 0.3f, 0.3f},
+              {0.7f, 0.7f, 0.7f, 0.6f});
+    kit::Look(kit::Object(scene, "Driving", &effects.transform()), {0.5f, 0.5f, 0.8f},
+              {0.4f, 0.4f, 0.4f, 0.8f});
     (i == 1 ? movement.effectHolder1 : movement.effectHolder2) = &effects;
   }
 
-  if (spec.seatUpgrade) {
+  if (params.seatUpgrade) {
     engine::GameObject& listenerObj = scene.CreateGameObject("BusLevelListener", &bus.transform());
     listenerObj.SetActive(false);
     auto& listener = listenerObj.AddComponent<Vantor::Vantor_EventListener>();
-    listener.myEvent = spec.seatUpgrade;
+    listener.myEvent = params.seatUpgrade;
     engine::Ref<pMovement> ref = &movement;
     listener.Response.push_back([ref] {
       if (ref) ref->BusLevelCheck();
@@ -91,31 +77,31 @@ pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec) {
   return movement;
 }
 
-engine::GameObject& BuildPlayerBus(engine::Scene& scene, const PlayerBusSpec& spec) {
-  engine::GameObject& bus = scene.CreateGameObject(spec.name);
+engine::GameObject& BuildPlayerBus(engine::Scene& scene, const PlayerBusParams& params) {
+  engine::GameObject& bus = scene.CreateGameObject(params.name);
   bus.SetActive(false);
   bus.SetTag("Player");
-  bus.transform().SetPosition(spec.position);
-  AddBusMovement(bus, spec);
+  bus.transform().SetPosition(params.position);
+  AddBusMovement(bus, params);
   bus.SetActive(true);
   return bus;
 }
 
-CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarSpec& spec) {
-  engine::GameObject& root = scene.CreateGameObject(spec.name);
+CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params) {
+  engine::GameObject& root = scene.CreateGameObject(params.name);
   root.SetActive(false);
-  root.transform().SetPosition(spec.position);
-  root.transform().SetRotation(spec.rotation);
-  root.AddComponent<engine::Rigidbody>().SetMass(spec.mass);
-  root.AddComponent<engine::BoxCollider>().SetSize(spec.bodySize);
+  root.transform().SetPosition(params.position);
+  root.transform().SetRotation(params.rotation);
+  root.AddComponent<engine::Rigidbody>().SetMass(params.mass);
+  root.AddComponent<engine::BoxCollider>().SetSize(params.bodySize);
   root.AddComponent<CarTag>();
-  Look(root, spec.bodySize, {0.1f, 0.4f, 0.9f});
+  kit::Look(root, params.bodySize, {0.1f, 0.4f, 0.9f});
   auto& sound = root.AddComponent<engine::AudioSource>();
   sound.clip = "engine";
   sound.loop = true;
   sound.playOnAwake = true;
 
-  const Vantor::CarWheels wheels = Vantor::BuildCarWheels(scene, root, spec.bodySize, spec.wheelRadius);
+  const Vantor::CarWheels wheels = Vantor::BuildCarWheels(scene, root, params.bodySize, params.wheelRadius);
   const struct {
     engine::WheelCollider* wheel;
     Wheel which;
@@ -125,26 +111,26 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarSpec& spec) {
                 {wheels.rl, Wheel::RearLeft}};
   for (const auto& p : probes) {
     // The probe hangs where the wheel meets the road at rest and reaches a little below it.
-    engine::GameObject& probe = Child(scene, p.wheel->gameObject(), "Probe");
-    probe.transform().SetLocalPosition({0, -spec.wheelRadius, 0});
+    engine::GameObject& probe = kit::Object(scene, "Probe", &p.wheel->gameObject().transform());
+    probe.transform().SetLocalPosition({0, -params.wheelRadius, 0});
     auto& sphere = probe.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(spec.wheelRadius * 0.75f);
+    sphere.SetRadius(params.wheelRadius * 0.75f);
     sphere.SetIsTrigger(true);
     probe.AddComponent<CounterRotationForce>().whichWheel = p.which;
   }
 
   auto& car = root.AddComponent<CarSystem>();
-  car.espType = spec.espType;
-  car.motorPower = spec.motorPower;
-  car.breakForce = spec.breakForce;
-  car.maxSteeringAngle = spec.maxSteeringAngle;
-  car.maxSpeed = spec.maxSpeed;
-  car.oneWheelCounterForcePower = spec.oneWheelCounterForcePower;
-  car.rotCounterForce = spec.rotCounterForce;
+  car.espType = params.espType;
+  car.motorPower = params.motorPower;
+  car.breakForce = params.breakForce;
+  car.maxSteeringAngle = params.maxSteeringAngle;
+  car.maxSpeed = params.maxSpeed;
+  car.oneWheelCounterForcePower = params.oneWheelCounterForcePower;
+  car.rotCounterForce = params.rotCounterForce;
   car.espConfiguration =
-      spec.espConfiguration ? spec.espConfiguration : std::make_shared<Vantor::Vantor_ESP>();
+      params.espConfiguration ? params.espConfiguration : std::make_shared<Vantor::Vantor_ESP>();
   car.engineSound = &sound;
-  car.joyStick = spec.joystick;
+  car.joyStick = params.joystick;
   car.FRWheelCollider = wheels.fr;
   car.FLWheelCollider = wheels.fl;
   car.RRWheelCollider = wheels.rr;

@@ -23,7 +23,7 @@ class Vantor_GameEvent;
 class CarSystem;
 class pMovement;
 
-struct PlayerBusSpec {
+struct PlayerBusParams {
   std::string name = "PlayerBus";
   engine::Vector3 position{};        // on a road (the navigation mesh)
   float agentSpeed = 8;              // metres per second at full deflection
@@ -34,7 +34,7 @@ struct PlayerBusSpec {
   std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade;
 };
 
-struct WheelCarSpec {
+struct WheelCarParams {
   std::string name = "Car";
   engine::Vector3 position{};
   engine::Quaternion rotation{};
@@ -52,15 +52,15 @@ struct WheelCarSpec {
   engine::Joystick* joystick = nullptr;
 };
 
-// The player's bus: an object tagged "Player" at spec.position with its movement (below).
+// The player's bus: an object tagged "Player" at params.position with its movement (below).
 // city-transport's AddPlayerSeats(bus, …) adds the seat state and overlay to the same object.
-engine::GameObject& BuildPlayerBus(engine::Scene& scene, const PlayerBusSpec& spec);
+engine::GameObject& BuildPlayerBus(engine::Scene& scene, const PlayerBusParams& params);
 // Adds to an existing bus object what moves it (kept when already there): NavMeshAgent, a
 // kinematic Rigidbody, a BoxCollider, pMovement with children "BusModels" (0 "SmallBus",
 // 1 "BigBus") and "Effects1"/"Effects2" (0 "Standing", 1 "Driving"), and a listener of
-// spec.seatUpgrade that runs BusLevelCheck.
-pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusSpec& spec);
+// params.seatUpgrade that runs BusLevelCheck.
+pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusParams& params);
 // A wheel car: root (Rigidbody, BoxCollider, CarTag, engine AudioSource, CarSystem) with four
 // wheels, their models, and a ground probe (trigger sphere, CounterRotationForce) under each
 // wheel; the probes see colliders tagged "Road".
-CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarSpec& spec);
+CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params);

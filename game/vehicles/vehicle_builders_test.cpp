@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/joystick.h"
 #include "game/progress/character.h"
 #include "game/seats/seat_builders.h"
 #include "game/seats/seat_status.h"
@@ -37,11 +37,11 @@ class VehicleBuildersTest : public engine::testing::EngineTest {
 TEST_F(VehicleBuildersTest, ABuiltWheelCarFeelsTheRoadAndDrivesForwardUpToItsTopSpeed) {
   auto& stick = Create("joystick").AddComponent<engine::Joystick>();
   stick.readKeyboard = false;
-  WheelCarSpec spec;
-  spec.position = {0, 1.0f, 0};
-  spec.joystick = &stick;
-  spec.maxSpeed = 8;
-  CarSystem& car = BuildWheelCar(scene(), spec);
+  WheelCarParams params;
+  params.position = {0, 1.0f, 0};
+  params.joystick = &stick;
+  params.maxSpeed = 8;
+  CarSystem& car = BuildWheelCar(scene(), params);
   EXPECT_NE(car.GetComponent<CarTag>(), nullptr);
   AdvanceSeconds(8);
   EXPECT_TRUE(car.frOnGround && car.flOnGround && car.rrOnGround && car.rlOnGround);
@@ -50,14 +50,14 @@ TEST_F(VehicleBuildersTest, ABuiltWheelCarFeelsTheRoadAndDrivesForwardUpToItsTop
   // Mostly straight on: the wheel physics lets a straight car drift a few degrees.
   EXPECT_LT(std::abs(p.x), 0.25f * p.z);
   EXPECT_GT(car.transform().up().y, 0.95f) << "upright";
-  EXPECT_LT(car.rb->velocity().magnitude(), spec.maxSpeed + 1.5f);
+  EXPECT_LT(car.rb->velocity().magnitude(), params.maxSpeed + 1.5f);
   EXPECT_GT(car.currentSpeed, 0);
 }
 
 TEST_F(VehicleBuildersTest, ABuiltSimpleCarDrivesOnTheAxesAndTheCameraTrailsIt) {
-  Vantor::SimpleCarSpec spec;
-  spec.position = {0, 1.0f, 0};
-  auto& car = Vantor::BuildSimpleCar(scene(), spec);
+  Vantor::SimpleCarParams params;
+  params.position = {0, 1.0f, 0};
+  auto& car = Vantor::BuildSimpleCar(scene(), params);
   auto& cam = Vantor::AddCarCam(Create("camera"), car.transform());
   HoldKey(engine::KeyCode::W);
   AdvanceSeconds(3);
@@ -74,17 +74,18 @@ TEST_F(VehicleBuildersTest, ThePlayerBusTakesItsSeatsOnTheSameObjectAndStillDriv
   Create("mesh").AddComponent<engine::NavMeshSurface>().size = {100, 0, 8};
   auto& stick = Create("joystick").AddComponent<engine::Joystick>();
   stick.readKeyboard = false;
-  PlayerBusSpec spec;
-  spec.joystick = &stick;
-  engine::GameObject& bus = BuildPlayerBus(scene(), spec);
-  PlayerSeatsSpec seatsSpec;
-  seatsSpec.agent = bus.GetComponent<engine::NavMeshAgent>();
-  PlayerSeats seats = AddPlayerSeats(bus, seatsSpec);
+  PlayerBusParams params;
+  params.joystick = &stick;
+  engine::GameObject& bus = BuildPlayerBus(scene(), params);
+  PlayerSeatsParams seatsParams;
+  seatsParams.agent = bus.GetComponent<engine::NavMeshAgent>();
+  PlayerSeats seats = AddPlayerSeats(bus, seatsParams);
   ASSERT_NE(seats.seats, nullptr);
   EXPECT_EQ(engine::Scene::FindWithTag("Player"), &bus);
   EXPECT_EQ(bus.GetComponents<engine::Rigidbody>().size(), 1u);
   EXPECT_EQ(bus.GetComponents<pMovement>().size(), 1u);
-  EXPECT_EQ(&AddBusMovement(bus, spec), bus.GetComponent<pMovement>()) << "adding again keeps the one it has";
+  EXPECT_EQ(&AddBusMovement(bus, params), bus.GetComponent<pMovement>())
+      << "adding again keeps the one it has";
   EXPECT_EQ(bus.transform().Find("BusModels")->childCount(), 2);
   int modelHolders = 0;
   for (engine::Transform* child : bus.transform().children())

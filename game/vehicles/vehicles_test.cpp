@@ -5,7 +5,6 @@
 
 #include "engine/core/prefab.h"
 #include "engine/core/transform.h"
-#include "engine/input/joystick.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_surface.h"
@@ -13,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/joystick.h"
 #include "game/progress/character.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/car_tag.h"

@@ -47,9 +47,9 @@ TEST_F(TrackTest, TheTrackZoneIsOccupiedFromAnyEntryUntilAnyExit) {
 }
 
 TEST_F(TrackTest, TheTrainCrossingSkipsACrossingWhileACarStandsOnTheTrack) {
-  game::TrainCrossingSpec spec;
-  spec.minDk = spec.maxDk = 60;  // a known wait
-  game::TrainCrossing crossing = game::BuildTrainCrossing(scene(), spec);
+  game::TrainCrossingLayout layout;
+  layout.minDk = layout.maxDk = 60;  // a known wait
+  game::TrainCrossing crossing = game::BuildTrainCrossing(scene(), layout);
   auto* anim = crossing.train->GetComponent<engine::Animator>();
   Mover("Car", {0, 1, 0}, 0);  // parked on the crossing
   AdvanceSeconds(60.5);
@@ -60,9 +60,9 @@ TEST_F(TrackTest, TheTrainCrossingSkipsACrossingWhileACarStandsOnTheTrack) {
   EXPECT_TRUE(anim->IsPlaying("Train"));
   // The pass runs from the near rest point across the road to the far one.
   const float x0 = crossing.train->transform().localPosition().x;
-  AdvanceSeconds(spec.crossingSeconds);
+  AdvanceSeconds(layout.crossingSeconds);
   EXPECT_LT(x0, 0);
-  EXPECT_NEAR(crossing.train->transform().localPosition().x, spec.halfLength, 0.01f);
+  EXPECT_NEAR(crossing.train->transform().localPosition().x, layout.halfLength, 0.01f);
 }
 
 TEST_F(TrackTest, AKinematicBusMovedByItsTransformOccupiesTheTrack) {

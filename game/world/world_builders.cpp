@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/builder_kit.h"
 #include "game/world/dragable.h"
 #include "game/world/face_to_cam.h"
 #include "game/world/item_yeri.h"
@@ -16,55 +17,39 @@ namespace game {
 
 namespace {
 
-engine::RectTransform& Rect(engine::GameObject& obj, engine::Vector2 position, engine::Vector2 size) {
-  auto& rt = engine::RectTransform::Of(obj);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(position);
-  return rt;
-}
-
-void Label(engine::GameObject& parent, const std::string& text, engine::Vector2 size) {
-  auto& obj = parent.scene().CreateGameObject("Label", &parent.transform());
-  Rect(obj, {0, 0}, size);
-  auto& label = obj.AddComponent<engine::Text>();
-  label.text = text;
-  label.fontSize = static_cast<int>(size.y * 0.6f);
-  label.alignment = engine::TextAnchor::MiddleCenter;
-  label.color = engine::Color::white();
+// The caption of an item or a slot, filling it.
+void Caption(engine::GameObject& parent, const std::string& text, engine::Vector2 size) {
+  auto& obj = kit::Element(parent.scene(), "Label", parent.transform(), {0, 0}, size);
+  kit::AddLabel(obj, text, static_cast<int>(size.y * 0.6f)).color = engine::Color::white();
 }
 
 }  // namespace
 
-engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec,
+engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardLayout& layout,
                                    engine::Transform* parent) {
-  auto& root = scene.CreateGameObject(spec.name, parent);
-  root.transform().SetLocalPosition(spec.position);
-  auto& board = root.AddComponent<engine::Renderer>();
-  board.shape = engine::RendererShape::Quad;
-  board.size = {spec.size.x, spec.size.y, 0};
-  board.color = spec.color;
-  board.sprite = spec.sprite;
+  auto& root = scene.CreateGameObject(layout.name, parent);
+  root.transform().SetLocalPosition(layout.position);
+  kit::Look(root, {layout.size.x, layout.size.y, 0}, layout.color, {}, engine::RendererShape::Quad).sprite =
+      layout.sprite;
   root.AddComponent<Vantor::FaceToCam>();
-  if (spec.poleHeight > 0) {
+  if (layout.poleHeight > 0) {
     // The pole stands upright beside the board's object, not under it, so it does not turn
     // with the board.
-    auto& pole = scene.CreateGameObject(spec.name + "Pole", parent);
-    pole.transform().SetLocalPosition(spec.position - engine::Vector3{0, spec.poleHeight * 0.5f, 0});
-    auto& r = pole.AddComponent<engine::Renderer>();
-    r.shape = engine::RendererShape::Cylinder;
-    r.size = {0.2f, spec.poleHeight, 0.2f};
-    r.color = engine::Color::gray();
+    auto& pole = scene.CreateGameObject(layout.name + "Pole", parent);
+    pole.transform().SetLocalPosition(layout.position - engine::Vector3{0, layout.poleHeight * 0.5f, 0});
+    kit::Look(pole, {0.2f, layout.poleHeight, 0.2f}, engine::Color::gray(), {},
+              engine::RendererShape::Cylinder);
   }
   return root;
 }
 
-DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& spec) {
+DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropLayout& layout) {
   engine::Scene& scene = canvas.gameObject().scene();
   DragDropCorner out;
-  auto& panel = scene.CreateGameObject(spec.name, &canvas.transform());
+  auto& panel = scene.CreateGameObject(layout.name, &canvas.transform());
   auto& panelRect = engine::RectTransform::Of(panel);
-  panelRect.SetAnchors(spec.anchor, spec.anchor);
-  Rect(panel, spec.panelPosition, spec.panelSize);
+  panelRect.SetAnchors(layout.anchor, layout.anchor);
+  kit::Arrange(panel, layout.panelPosition, layout.panelSize);
   auto& background = panel.AddComponent<engine::Image>();
   background.color = {0, 0, 0, 0.35f};
   background.raycastTarget = false;  // drops land on the slots, not on the panel
@@ -72,34 +57,34 @@ DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& s
 
   auto marker = [&](const std::string& name, engine::Vector2 at) -> engine::GameObject& {
     auto& obj = scene.CreateGameObject(name, &panel.transform());
-    Rect(obj, at, spec.itemSize);
+    kit::Arrange(obj, at, layout.itemSize);
     return obj;
   };
-  engine::GameObject& pHome = marker("PHome", spec.pHome);
-  engine::GameObject& cHome = marker("CHome", spec.cHome);
+  engine::GameObject& pHome = marker("PHome", layout.pHome);
+  engine::GameObject& cHome = marker("CHome", layout.cHome);
 
   auto slot = [&](const std::string& tag, engine::Vector2 at, engine::Color color) -> Vantor::ItemYeri& {
     auto& obj = scene.CreateGameObject("Slot" + tag, &panel.transform());
     obj.SetTag(tag);
-    Rect(obj, at, spec.itemSize * 1.2f);
+    kit::Arrange(obj, at, layout.itemSize * 1.2f);
     obj.AddComponent<engine::Image>().color = color;
-    Label(obj, tag, spec.itemSize);
+    Caption(obj, tag, layout.itemSize);
     auto& s = obj.AddComponent<Vantor::ItemYeri>();
     s.pTransform = &pHome.transform();
     s.cTransform = &cHome.transform();
     return s;
   };
-  out.pSlot = &slot("P", spec.pSlot, {0.3f, 0.3f, 0.5f, 0.8f});
-  out.cSlot = &slot("C", spec.cSlot, {0.5f, 0.3f, 0.3f, 0.8f});
+  out.pSlot = &slot("P", layout.pSlot, {0.3f, 0.3f, 0.5f, 0.8f});
+  out.cSlot = &slot("C", layout.cSlot, {0.5f, 0.3f, 0.3f, 0.8f});
 
   // Items come after the slots so that they are drawn (and hit) on top of them.
   auto item = [&](const std::string& tag, engine::GameObject& home,
                   engine::Color color) -> Vantor::Dragable& {
     auto& obj = scene.CreateGameObject("Item" + tag, &panel.transform());
     obj.SetTag(tag);
-    Rect(obj, engine::RectTransform::Of(home).anchoredPosition(), spec.itemSize);
+    kit::Arrange(obj, engine::RectTransform::Of(home).anchoredPosition(), layout.itemSize);
     obj.AddComponent<engine::Image>().color = color;
-    Label(obj, tag, spec.itemSize);
+    Caption(obj, tag, layout.itemSize);
     obj.AddComponent<engine::CanvasGroup>();
     auto& d = obj.AddComponent<Vantor::Dragable>();
     d.canvas = &canvas;

@@ -2,7 +2,7 @@
 
 // Builders of the world props for the scenes' layout tables: a train crossing, billboards and
 // a drag-and-drop corner of the interface. Each makes a fresh object tree with its components
-// wired; the defaults of the *Spec structs are the numbers the game uses.
+// wired; the defaults of the *Layout structs are the numbers the game uses.
 
 #include <string>
 
@@ -27,7 +27,7 @@ class TrainTrigger;
 namespace game {
 
 // A railway crossing a road: where, which way the track runs and how the train passes.
-struct TrainCrossingSpec {
+struct TrainCrossingLayout {
   std::string name = "TrainCrossing";
   engine::Vector3 crossing{0, 0, 0};   // world point where the track crosses the road
   float trackYawDegrees = 0;           // the track runs along world x turned by this about y
@@ -47,7 +47,7 @@ struct TrainCrossing {
 };
 
 // A billboard: a quad that always faces the camera, optionally on a pole.
-struct BillboardSpec {
+struct BillboardLayout {
   std::string name = "Billboard";
   engine::Vector3 position{0, 3, 0};  // centre of the board (in the parent's space when built under one)
   engine::Vector2 size{4, 2};         // metres
@@ -58,7 +58,7 @@ struct BillboardSpec {
 
 // The drag-and-drop corner of an interface: a "P" and a "C" item in their homes and a "P" and a
 // "C" slot, in canvas units relative to the corner panel's centre.
-struct DragDropSpec {
+struct DragDropLayout {
   std::string name = "DragDrop";
   engine::Vector2 anchor{1, 0};              // the canvas corner the panel sits in (fractions)
   engine::Vector2 panelPosition{-260, 260};  // the panel's centre from that corner
@@ -78,11 +78,11 @@ struct DragDropCorner {
 };
 
 // Builds the track zone (static trigger box, TrainTrigger) and a train whose clip "Train" drives it across.
-TrainCrossing BuildTrainCrossing(engine::Scene& scene, const TrainCrossingSpec& spec = {});
+TrainCrossing BuildTrainCrossing(engine::Scene& scene, const TrainCrossingLayout& layout = {});
 // Builds a camera-facing quad (Renderer + FaceToCam) and its upright pole, under parent when given.
-engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardSpec& spec = {},
+engine::GameObject& BuildBillboard(engine::Scene& scene, const BillboardLayout& layout = {},
                                    engine::Transform* parent = nullptr);
 // Builds the wired drag-and-drop corner under canvas: a panel, "P"/"C" slots, items and their homes.
-DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropSpec& spec = {});
+DragDropCorner BuildDragDropCorner(engine::Canvas& canvas, const DragDropLayout& layout = {});
 
 }  // namespace game

@@ -60,10 +60,10 @@ TEST_F(WorldBuildersTest, ABillboardIsAQuadThatTurnsToTheCamera) {
   cam.SetTag("MainCamera");
   cam.AddComponent<engine::Camera>();
   cam.transform().SetRotation(engine::Quaternion::Euler(35, 20, 0));
-  BillboardSpec spec;
-  spec.position = {4, 5, 20};
-  spec.poleHeight = 5;
-  engine::GameObject& board = BuildBillboard(scene(), spec);
+  BillboardLayout layout;
+  layout.position = {4, 5, 20};
+  layout.poleHeight = 5;
+  engine::GameObject& board = BuildBillboard(scene(), layout);
   Frame();
   auto* r = board.GetComponent<engine::Renderer>();
   ASSERT_NE(r, nullptr);

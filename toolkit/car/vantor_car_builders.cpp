@@ -39,25 +39,25 @@ CarWheels BuildCarWheels(engine::Scene& scene, engine::GameObject& root, engine:
   return wheels;
 }
 
-Vantor_SimpleCarSystem& BuildSimpleCar(engine::Scene& scene, const SimpleCarSpec& spec) {
-  engine::GameObject& root = scene.CreateGameObject(spec.name);
+Vantor_SimpleCarSystem& BuildSimpleCar(engine::Scene& scene, const SimpleCarParams& params) {
+  engine::GameObject& root = scene.CreateGameObject(params.name);
   root.SetActive(false);
-  root.transform().SetPosition(spec.position);
-  root.transform().SetRotation(spec.rotation);
+  root.transform().SetPosition(params.position);
+  root.transform().SetRotation(params.rotation);
   auto& body = root.AddComponent<engine::Rigidbody>();
-  body.SetMass(spec.mass);
-  root.AddComponent<engine::BoxCollider>().SetSize(spec.bodySize);
+  body.SetMass(params.mass);
+  root.AddComponent<engine::BoxCollider>().SetSize(params.bodySize);
   auto& look = root.AddComponent<engine::Renderer>();
-  look.size = spec.bodySize;
+  look.size = params.bodySize;
   look.color = engine::Color::red();
-  const CarWheels wheels = BuildCarWheels(scene, root, spec.bodySize, spec.wheelRadius);
+  const CarWheels wheels = BuildCarWheels(scene, root, params.bodySize, params.wheelRadius);
 
   auto& car = root.AddComponent<Vantor_SimpleCarSystem>();
-  car.espType = spec.espType;
-  car.motorPower = spec.motorPower;
-  car.breakForce = spec.breakForce;
-  car.maxSteeringAngle = spec.maxSteeringAngle;
-  car.espConfiguration = spec.espConfiguration ? spec.espConfiguration : std::make_shared<Vantor_ESP>();
+  car.espType = params.espType;
+  car.motorPower = params.motorPower;
+  car.breakForce = params.breakForce;
+  car.maxSteeringAngle = params.maxSteeringAngle;
+  car.espConfiguration = params.espConfiguration ? params.espConfiguration : std::make_shared<Vantor_ESP>();
   car.FRWheelCollider = wheels.fr;
   car.FLWheelCollider = wheels.fl;
   car.RRWheelCollider = wheels.rr;

@@ -21,7 +21,7 @@ namespace Vantor {
 class Vantor_CarCam;
 class Vantor_SimpleCarSystem;
 
-struct SimpleCarSpec {
+struct SimpleCarParams {
   std::string name = "SimpleCar";
   engine::Vector3 position{};
   engine::Quaternion rotation{};
@@ -46,7 +46,7 @@ CarWheels BuildCarWheels(engine::Scene& scene, engine::GameObject& root, engine:
 
 // A car driven by the "Horizontal"/"Vertical" axes and the space key: root (rigid body, box
 // collider, box look, Vantor_SimpleCarSystem) with its four wheels.
-Vantor_SimpleCarSystem& BuildSimpleCar(engine::Scene& scene, const SimpleCarSpec& spec);
+Vantor_SimpleCarSystem& BuildSimpleCar(engine::Scene& scene, const SimpleCarParams& params);
 // Makes camera trail target at offSet (in the target's local space). isUICam, the default here,
 // faces the target; clear it to face away as the component does by default.
 Vantor_CarCam& AddCarCam(engine::GameObject& camera, engine::Transform& target,

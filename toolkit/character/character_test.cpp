@@ -41,7 +41,7 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 class CharacterTest : public engine::testing::EngineTest {
  protected:
   // A wide floor on the ground layer, a camera, and the character standing at the origin.
-  Humanoid Build(HumanoidSpec spec = {}) {
+  Humanoid Build(HumanoidParams params = {}) {
     auto& floor = Create("Floor");
     floor.SetLayer(kGround);
     floor.transform().SetPosition({0, -0.5f, 0});
@@ -49,10 +49,10 @@ class CharacterTest : public engine::testing::EngineTest {
     auto& camera = Create("Camera");
     camera.AddComponent<engine::Camera>();
     camera.transform().SetPosition({0, 3, -10});
-    spec.camera = &camera.transform();
-    spec.groundMask = 1u << kGround;
-    spec.dontLooseStrengthLayerMask = 1u << kGround;
-    Humanoid h = BuildHumanoid(scene(), spec);
+    params.camera = &camera.transform();
+    params.groundMask = 1u << kGround;
+    params.dontLooseStrengthLayerMask = 1u << kGround;
+    Humanoid h = BuildHumanoid(scene(), params);
     Frame(1);  // set-ups run
     return h;
   }
@@ -244,8 +244,8 @@ TEST_F(CharacterTest, AFallingMasterDropsUnderGravityAndMovesNoOtherWay) {
 }
 
 TEST_F(CharacterTest, WithoutInputTheMasterTurnsToTheCameraHeadingAndLogsNothing) {
-  HumanoidSpec spec;
-  Humanoid h = Build(spec);
+  HumanoidParams params;
+  Humanoid h = Build(params);
   engine::Scene::Find("Camera")->transform().SetEulerAngles({0, 40, 0});
   log().Clear();
   StepPhysics(250);

@@ -9,12 +9,12 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene.h"
 #include "engine/graphics/renderer.h"
-#include "engine/input/joystick.h"
 #include "engine/math/quaternion.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/ui/joystick.h"
 #include "toolkit/character/vantor_animation_following.h"
 #include "toolkit/character/vantor_humanoid_set_up.h"
 #include "toolkit/character/vantor_leg_controller.h"
@@ -79,23 +79,23 @@ Vector3 ShapeCentre(const Bone& b) {
   return {0, -b.length * 0.5f, 0};
 }
 
-Color ColourOf(const Bone& b, const HumanoidSpec& spec) {
+Color ColourOf(const Bone& b, const HumanoidParams& params) {
   switch (b.part) {
     case Part::Shirt:
-      return spec.shirt;
+      return params.shirt;
     case Part::Trousers:
-      return spec.trousers;
+      return params.trousers;
     case Part::Skin:
-      return spec.skin;
+      return params.skin;
   }
-  return spec.shirt;
+  return params.shirt;
 }
 
 // --- Building one skeleton ---
 
 // The bones under `under`, in table order; physical adds shapes, colliders, bodies and joints.
 std::vector<engine::GameObject*> BuildSkeleton(engine::Scene& scene, engine::Transform& under,
-                                               const HumanoidSpec& spec, bool physical) {
+                                               const HumanoidParams& params, bool physical) {
   std::vector<engine::GameObject*> bones;
   for (int i = 0; i < kBoneCount; ++i) {
     const Bone& b = kBones[i];
@@ -105,11 +105,11 @@ std::vector<engine::GameObject*> BuildSkeleton(engine::Scene& scene, engine::Tra
     bone.transform().SetLocalPosition(b.pivot);
     bones.push_back(&bone);
     if (!physical) continue;
-    bone.SetLayer(spec.ragdollLayer);
+    bone.SetLayer(params.ragdollLayer);
     const Vector3 centre = ShapeCentre(b);
     auto& look = bone.AddComponent<engine::Renderer>();
     look.center = centre;
-    look.color = ColourOf(b, spec);
+    look.color = ColourOf(b, params);
     if (b.sphere) {
       look.shape = engine::RendererShape::Sphere;
       look.size = Vector3::one() * (2 * b.radius);
@@ -174,7 +174,7 @@ engine::AnimationClip FallClip() {
   return clip;
 }
 
-void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidSpec& spec, Humanoid& h);
+void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidParams& params, Humanoid& h);
 
 }  // namespace
 
@@ -190,24 +190,24 @@ void Vantor_HumanoidAnimation::Update() {
 
 // --- The character ---
 
-Humanoid BuildHumanoid(engine::Scene& scene, const HumanoidSpec& spec) {
+Humanoid BuildHumanoid(engine::Scene& scene, const HumanoidParams& params) {
   Humanoid h;
   // Built as one template copy, so that every part wakes up with its references set.
-  engine::Prefab rig{spec.name, [&](engine::GameObject& root) { BuildRig(scene, root, spec, h); }};
-  engine::GameObject& root = engine::Instantiate(rig, spec.position, Quaternion::Euler(0, spec.yaw, 0));
-  root.SetName(spec.name);
+  engine::Prefab rig{params.name, [&](engine::GameObject& root) { BuildRig(scene, root, params, h); }};
+  engine::GameObject& root = engine::Instantiate(rig, params.position, Quaternion::Euler(0, params.yaw, 0));
+  root.SetName(params.name);
   return h;
 }
 
 namespace {
 
-void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidSpec& spec, Humanoid& h) {
+void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidParams& params, Humanoid& h) {
   h.root = &root;
 
   // The master: moved by its controller, posed by its clips and the leg reach; no physics.
   auto& master = scene.CreateGameObject("Master", &root.transform());
   h.master = &master;
-  std::vector<engine::GameObject*> masterBones = BuildSkeleton(scene, master.transform(), spec, false);
+  std::vector<engine::GameObject*> masterBones = BuildSkeleton(scene, master.transform(), params, false);
   h.masterHips = &masterBones[0]->transform();
   auto& leftRay = scene.CreateGameObject("LeftFootRay", &master.transform());
   // Above where the feet should land: a little ahead, since a step takes half a second.
@@ -215,13 +215,13 @@ void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidSpec
   auto& rightRay = scene.CreateGameObject("RightFootRay", &master.transform());
   rightRay.transform().SetLocalPosition({0.1f, 0.5f, 0.4f});
   auto& cameraTarget = scene.CreateGameObject("CameraTarget", &master.transform());
-  cameraTarget.transform().SetLocalPosition({0, spec.cameraTargetHeight, 0});
+  cameraTarget.transform().SetLocalPosition({0, params.cameraTargetHeight, 0});
   h.cameraTarget = &cameraTarget.transform();
 
   // The slave: the same skeleton with bodies and joints, starting in the master's pose.
   auto& slave = scene.CreateGameObject("Slave", &root.transform());
   h.slave = &slave;
-  std::vector<engine::GameObject*> slaveBones = BuildSkeleton(scene, slave.transform(), spec, true);
+  std::vector<engine::GameObject*> slaveBones = BuildSkeleton(scene, slave.transform(), params, true);
   h.slaveHips = &slaveBones[0]->transform();
 
   auto& leftTarget = scene.CreateGameObject("LeftFootTarget", &root.transform());
@@ -230,11 +230,11 @@ void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidSpec
   rightTarget.transform().SetLocalPosition({0.1f, 0, 0});
 
   auto& controller = master.AddComponent<Vantor_MasterController>();
-  controller.canMove = spec.canMove;
-  controller.walkSpeed = spec.walkSpeed;
-  controller.runSpeed = spec.runSpeed;
-  controller.groundMask = spec.groundMask;
-  controller.joystick = spec.joystick;
+  controller.canMove = params.canMove;
+  controller.walkSpeed = params.walkSpeed;
+  controller.runSpeed = params.runSpeed;
+  controller.groundMask = params.groundMask;
+  controller.joystick = params.joystick;
   auto& animator = master.AddComponent<engine::Animator>();
   animator.AddState("Idle", SwingClip("Idle", 2.4f, 4, 8, 0));
   animator.AddState("Walk", SwingClip("Walk", 1.0f, 28, 20, 4));
@@ -271,8 +271,8 @@ void BuildRig(engine::Scene& scene, engine::GameObject& root, const HumanoidSpec
   auto& setUp = root.AddComponent<Vantor_HumanoidSetUp>();
   setUp.masterRoot = h.masterHips;
   setUp.slaveRoot = h.slaveHips;
-  setUp.characterCamera = spec.camera;
-  setUp.dontLooseStrengthLayerMask = spec.dontLooseStrengthLayerMask | (1u << spec.ragdollLayer);
+  setUp.characterCamera = params.camera;
+  setUp.dontLooseStrengthLayerMask = params.dontLooseStrengthLayerMask | (1u << params.ragdollLayer);
   h.setUp = &setUp;
 }
 

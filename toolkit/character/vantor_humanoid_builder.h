@@ -46,7 +46,7 @@ class Vantor_HumanoidAnimation : public engine::Behaviour {
   int playing_ = -1;
 };
 
-struct HumanoidSpec {
+struct HumanoidParams {
   std::string name = "Humanoid";
   engine::Vector3 position{0, 0, 0};  // where the feet stand
   float yaw = 0;                      // degrees
@@ -78,7 +78,7 @@ struct Humanoid {
   Vantor_LegController* legs = nullptr;
 };
 
-Humanoid BuildHumanoid(engine::Scene& scene, const HumanoidSpec& spec);
+Humanoid BuildHumanoid(engine::Scene& scene, const HumanoidParams& params);
 
 // Puts the character back standing at position: the master there, the slave teleported with it
 // and stopped.

@@ -6,9 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/input/joystick.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
+#include "engine/ui/joystick.h"
 #include "toolkit/character/vantor_humanoid_set_up.h"
 
 namespace Vantor {

@@ -16,7 +16,6 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/text_mesh.h"
-#include "engine/input/joystick.h"
 #include "engine/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "toolkit/character/vantor_animation_following.h"
@@ -233,20 +233,20 @@ engine::Camera& BuildCamera(engine::Scene& scene) {
 
 Humanoid BuildCharacter(engine::Scene& scene, engine::Camera& camera, engine::Joystick& joystick) {
   const ToolkitLayout& L = kLayout;
-  HumanoidSpec spec;
-  spec.name = "Character";
-  spec.position = L.start;
-  spec.camera = &camera.transform();
-  spec.joystick = &joystick;
-  spec.groundMask = 1u << L.groundLayer;
-  spec.dontLooseStrengthLayerMask = 1u << L.groundLayer;
+  HumanoidParams params;
+  params.name = "Character";
+  params.position = L.start;
+  params.camera = &camera.transform();
+  params.joystick = &joystick;
+  params.groundMask = 1u << L.groundLayer;
+  params.dontLooseStrengthLayerMask = 1u << L.groundLayer;
   // A step takes half a second and the feet alternate: slow enough for the legs to keep up.
-  spec.walkSpeed = 1.3f;
-  spec.runSpeed = 2.6f;
+  params.walkSpeed = 1.3f;
+  params.runSpeed = 2.6f;
   // The follow point sits above the feet by as much as the angled camera looks down over its
   // distance, so the character stays in the middle of the view.
-  spec.cameraTargetHeight = 1 + L.cameraDistance * std::tan(L.cameraPitch * engine::Mathf::Deg2Rad);
-  Humanoid h = BuildHumanoid(scene, spec);
+  params.cameraTargetHeight = 1 + L.cameraDistance * std::tan(L.cameraPitch * engine::Mathf::Deg2Rad);
+  Humanoid h = BuildHumanoid(scene, params);
 
   auto& cameraObject = camera.gameObject();
   cameraObject.transform().SetPosition(h.cameraTarget->position() + Vector3{0, 0, -L.cameraDistance});

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "game/kit/panel_fade.h"
 #include "game/progress/character.h"
 
 namespace pads_detail {
@@ -13,16 +14,11 @@ namespace pads_detail {
 bool IsPlayer(const engine::Collider& other) { return other.CompareTag(kPlayerTag); }
 
 void FadePanel(engine::CanvasGroup* panel, float to) {
-  if (!panel) return;
-  panel->blocksRaycasts = to > 0;
-  engine::Tween::Alpha(*panel, to, kFadeSeconds);
+  if (panel) game::kit::FadePanel(*panel, to, kFadeSeconds);
 }
 
 void HidePanelNow(engine::CanvasGroup* panel) {
-  if (!panel) return;
-  engine::Tween::Cancel(panel->gameObject());
-  panel->alpha = 0;
-  panel->blocksRaycasts = false;
+  if (panel) game::kit::HidePanelNow(*panel);
 }
 
 void DeactivatePanelObject(engine::CanvasGroup* panel) {

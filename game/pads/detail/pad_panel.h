@@ -23,7 +23,8 @@ inline constexpr const char* kPlayerTag = "Player";
 
 // True for the player's bus.
 bool IsPlayer(const engine::Collider& other);
-// Fades the panel to opacity to (0 or 1) over 0.2 s; it takes touches only while shown.
+// Fades the panel to opacity to (0 or 1) over 0.2 s; it takes touches only while shown
+// (game::kit::FadePanel).
 void FadePanel(engine::CanvasGroup* panel, float to);
 // Sets the panel's opacity to 0 at once and lets touches through.
 void HidePanelNow(engine::CanvasGroup* panel);

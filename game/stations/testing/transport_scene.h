@@ -55,21 +55,21 @@ class TransportTest : public engine::testing::EngineTest {
 
   StationStatus& MakeStation(CityEnumSelect city, std::vector<PassengerType> waiting,
                              engine::Vector3 position = {}, const std::string& tag = "") {
-    StationSpec spec;
-    spec.name = "Station" + std::to_string(++stations_);
-    spec.city = city;
-    spec.tag = tag;
-    spec.position = position;
-    spec.waiting = std::move(waiting);
-    return *BuildStation(scene(), spec).GetComponent<StationStatus>();
+    StationLayout layout;
+    layout.name = "Station" + std::to_string(++stations_);
+    layout.city = city;
+    layout.tag = tag;
+    layout.position = position;
+    layout.waiting = std::move(waiting);
+    return *BuildStation(scene(), layout).GetComponent<StationStatus>();
   }
 
   engine::GameObject& MakeZone(const std::string& tag, engine::Vector3 position = {0, 0, -300}) {
-    ZoneSpec spec;
-    spec.name = tag + "Zone";
-    spec.tag = tag;
-    spec.position = position;
-    return BuildDistrictZone(scene(), spec);
+    ZoneLayout layout;
+    layout.name = tag + "Zone";
+    layout.tag = tag;
+    layout.position = position;
+    return BuildDistrictZone(scene(), layout);
   }
 
   // n physics steps of the bus standing in zone, as the trigger stays deliver them.

@@ -13,12 +13,10 @@
 #include "engine/math/vector2.h"
 
 namespace engine {
+
 class GameObject;
-}
 
-namespace game {
-
-enum class Widget {
+enum class UiWidget {
   Image,   // a coloured rect (or sprite)
   Panel,   // an Image with a CanvasGroup: fades and touch blocking for everything under it
   Label,   // a Text
@@ -30,41 +28,41 @@ enum class Widget {
 struct UiElement {
   std::string_view name;    // object name; unique within the table
   std::string_view parent;  // the row it sits in; empty: the canvas
-  Widget widget;
-  engine::Vector2 anchor;                        // the point of the parent's rect it hangs from, as fractions
-  engine::Vector2 position;                      // its centre's offset from that point, canvas units
-  engine::Vector2 size;                          // canvas units
-  std::string_view text = {};                    // Label: the text it starts with
-  engine::Color color = engine::Color::white();  // Image, Bar, Button, Panel: fill; Label: text colour
-  int fontSize = 36;                             // Label, canvas units
+  UiWidget widget;
+  Vector2 anchor;                // the point of the parent's rect it hangs from, as fractions
+  Vector2 position;              // its centre's offset from that point, canvas units
+  Vector2 size;                  // canvas units
+  std::string_view text = {};    // Label: the text it starts with
+  Color color = Color::white();  // Image, Bar, Button, Panel: fill; Label: text colour
+  int fontSize = 36;             // Label, canvas units
 };
 
 // The built elements by name.
 class UiObjects {
  public:
   // The element named name; throws std::logic_error when the table has none (a scene bug).
-  engine::GameObject& operator[](std::string_view name) const;
+  GameObject& operator[](std::string_view name) const;
   // The component T on the element named name; throws std::logic_error when it is missing.
   template <class T>
   T& Get(std::string_view name) const;
 
  private:
-  friend UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table);
-  std::map<std::string, engine::GameObject*, std::less<>> objects_;
+  friend UiObjects BuildUi(GameObject& canvas, std::span<const UiElement> table);
+  std::map<std::string, GameObject*, std::less<>> objects_;
 };
 
 // Builds the rows in order under canvas (an object with an engine::Canvas). A row's parent must
 // come before it; throws std::logic_error otherwise or on a repeated name.
-UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table);
+UiObjects BuildUi(GameObject& canvas, std::span<const UiElement> table);
 
-}  // namespace game
+}  // namespace engine
 
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
 
 template <class T>
-T& game::UiObjects::Get(std::string_view name) const {
+T& engine::UiObjects::Get(std::string_view name) const {
   if (T* component = (*this)[name].GetComponent<T>()) return *component;
   throw std::logic_error("interface element '" + std::string(name) + "' lacks the expected component");
 }

@@ -1,12 +1,14 @@
-#include "game/save/save_file_writer.h"
-
-#include "game/save/save_file.h"
+#include "engine/io/background_writer.h"
 
 #include <chrono>
 #include <exception>
 #include <utility>
 
-SaveFileWriter::~SaveFileWriter() {
+#include "engine/io/atomic_file.h"
+
+namespace engine::io {
+
+BackgroundWriter::~BackgroundWriter() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -15,17 +17,17 @@ SaveFileWriter::~SaveFileWriter() {
   if (thread_.joinable()) thread_.join();
 }
 
-void SaveFileWriter::Submit(const std::string& path, std::vector<std::uint8_t> bytes) {
+void BackgroundWriter::Submit(const std::string& path, std::string contents) {
   {
     std::lock_guard lock(mutex_);
-    pending_[path] = std::move(bytes);
+    pending_[path] = {std::move(contents), ++counts_[path].submitted};
     ++submitted_;
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
 }
 
-void SaveFileWriter::Flush() {
+void BackgroundWriter::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = submitted_;
   ++flushers_;
@@ -34,12 +36,19 @@ void SaveFileWriter::Flush() {
   --flushers_;
 }
 
-std::vector<std::string> SaveFileWriter::TakeErrors() {
+std::uint64_t BackgroundWriter::reachedDisk() {
+  std::lock_guard lock(mutex_);
+  std::uint64_t total = 0;
+  for (const auto& [path, counts] : counts_) total += counts.reached;
+  return total;
+}
+
+std::vector<std::string> BackgroundWriter::TakeErrors() {
   std::lock_guard lock(mutex_);
   return std::exchange(errors_, {});
 }
 
-void SaveFileWriter::Run() {
+void BackgroundWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
@@ -48,22 +57,32 @@ void SaveFileWriter::Run() {
     const std::uint64_t covered = submitted_;
     lock.unlock();
     std::vector<std::string> failures;
+    std::vector<std::pair<const std::string*, std::uint64_t>> written;
     // Nothing may escape the thread: a failure becomes an error text for the main thread.
-    for (const auto& [path, bytes] : batch) {
+    for (const auto& [path, pending] : batch) {
       try {
-        std::string error = SaveFile::Replace(path, bytes);
-        if (!error.empty()) failures.push_back(path + ": " + error);
+        std::string error;
+        if (WriteFileAtomically(path, pending.contents, &error))
+          written.emplace_back(&path, pending.index);
+        else
+          failures.push_back(path + ": " + error);
       } catch (const std::exception& e) {
         failures.push_back(path + ": " + e.what());
       }
     }
     lock.lock();
+    for (const auto& [path, index] : written) {
+      std::uint64_t& reached = counts_[*path].reached;
+      if (index > reached) reached = index;
+    }
     errors_.insert(errors_.end(), failures.begin(), failures.end());
     done_ = covered;
     written_.notify_all();
-    // A short pause lets saves made meanwhile collapse into one write (only the latest state of a
-    // file is kept), so a burst of saves costs one sync rather than one each. Flushes and the
+    // A short pause lets writes submitted meanwhile collapse into one (only the latest state of a
+    // file is kept), so a burst of submits costs one sync rather than one each. Flushes and the
     // end of the writer do not wait for it.
     wake_.wait_for(lock, kCoalesce, [&] { return stopping_ || flushers_ > 0; });
   }
 }
+
+}  // namespace engine::io

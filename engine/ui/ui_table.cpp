@@ -1,4 +1,4 @@
-#include "game/scene/ui_table.h"
+#include "engine/ui/ui_table.h"
 
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -8,9 +8,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
-namespace game {
+namespace engine {
 
-engine::GameObject& UiObjects::operator[](std::string_view name) const {
+GameObject& UiObjects::operator[](std::string_view name) const {
   auto it = objects_.find(name);
   if (it == objects_.end()) throw std::logic_error("no interface element '" + std::string(name) + "'");
   return *it->second;
@@ -18,50 +18,50 @@ engine::GameObject& UiObjects::operator[](std::string_view name) const {
 
 namespace {
 
-engine::Image& AddImage(engine::GameObject& object, engine::Color color) {
-  auto& image = object.AddComponent<engine::Image>();
+Image& AddImage(GameObject& object, Color color) {
+  auto& image = object.AddComponent<Image>();
   image.color = color;
   return image;
 }
 
-void AddWidget(engine::GameObject& object, const UiElement& row) {
+void AddWidget(GameObject& object, const UiElement& row) {
   switch (row.widget) {
-    case Widget::Image:
+    case UiWidget::Image:
       AddImage(object, row.color);
       break;
-    case Widget::Panel:
+    case UiWidget::Panel:
       AddImage(object, row.color);
-      object.AddComponent<engine::CanvasGroup>();
+      object.AddComponent<CanvasGroup>();
       break;
-    case Widget::Label: {
-      auto& label = object.AddComponent<engine::Text>();
+    case UiWidget::Label: {
+      auto& label = object.AddComponent<Text>();
       label.text = std::string(row.text);
       label.color = row.color;
       label.fontSize = row.fontSize;
-      label.alignment = engine::TextAnchor::MiddleCenter;
+      label.alignment = TextAnchor::MiddleCenter;
       break;
     }
-    case Widget::Button:
+    case UiWidget::Button:
       AddImage(object, row.color);
-      object.AddComponent<engine::Button>();
+      object.AddComponent<Button>();
       break;
-    case Widget::Bar: {
+    case UiWidget::Bar: {
       auto& bar = AddImage(object, row.color);
-      bar.fillMethod = engine::FillMethod::Horizontal;
+      bar.fillMethod = FillMethod::Horizontal;
       bar.fillOrigin = 0;
       bar.fillAmount = 0;
       break;
     }
-    case Widget::Slider: {
-      AddImage(object, engine::Color{0.15f, 0.15f, 0.15f, 1});
+    case UiWidget::Slider: {
+      AddImage(object, Color{0.15f, 0.15f, 0.15f, 1});
       auto& fillObject = object.scene().CreateGameObject(std::string(row.name) + "Fill", &object.transform());
-      auto& fill = engine::RectTransform::Of(fillObject);
+      auto& fill = RectTransform::Of(fillObject);
       fill.SetAnchors({0, 0}, {0, 1});
       fill.SetPivot({0, 0.5f});
       fill.SetSizeDelta({0, 0});
       fill.SetAnchoredPosition({0, 0});
       AddImage(fillObject, row.color).raycastTarget = false;
-      auto& slider = object.AddComponent<engine::Slider>();
+      auto& slider = object.AddComponent<Slider>();
       slider.fillRect = &fill;
       slider.interactable = false;  // shows progress; the player does not drag it
       break;
@@ -71,14 +71,14 @@ void AddWidget(engine::GameObject& object, const UiElement& row) {
 
 }  // namespace
 
-UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table) {
+UiObjects BuildUi(GameObject& canvas, std::span<const UiElement> table) {
   UiObjects built;
   for (const UiElement& row : table) {
     if (built.objects_.count(row.name))
       throw std::logic_error("interface element '" + std::string(row.name) + "' repeated");
-    engine::GameObject& parent = row.parent.empty() ? canvas : built[row.parent];
+    GameObject& parent = row.parent.empty() ? canvas : built[row.parent];
     auto& object = canvas.scene().CreateGameObject(std::string(row.name), &parent.transform());
-    auto& rect = engine::RectTransform::Of(object);
+    auto& rect = RectTransform::Of(object);
     rect.SetAnchors(row.anchor, row.anchor);
     rect.SetPivot({0.5f, 0.5f});
     rect.SetSizeDelta(row.size);
@@ -89,4 +89,4 @@ UiObjects BuildUi(engine::GameObject& canvas, std::span<const UiElement> table) 
   return built;
 }
 
-}  // namespace game
+}  // namespace engine

@@ -1,0 +1,19 @@
+#include "app/run_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include "app/cli_checks.h"
+
+namespace app {
+
+void AddRunOptions(CLI::App& command, RunOptions& options) {
+  command.add_option("--scene", options.scene, "city, road or toolkit")
+      ->check(CLI::IsMember({"city", "road", "toolkit"}));
+  command.add_option("--data-dir", options.dataDir, "persistent data folder")->check(NotEmpty("folder"));
+  command.add_option("--seed", options.seed, "random seed")->check(Seed());
+  command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");
+  command.add_option("--device", options.deviceFile, "device configuration file (see device/README.md)");
+  command.add_flag("--verbose", options.verbose, "copy the log to the terminal");
+}
+
+}  // namespace app
