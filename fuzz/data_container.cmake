@@ -12,5 +12,6 @@ add_executable(fuzz_data_container
   ${ROOT}/framework/logger/engine_log_output.cpp
   ${ROOT}/framework/logger/console_output.cpp
   ${ROOT}/engine/core/log.cpp
+  ${ROOT}/engine/task/dispatcher.cpp
   ${ROOT}/engine/core/static_reset.cpp)
 target_include_directories(fuzz_data_container PRIVATE ${ROOT})
