@@ -96,6 +96,7 @@ void TesterGUI::Awake() {
 }
 
 void TesterGUI::OnDestroy() {
+  UnsubscribeEventLog();
   if (Instance == this) Instance = nullptr;
 }
 

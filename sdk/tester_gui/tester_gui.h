@@ -9,10 +9,12 @@
 // on; a second overlay destroys itself.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/event/event.h"
 #include "engine/math/vector2.h"
 
 namespace engine {
@@ -81,11 +83,13 @@ class TesterGUI : public engine::Behaviour {
   void CheckSequence();
   void SetDrawing(bool on);
   void SubscribeEventLog();
+  void UnsubscribeEventLog();
   void BuildPanel();
   engine::Routine Recalculate();
 
   bool drawing_ = false;
   engine::Ref<engine::GameObject> panel_;
+  std::vector<std::pair<engine::Event<>*, engine::Event<>::Subscription>> logSubscriptions_;
 };
 
 }  // namespace Talvex::Zeph

@@ -9,7 +9,9 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/testing/engine_test.h"
+#include "engine/ui/button.h"
 #include "engine/ui/screen_space.h"
+#include "sdk/zeph_sdk.h"
 
 namespace {
 
@@ -137,6 +139,32 @@ TEST_F(TesterGuiTest, ASecondOverlayDestroysItself) {
   Frame(2);
   EXPECT_EQ(TesterGUI::Instance, &first);
   EXPECT_EQ(engine::Scene::Find("Second"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TesterGuiPanelTest : public TesterGuiTest {};
+
+TEST_F(TesterGuiPanelTest, ShownItLogsEverySdkEventAndItsGridHasElevenButtons) {
+  TesterGUI& gui = Make();
+  Talvex::Zeph::ZephSDK::VideoSuccessEvent.Raise();
+  EXPECT_FALSE(log().Contains("TestZephSDK :: VideoSuccessEvent"));  // not yet initialised
+  gui.ShowTesterGUI();
+  gui.ShowTesterGUI();  // initialised once: one line per event
+  Talvex::Zeph::ZephSDK::VideoSuccessEvent.Raise();
+  Talvex::Zeph::ZephSDK::LoggedOutGC.Raise();
+  EXPECT_EQ(log().Count("TestZephSDK :: VideoSuccessEvent"), 1);
+  EXPECT_EQ(log().Count("TestZephSDK :: LoggedOutGC event"), 1);
+  std::vector<engine::Button*> buttons = gui.gameObject().GetComponentsInChildren<engine::Button>();
+  EXPECT_EQ(buttons.size(), 11u);
+  // "Exit Tester Mode" hides it.
+  engine::GameObject* exit = engine::Scene::Find("TesterButton Exit Tester Mode");
+  ASSERT_NE(exit, nullptr);
+  exit->GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(gui.Hidden);
+  EXPECT_FALSE(exit->activeInHierarchy());
 }
 
 }  // namespace
