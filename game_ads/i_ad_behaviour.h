@@ -3,9 +3,13 @@
 // An ad request: knows whether its ad is ready, how to show it, and what its success and failure
 // mean. The ads manager keeps the current one and runs its show routine.
 
+#include <memory>
+
 #include "engine/routine/routine.h"
 
-class IAdBehaviour {
+// Held by shared pointer: a show routine keeps its request alive to its end, even when a newer
+// request has replaced it as the current one.
+class IAdBehaviour : public std::enable_shared_from_this<IAdBehaviour> {
  public:
   virtual ~IAdBehaviour() = default;
 
@@ -21,6 +25,9 @@ class IAdBehaviour {
   virtual engine::Routine Wait_ShowAd() = 0;
   virtual void InvokeSuccess() = 0;
   virtual void InvokeFail() = 0;
+  // Whether this request's result has been applied: a reward is granted, and an interstitial
+  // request finished, once per request however many success events follow.
+  virtual bool ResultApplied() const = 0;
 };
 
 // What the ads manager offers its scene (nothing in the game calls either).

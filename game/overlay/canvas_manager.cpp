@@ -59,7 +59,8 @@ void CanvasManager::Start() {
   if (engine::GameObject* player = engine::Scene::FindWithTag("Player"))
     myStatus = player->GetComponent<SeatStatus>();
 
-  // 2. The advertisement hooks subscribe here (the rewarded-video results and the ad timers).
+  // 2. The upgrade panel closes whenever a rewarded video ends.
+  SubscribeVideoResults();
 
   // 3. The clicks.
   BindButtons();
@@ -80,10 +81,11 @@ void CanvasManager::Start() {
     SetText(moneyText, std::to_string(myCharacter->myMoney));
   }
 
-  // 6. The upgrade rows and the passenger panel. The interstitial and bonus timers start here
-  // with the advertisement hooks.
+  // 6. The upgrade rows and the passenger panel; then the start-up interstitial and bonus timers.
   UpdateUI();
   UpdatePassengerPanel();
+  StartCoroutine(CountDownTimer(true));
+  StartCoroutine(CountDownTimerBonus());
 }
 
 void CanvasManager::MoneySpriteLaunch(engine::Transform* target) { ::MoneySpriteLaunch(*this, target); }

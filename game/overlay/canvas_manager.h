@@ -64,6 +64,15 @@ class CanvasManager : public engine::Behaviour {
   // Raised after a bus upgrade and after a ticket upgrade. Set by the scene.
   std::shared_ptr<Vantor::Vantor_GameEvent> seatUpgrade, moneyUpgrade;
 
+  // The ad hooks' state: seconds counted by the start-up interstitial timer, the game time of
+  // the last interstitial request, seconds counted by the bonus timer.
+  float countDownTime = 0;
+  float unloadTimer = 0;
+  float bonusTime = 0;
+  // The money effect a money flow makes, and where its copies go. Set by the scene.
+  engine::Prefab spawnMoney;
+  engine::Ref<engine::Transform> moneyContainer;
+
   // The progress holder, taken from Character::Instance at start.
   engine::Ref<Character> myCharacter;
   // The seat state of the player's bus (the object tagged "Player"), taken at start.
@@ -117,9 +126,32 @@ class CanvasManager : public engine::Behaviour {
   // Opens the studio's privacy policy in the system browser.
   void PP();
 
+  // ---- The ad hooks ----
+  // A money flow (the money-fly event): the interstitial check of CountDownTimer(false), and a
+  // copy of spawnMoney under moneyContainer (gone after 1 s).
+  void MoneyFlow();
+  // Hides the bonus button and starts its 70 s timer again.
+  void BonusWatchAdsButtonReset();
+  // An interstitial request ("RB_Interstitial").
+  void AdsShower();
+  // Rewarded videos: the bonus money (200 x stations), a bus level, a ticket level (then
+  // seatUpgrade is raised).
+  void RewardedAdBonus();
+  void RewardedAdBus();
+  void RewardedAdTicket();
+  // temp true (once, at start): the first interstitial 45 s after the start. temp false (a money
+  // flow): an interstitial when more than 30 s of game time have passed since the last request.
+  engine::Routine CountDownTimer(bool temp);
+  // Shows the bonus button after 70 s (unless it is shown already).
+  engine::Routine CountDownTimerBonus();
+
+  void OnDestroy() override;
+
  private:
   void BindButtons();
   void UpdateUpgradeRow(int level, int price, engine::Button* moneyButton, engine::Button* videoButton);
   void Fade(engine::CanvasGroup* panel, bool show);
   void ShowSoundState();
+  void SubscribeVideoResults();
+  bool videoResultsSubscribed_ = false;
 };

@@ -16,6 +16,7 @@
 #include "game/progress/character.h"
 #include "game/scene/game_events.h"
 #include "game/seats/seat_builders.h"
+#include "game_ads/ads_manager.h"
 
 namespace game {
 
@@ -155,6 +156,18 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   cm.seatUpgrade = events.seatUpgrade;
   cm.moneyUpgrade = events.moneyUpgrade;
 
+  // The ads: the manager that runs the requests (subscribed to the SDK's results, which grant
+  // nothing twice), the bonus button and the two video buttons, the money flow's effect.
+  auto& adsManager = scene.CreateGameObject("AdsManager").AddComponent<AdsManager>();
+  adsManager.Set();
+  auto& bonus = ui.Get<engine::Button>("WatchAdsButton");
+  bonus.onClick.Subscribe(&cm, &CanvasManager::RewardedAdBonus);
+  bonus.onClick.Subscribe(&cm, &CanvasManager::BonusWatchAdsButtonReset);
+  ui.Get<engine::Button>("BusRVButton").onClick.Subscribe(&cm, &CanvasManager::RewardedAdBus);
+  ui.Get<engine::Button>("TicketRVButton").onClick.Subscribe(&cm, &CanvasManager::RewardedAdTicket);
+  cm.spawnMoney = MoneySpritePrefab();
+  cm.moneyContainer = &ui["MoneyPanel"].transform();
+
   // The settings entries the overlay does not bind itself.
   ui.Get<engine::Button>("MuteButton").onClick.Subscribe(&cm, &CanvasManager::MusicToggle);
   ui.Get<engine::Button>("TermsButton").onClick.Subscribe(&cm, &CanvasManager::ToS);
@@ -173,6 +186,9 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   Listen(scene, listeners, events.moneyUpdate, refreshMoney);
   Listen(scene, listeners, events.seatUpgrade, refreshPrices);
   Listen(scene, listeners, events.moneyUpgrade, refreshPrices);
+  Listen(scene, listeners, events.moneyFly, [overlay] {
+    if (overlay) overlay->MoneyFlow();
+  });
   return cm;
 }
 
