@@ -39,10 +39,11 @@ class AppLovinProvider : public engine::Behaviour, public IAdsProvider {
   ~AppLovinProvider() override;
 
   // Seconds of real time before the next load after the n-th consecutive failure of a unit
-  // (n from 1): 2^(n/2), so 1.41, 2, 2.83, 4, ... without a cap of its own.
-  static double RetryDelaySeconds(float failures);
-  // The failure count after one more failure: n + 1, except where 2^((n+1)/2) would no longer be
-  // a finite double, where it stays at n so that the count and the delay both stay finite.
+  // (n from 1): 2^(n/2), so 1.41, 2, 2.83, 4, ... growing without a cap of its own.
+  static float RetryDelaySeconds(float failures);
+  // The failure count after one more failure: n + 1, except where 2^((n+1)/2) seconds would no
+  // longer be a finite float (from n = 255 on), where it stays at n: the count and the delay stay
+  // finite (the longest delay is 2^127.5 s).
   static float NextRetryCount(float failures);
 
   // ---- IAdsProvider
@@ -136,8 +137,8 @@ class AppLovinProvider : public engine::Behaviour, public IAdsProvider {
 
   engine::Routine WaitBeforeEndVideo();
   engine::Routine WaitBeforeFailVideo();
-  engine::Routine WaitForLoadInterstitial(double seconds);
-  engine::Routine WaitForLoadReward(double seconds);
+  engine::Routine WaitForLoadInterstitial(float seconds);
+  engine::Routine WaitForLoadReward(float seconds);
 
   // The SDK this provider subscribed to (kept so that it unsubscribes from the same one).
   std::shared_ptr<Quorvex::Bridges::IMediationSdk> sdk_;
