@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "crosspromo/ad_data.h"
@@ -32,8 +33,10 @@ class AdQueue {
   // the first ready one from the current index on (at most once round, remembering those whose
   // files are still missing). Null when none is ready.
   std::shared_ptr<AdData> GetNextReadyQueueElement(bool requireHost, bool requireContent);
-  // Whether a pick with only the content required would find an element.
+  // Whether a pick with these requirements would find an element, without moving anything.
   bool HasReadyElement(bool requireHost, bool requireContent);
+  // The element's local paths as they are now (read under the download manager's lock).
+  AdData Snapshot(const AdData& element) const;
   // Moves on one element (wrapping at the next pick) and fetches the next files.
   void Advance();
   // Fetches the files of up to n elements ahead.
@@ -58,8 +61,9 @@ class AdQueue {
   int currentAdIndex_ = 0;
   std::vector<int> notReadyElements_;
   bool isAnyAdReady_ = false;
-  // Files asked for already (remote address), so an element is not asked for twice.
-  std::vector<std::string> requested_;
+  // Elements whose content or host file was asked for already (never asked twice).
+  std::unordered_set<const AdData*> contentRequested_;
+  std::unordered_set<const AdData*> hostRequested_;
 };
 
 }  // namespace Quorvex::CrossPromo

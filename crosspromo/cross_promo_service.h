@@ -84,10 +84,10 @@ class CrossPromoService : public virtual ICoreService {
 
   AssetsDownloadManager& assetsDownloadManager() { return *AssetsDownloadManager_; }
   IWaterfallsSource* WaterfallsSource() const { return waterfallsSource_.get(); }
-  const std::vector<std::unique_ptr<IImpressionTarget>>& impressionTargets() const {
+  const std::vector<std::shared_ptr<IImpressionTarget>>& impressionTargets() const {
     return impressionTargets_;
   }
-  const std::vector<std::unique_ptr<IClickTarget>>& clickTargets() const { return clickTargets_; }
+  const std::vector<std::shared_ptr<IClickTarget>>& clickTargets() const { return clickTargets_; }
   std::shared_ptr<CrossPromoConfigNode> configNode() const { return configNode_; }
 
   EmbeddedSquareController& embeddedSquareController() { return *embeddedSquareController_; }
@@ -120,15 +120,16 @@ class CrossPromoService : public virtual ICoreService {
   std::unique_ptr<RewardedController> rewardedController_;
   std::unique_ptr<IAdFilter> adFilter_;
   std::unique_ptr<IWaterfallsSource> waterfallsSource_;
-  std::vector<std::unique_ptr<IImpressionTarget>> impressionTargets_;
-  std::vector<std::unique_ptr<IClickTarget>> clickTargets_;
+  std::vector<std::shared_ptr<IImpressionTarget>> impressionTargets_;
+  std::vector<std::shared_ptr<IClickTarget>> clickTargets_;
   std::unique_ptr<AssetsDownloadManager> AssetsDownloadManager_;
   // Expires with the service: click and impression routines still running check it.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
-// Registers a click or impression target type, so every service start makes one of each.
-void RegisterClickTarget(std::string name, std::unique_ptr<IClickTarget> (*create)());
-void RegisterImpressionTarget(std::string name, std::unique_ptr<IImpressionTarget> (*create)());
+// Registers the cross-promotion types by name (the waterfall source, the click and impression
+// targets) with the framework's type registry; the service does it when it is made. Every
+// registered IClickTarget and IImpressionTarget gets one instance per service start.
+void RegisterCrossPromoTypes();
 
 }  // namespace Quorvex::CrossPromo

@@ -64,7 +64,7 @@ class EmbeddedSquare : public IAd, public std::enable_shared_from_this<EmbeddedS
   engine::RenderTexture* targetTexture_ = nullptr;
   HideHandler hideElementDisplayingAd;
   engine::Task<> currentClickTask;
-  std::uint64_t endSubscription_ = 0;
+  bool subscribed_ = false;
 };
 
 }  // namespace Quorvex::CrossPromo

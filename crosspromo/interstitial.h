@@ -15,6 +15,8 @@ class Interstitial : public WebViewAd {
   // Raises Hidden and marks it destroyed.
   void Hide() override;
   void Destroy() override;
+  // The platform hid it: Hidden, then destroyed (also when the game destroyed it first).
+  void HideFromPlatform();
 };
 
 }  // namespace Quorvex::CrossPromo

@@ -20,6 +20,8 @@ class Rewarded : public WebViewAd {
   // Marks it destroyed, keeps the result, raises HiddenWithResult(grantReward) then Hidden.
   void HideWithResult(bool grantReward);
   void Destroy() override;
+  // The platform hid it, with the reward flag: as HideWithResult, also when already destroyed.
+  void HideWithResultFromPlatform(bool grantReward);
   bool GrantReward() const { return grantReward_; }
 
  private:
