@@ -22,11 +22,12 @@ TEST_F(ApplicationTest, OpenUrlHandsOnWebAddressesOnly) {
   };
   for (Case c : {Case{"https://vantor.example/privacy-policy/", true}, Case{"http://a.example/x", true},
                  Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                 Case{"https://a.example/$(rm -rf ~)", false}, Case{"mailto:x@y", false}}) {
+                 Case{"https://a.example/$(rm -rf ~)", false}, Case{"mailto:x@y", false},
+                 Case{"market://details?id=com.example.app", true}, Case{"market:", false}}) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(Application::OpenURL(c.url), c.ok);
   }
-  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened.size(), 3u);
   EXPECT_TRUE(log().Contains("OpenURL refused"));
 }
 
