@@ -1,8 +1,8 @@
 #include "sdk/detail/sdk_parts.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "framework/bridges/attribution_sdk.h"
 #include "framework/bridges/outside_sdks.h"
 #include "framework/bridges/social_sdk.h"
@@ -57,9 +57,7 @@ void TrackNoTablet(engine::Component* tracker) {
 }
 
 ProviderObject CreateMediationProvider(engine::GameObject& sdkObject) {
-  // The child is named after the provider's type, as the mediation provider is known.
-  engine::GameObject& object =
-      engine::Runtime::Current().activeScene().CreateGameObject("AppLovinProvider", &sdkObject.transform());
+  engine::GameObject& object = sdkObject.scene().CreateGameObject("AppLovinProvider", &sdkObject.transform());
   ProviderObject made;
   made.provider = &object.AddComponent<AppLovinProvider>();
   made.object = &object;
