@@ -2,7 +2,8 @@
 // "com.wendlow.engine.Player" has the static field "currentActivity" (an "android.app.Activity"
 // with "getPackageName" and "getPackageManager"); the package manager's
 // "getLaunchIntentForPackage"(name) answers an "android.content.Intent" for each of
-// installed_apps (and the application itself), null for any other package.
+// installed_apps (and the application itself), null for any other package. Its
+// "getWindowManager" leads to the display metrics (screen_metrics_stand_in.cpp).
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ void RegisterActivity(engine::NativeBridge& bridge, const std::shared_ptr<Device
     args.ExpectCount(0);
     return engine::NativeValue(packageManager);
   });
+
+  AddWindowManager(*activity, device);
 
   auto player = std::make_shared<engine::NativeInstance>("com.wendlow.engine.Player");
   player->AddConstant("currentActivity", engine::NativeValue(activity));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "framework/core/property_tree.h"
@@ -27,6 +28,11 @@ enum class KeyKind {
   TextList,
   TextMap,
   PopupAnswer,
+  Rate,
+  Dollars,
+  Pixels,
+  Positive,
+  Conversion,
   Object
 };
 
@@ -52,6 +58,29 @@ const KeySpec kKeys[] = {
     {"privacy_popup", KeyKind::Object},
     {"privacy_popup/answer", KeyKind::PopupAnswer},
     {"privacy_popup/after_seconds", KeyKind::Seconds},
+    {"mediation", KeyKind::Object},
+    {"mediation/init_seconds", KeyKind::Seconds},
+    {"mediation/fill_rate", KeyKind::Rate},
+    {"mediation/load_seconds", KeyKind::Seconds},
+    {"mediation/display_failure_rate", KeyKind::Rate},
+    {"mediation/revenue", KeyKind::Object},
+    {"mediation/revenue/interstitial", KeyKind::Dollars},
+    {"mediation/revenue/rewarded", KeyKind::Dollars},
+    {"mediation/revenue/banner", KeyKind::Dollars},
+    {"mediation/ad_seconds", KeyKind::Object},
+    {"mediation/ad_seconds/interstitial", KeyKind::Seconds},
+    {"mediation/ad_seconds/rewarded", KeyKind::Seconds},
+    {"attribution", KeyKind::Object},
+    {"attribution/install_id", KeyKind::OptionalText},
+    {"attribution/conversion", KeyKind::Conversion},
+    {"attribution/media_source", KeyKind::Text},
+    {"attribution/campaign", KeyKind::Text},
+    {"attribution/after_seconds", KeyKind::Seconds},
+    {"screen", KeyKind::Object},
+    {"screen/width_pixels", KeyKind::Pixels},
+    {"screen/height_pixels", KeyKind::Pixels},
+    {"screen/xdpi", KeyKind::Positive},
+    {"screen/ydpi", KeyKind::Positive},
 };
 
 const char* Expectation(KeyKind kind) {
@@ -72,6 +101,16 @@ const char* Expectation(KeyKind kind) {
       return "an object of texts";
     case KeyKind::PopupAnswer:
       return "\"accept\" or \"never\"";
+    case KeyKind::Rate:
+      return "a number from 0 to 1";
+    case KeyKind::Dollars:
+      return "an amount of US dollars, 0 or more";
+    case KeyKind::Pixels:
+      return "a whole number of pixels, 1 or more";
+    case KeyKind::Positive:
+      return "a number above 0";
+    case KeyKind::Conversion:
+      return "\"organic\", \"non-organic\", \"failure\" or \"none\"";
     case KeyKind::Object:
       return "an object";
   }
@@ -111,6 +150,26 @@ bool Valid(const KeySpec& spec, const PropertyTree& layer) {
     case KeyKind::PopupAnswer:
       return property && IsScalar(*property, JsonObjectType::String) &&
              (property->Value() == "accept" || property->Value() == "never");
+    case KeyKind::Rate: {
+      auto n = property ? Number(*property) : std::nullopt;
+      return n && *n >= 0 && *n <= 1;
+    }
+    case KeyKind::Dollars: {
+      auto n = property ? Number(*property) : std::nullopt;
+      return n && *n >= 0;
+    }
+    case KeyKind::Pixels: {
+      auto n = property ? Number(*property) : std::nullopt;
+      return n && *n >= 1 && *n <= 1e6 && *n == std::floor(*n);
+    }
+    case KeyKind::Positive: {
+      auto n = property ? Number(*property) : std::nullopt;
+      return n && *n > 0;
+    }
+    case KeyKind::Conversion:
+      return property && IsScalar(*property, JsonObjectType::String) &&
+             (property->Value() == "organic" || property->Value() == "non-organic" ||
+              property->Value() == "failure" || property->Value() == "none");
     case KeyKind::TextList:
       if (!tree || !tree->HasSequentialLayout() || !tree->Trees().empty()) return false;
       for (const auto& [key, value] : tree->Properties())
@@ -140,11 +199,13 @@ void Remove(PropertyTree& layer, std::string_view path) {
   if (!parent->RemoveProperty(leaf)) parent->RemovePropertyTree(leaf);
 }
 
-bool Known(std::string_view path) {
+const KeySpec* FindKey(std::string_view path) {
   for (const auto& spec : kKeys)
-    if (path == spec.path) return true;
-  return false;
+    if (path == spec.path) return &spec;
+  return nullptr;
 }
+
+bool Known(std::string_view path) { return FindKey(path) != nullptr; }
 
 // Checks one layer: keys of a wrong kind are reported and dropped, unknown keys reported.
 void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::string>& problems) {
@@ -161,17 +222,26 @@ void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::s
   };
   for (const auto& [key, value] : layer.Properties())
     if (!Known(key)) unknown(key);
+  // The keys inside every object of the table, at any depth (the members of a map such as
+  // remote_config/values are the user's own names).
+  std::function<void(const std::string&, const PropertyTree&)> inside = [&](const std::string& path,
+                                                                            const PropertyTree& tree) {
+    for (const auto& [inner, v] : tree.Properties())
+      if (!Known(path + "/" + inner)) unknown(path + "/" + inner);
+    for (const auto& [inner, t] : tree.Trees()) {
+      const KeySpec* spec = FindKey(path + "/" + inner);
+      if (!spec)
+        unknown(path + "/" + inner);
+      else if (spec->kind == KeyKind::Object)
+        inside(path + "/" + inner, *t);
+    }
+  };
   for (const auto& [key, tree] : layer.Trees()) {
-    if (!Known(key)) {
+    const KeySpec* spec = FindKey(key);
+    if (!spec)
       unknown(key);
-      continue;
-    }
-    if (key == "remote_config" || key == "privacy_popup") {
-      for (const auto& [inner, v] : tree->Properties())
-        if (!Known(key + "/" + inner)) unknown(key + "/" + inner);
-      for (const auto& [inner, t] : tree->Trees())
-        if (!Known(key + "/" + inner)) unknown(key + "/" + inner);
-    }
+    else if (spec->kind == KeyKind::Object)
+      inside(key, *tree);
   }
 }
 
@@ -189,6 +259,13 @@ double Seconds(const PropertyTree& tree, const char* path, double fallback) {
   const PropertyValue* v = tree.GetProperty(path);
   auto n = v ? Number(*v) : std::nullopt;
   return n && *n >= 0 ? *n : fallback;
+}
+
+// Keys of a wrong kind were dropped when their layer was checked, so a value here has its kind.
+double NumberAt(const PropertyTree& tree, const char* path, double fallback) {
+  const PropertyValue* v = tree.GetProperty(path);
+  auto n = v ? Number(*v) : std::nullopt;
+  return n ? *n : fallback;
 }
 
 DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
@@ -213,6 +290,29 @@ DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
   c.remoteConfig.fail = Flag(d, "remote_config/fail", c.remoteConfig.fail);
   c.privacyPopup.answer = Text(d, "privacy_popup/answer", c.privacyPopup.answer);
   c.privacyPopup.afterSeconds = Seconds(d, "privacy_popup/after_seconds", c.privacyPopup.afterSeconds);
+  MediationSettings& m = c.mediation;
+  m.initSeconds = Seconds(d, "mediation/init_seconds", m.initSeconds);
+  m.fillRate = NumberAt(d, "mediation/fill_rate", m.fillRate);
+  m.loadSeconds = Seconds(d, "mediation/load_seconds", m.loadSeconds);
+  m.displayFailureRate = NumberAt(d, "mediation/display_failure_rate", m.displayFailureRate);
+  m.interstitialRevenue = Seconds(d, "mediation/revenue/interstitial", m.interstitialRevenue);
+  m.rewardedRevenue = Seconds(d, "mediation/revenue/rewarded", m.rewardedRevenue);
+  m.bannerRevenue = Seconds(d, "mediation/revenue/banner", m.bannerRevenue);
+  m.interstitialSeconds = Seconds(d, "mediation/ad_seconds/interstitial", m.interstitialSeconds);
+  m.rewardedSeconds = Seconds(d, "mediation/ad_seconds/rewarded", m.rewardedSeconds);
+  AttributionSettings& a = c.attribution;
+  if (const PropertyValue* id = d.GetProperty("attribution/install_id");
+      id && id->ObjectType() == JsonObjectType::String && !id->Value().empty())
+    a.installId = id->Value();
+  a.conversion = Text(d, "attribution/conversion", a.conversion);
+  a.mediaSource = Text(d, "attribution/media_source", a.mediaSource);
+  a.campaign = Text(d, "attribution/campaign", a.campaign);
+  a.afterSeconds = Seconds(d, "attribution/after_seconds", a.afterSeconds);
+  ScreenSettings& sc = c.screen;
+  sc.widthPixels = static_cast<int>(NumberAt(d, "screen/width_pixels", sc.widthPixels));
+  sc.heightPixels = static_cast<int>(NumberAt(d, "screen/height_pixels", sc.heightPixels));
+  sc.xdpi = NumberAt(d, "screen/xdpi", sc.xdpi);
+  sc.ydpi = NumberAt(d, "screen/ydpi", sc.ydpi);
   c.document = std::move(merged);
   return c;
 }
@@ -296,6 +396,37 @@ std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
   out += pad + "\"privacy_popup\": {\n";
   out += inner + "\"answer\": " + Quoted(c.privacyPopup.answer) + ",\n";
   out += inner + "\"after_seconds\": " + NumberText(c.privacyPopup.afterSeconds) + "\n";
+  out += pad + "},\n";
+  const std::string deeper = inner + "  ";
+  const MediationSettings& m = c.mediation;
+  out += pad + "\"mediation\": {\n";
+  out += inner + "\"init_seconds\": " + NumberText(m.initSeconds) + ",\n";
+  out += inner + "\"fill_rate\": " + NumberText(m.fillRate) + ",\n";
+  out += inner + "\"load_seconds\": " + NumberText(m.loadSeconds) + ",\n";
+  out += inner + "\"display_failure_rate\": " + NumberText(m.displayFailureRate) + ",\n";
+  out += inner + "\"revenue\": {\n";
+  out += deeper + "\"interstitial\": " + NumberText(m.interstitialRevenue) + ",\n";
+  out += deeper + "\"rewarded\": " + NumberText(m.rewardedRevenue) + ",\n";
+  out += deeper + "\"banner\": " + NumberText(m.bannerRevenue) + "\n";
+  out += inner + "},\n";
+  out += inner + "\"ad_seconds\": {\n";
+  out += deeper + "\"interstitial\": " + NumberText(m.interstitialSeconds) + ",\n";
+  out += deeper + "\"rewarded\": " + NumberText(m.rewardedSeconds) + "\n";
+  out += inner + "}\n";
+  out += pad + "},\n";
+  const AttributionSettings& a = c.attribution;
+  out += pad + "\"attribution\": {\n";
+  out += inner + "\"install_id\": " + (a.installId ? Quoted(*a.installId) : "null") + ",\n";
+  out += inner + "\"conversion\": " + Quoted(a.conversion) + ",\n";
+  out += inner + "\"media_source\": " + Quoted(a.mediaSource) + ",\n";
+  out += inner + "\"campaign\": " + Quoted(a.campaign) + ",\n";
+  out += inner + "\"after_seconds\": " + NumberText(a.afterSeconds) + "\n";
+  out += pad + "},\n";
+  out += pad + "\"screen\": {\n";
+  out += inner + "\"width_pixels\": " + std::to_string(c.screen.widthPixels) + ",\n";
+  out += inner + "\"height_pixels\": " + std::to_string(c.screen.heightPixels) + ",\n";
+  out += inner + "\"xdpi\": " + NumberText(c.screen.xdpi) + ",\n";
+  out += inner + "\"ydpi\": " + NumberText(c.screen.ydpi) + "\n";
   out += pad + "}\n";
   out += std::string(static_cast<std::size_t>(indent >= 2 ? indent - 2 : 0), ' ') + "}";
   return out;

@@ -32,6 +32,46 @@ struct PrivacyPopupSettings {
   double afterSeconds = 2;
 };
 
+// The ad network behind the mediation SDK.
+struct MediationSettings {
+  // Unscaled seconds from "initializeSdk" to the SDK's initialised callback.
+  double initSeconds = 1;
+  // The chance (0 to 1) that a load of any unit is filled.
+  double fillRate = 0.9;
+  // Unscaled seconds from a load to its answer.
+  double loadSeconds = 2;
+  // The chance (0 to 1) that showing a loaded full-screen ad fails to display.
+  double displayFailureRate = 0;
+  // US dollars paid per impression, by ad type.
+  double interstitialRevenue = 0.01;
+  double rewardedRevenue = 0.02;
+  double bannerRevenue = 0.001;
+  // Unscaled seconds a full-screen ad runs (its countdown); a rewarded ad rewards after all of it.
+  double interstitialSeconds = 5;
+  double rewardedSeconds = 15;
+};
+
+// The attribution SDK.
+struct AttributionSettings {
+  // The install id; none: one is made on first use and kept in state.json.
+  std::optional<std::string> installId;
+  // "organic", "non-organic", "failure" or "none" (no answer at all).
+  std::string conversion = "organic";
+  // Of a non-organic install.
+  std::string mediaSource = "stand_in_ads";
+  std::string campaign = "wendlow_launch";
+  // Unscaled seconds from "startSdk" to the conversion answer.
+  double afterSeconds = 3;
+};
+
+// The display, for the tablet test (a phone of 6.4 inches by default).
+struct ScreenSettings {
+  int widthPixels = 1080;
+  int heightPixels = 2340;
+  double xdpi = 400;
+  double ydpi = 400;
+};
+
 struct DeviceConfig {
   // The advertising identifier; none: a random one is made on first use and kept in state.json.
   std::optional<std::string> advertisingId;
@@ -49,6 +89,9 @@ struct DeviceConfig {
   double answerSeconds = 0.25;
   RemoteConfigSettings remoteConfig;
   PrivacyPopupSettings privacyPopup;
+  MediationSettings mediation;
+  AttributionSettings attribution;
+  ScreenSettings screen;
 
   // The merged document (every key, also those of later stand-ins); never null once loaded.
   std::shared_ptr<const Quorvex::PropertyTree> document;

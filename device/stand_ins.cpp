@@ -15,6 +15,10 @@ void RegisterStandIns(engine::NativeBridge& bridge, const std::shared_ptr<Device
   RegisterDeviceUtilities(bridge, device);
   RegisterActivity(bridge, device);
   RegisterPrivacyPopup(bridge, device);
+  RegisterMediationSdk(device);
+  RegisterAttributionSdk(device);
+  RegisterAudienceNetwork(bridge);
+  RegisterDisplayMetrics(bridge);
 }
 
 void AnswerListener(Device& device, double delaySeconds, engine::NativeValue::Proxy listener,

@@ -98,7 +98,19 @@ std::optional<ZephConfiguration> ZephConfiguration::Parse(std::string_view bytes
   return ZephConfiguration(std::move(values));
 }
 
+namespace {
+std::optional<ZephConfiguration>& TestConfiguration() {
+  static std::optional<ZephConfiguration> configuration;
+  return configuration;
+}
+}  // namespace
+
+void ZephConfiguration::UseForTests(std::optional<ZephConfiguration> configuration) {
+  TestConfiguration() = std::move(configuration);
+}
+
 std::optional<ZephConfiguration> ZephConfiguration::Load() {
+  if (TestConfiguration()) return TestConfiguration();
   auto text = engine::Resources::LoadText("Android/AndroidConfiguration");
   if (!text) return std::nullopt;
   return Parse(*text);

@@ -18,6 +18,8 @@ class ZephConfiguration {
   static std::optional<ZephConfiguration> Parse(std::string_view bytes);
   // Loads the resource "Android/AndroidConfiguration"; none when it is missing or unreadable.
   static std::optional<ZephConfiguration> Load();
+  // Makes Load give `configuration` instead of the resource (tests; none: the resource again).
+  static void UseForTests(std::optional<ZephConfiguration> configuration);
 
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
   // The value's text form; empty when the key is absent.

@@ -8,7 +8,8 @@
 
 namespace engine {
 class NativeBridge;
-}
+class NativeInstance;
+}  // namespace engine
 
 namespace device {
 class Device;
@@ -26,6 +27,13 @@ void RegisterLocale(engine::NativeBridge& bridge, const std::shared_ptr<Device>&
 void RegisterDeviceUtilities(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 void RegisterActivity(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 void RegisterPrivacyPopup(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
+// The ad network: the mediation SDK and the attribution SDK (installed through OutsideSdks), the
+// audience network's settings, the display metrics (and the activity's window manager).
+void RegisterMediationSdk(const std::shared_ptr<Device>& device);
+void RegisterAttributionSdk(const std::shared_ptr<Device>& device);
+void RegisterAudienceNetwork(engine::NativeBridge& bridge);
+void RegisterDisplayMetrics(engine::NativeBridge& bridge);
+void AddWindowManager(engine::NativeInstance& activity, const std::shared_ptr<Device>& device);
 
 // Calls `method` on `listener` with `args` from the worker after delaySeconds. A null listener
 // (none was set before the call) gets nothing, with a warning now.

@@ -9,6 +9,7 @@
 #include "framework/bridges/firebase_service.h"
 #include "framework/core/core.h"
 #include "framework/logger/log.h"
+#include "sdk/conversion_reporter.h"
 
 namespace Talvex::Zeph {
 
@@ -90,6 +91,8 @@ void AdImpressionTracker::TrackImpression(const std::map<std::string, std::any>&
 
 void AdImpressionTracker::IncreaseLifetimeRevenue(std::optional<double> revenue) {
   if (revenue) lifetimeRevenue += *revenue;
+  if (ConversionReporter* reporter = ConversionReporter::Instance)
+    reporter->UpdateConversionValue(static_cast<float>(lifetimeRevenue));
   auto analytics = Analytics();
   while (actualFloor < static_cast<int>(revenueFloors.size()) &&
          lifetimeRevenue > revenueFloors[static_cast<std::size_t>(actualFloor)]) {

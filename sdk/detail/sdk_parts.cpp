@@ -1,11 +1,15 @@
 #include "sdk/detail/sdk_parts.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "framework/bridges/attribution_sdk.h"
 #include "framework/bridges/outside_sdks.h"
 #include "framework/bridges/social_sdk.h"
 #include "sdk/analytics/analytics_tracker.h"
 #include "sdk/analytics/apps_flyer_provider.h"
+#include "sdk/mediation/app_lovin_provider.h"
+#include "sdk/mediation/huawei_ads_service.h"
 
 namespace Talvex::Zeph::detail {
 
@@ -52,9 +56,23 @@ void TrackNoTablet(engine::Component* tracker) {
   if (auto* t = Tracker(tracker)) t->TrackNoTablet();
 }
 
-// The providers' implementations arrive with the mediation part; until then InitAds finds none.
-ProviderObject CreateMediationProvider(engine::GameObject&) { return {}; }
-ProviderObject CreateAlternativeProvider(engine::GameObject&, float) { return {}; }
+ProviderObject CreateMediationProvider(engine::GameObject& sdkObject) {
+  engine::GameObject& object = sdkObject.scene().CreateGameObject("AppLovinProvider", &sdkObject.transform());
+  ProviderObject made;
+  made.provider = &object.AddComponent<AppLovinProvider>();
+  made.object = &object;
+  return made;
+}
+
+ProviderObject CreateAlternativeProvider(engine::GameObject&, float loadDelay) {
+  auto service = std::make_unique<HuaweiAdsService>();
+  service->interstitialLoadDelay = loadDelay;
+  service->videoLoadDelay = loadDelay;
+  ProviderObject made;
+  made.provider = service.get();
+  made.owned = std::move(service);
+  return made;
+}
 
 bool HasSocialSdk() { return OutsideSdks::Get<ISocialSdk>() != nullptr; }
 bool SocialSdkIsInitialized() {

@@ -19,6 +19,7 @@
 #include "framework/core/core.h"
 #include "framework/logger/log.h"
 #include "sdk/analytics/ad_impression_tracker.h"
+#include "sdk/zeph_sdk.h"
 
 namespace Talvex::Zeph {
 
@@ -41,7 +42,9 @@ float AppLovinProvider::NextRetryCount(float failures) {
 
 // ---- set-up and consent ----------------------------------------------------------------------
 
-AppLovinProvider::AppLovinProvider() = default;
+AppLovinProvider::AppLovinProvider()
+    : localParameter([](const std::string& key) { return ZephSDK::GetLocalParameter(key); }),
+      parameter([](const std::string& key) { return ZephSDK::GetParameter(key); }) {}
 
 AppLovinProvider::~AppLovinProvider() { Unsubscribe(); }
 

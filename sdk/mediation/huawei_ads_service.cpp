@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "framework/bridges/native_proxy_utility.h"
 #include "framework/logger/log.h"
+#include "sdk/zeph_sdk.h"
 
 namespace Talvex::Zeph {
 
@@ -54,7 +55,8 @@ HuaweiAdsComponent::HuaweiAdsComponent() {
 
 // ---- set-up ----------------------------------------------------------------------------------
 
-HuaweiAdsService::HuaweiAdsService() = default;
+HuaweiAdsService::HuaweiAdsService()
+    : localParameter([](const std::string& key) { return ZephSDK::GetLocalParameter(key); }) {}
 
 HuaweiAdsService::~HuaweiAdsService() {
   if (auto* receiver = receiver_.get(); receiver && receiver->service() == this)
