@@ -44,8 +44,9 @@ class AdBehavioursTest : public engine::testing::EngineTest {
     sdk.ShowRewarded = [this](const std::string& p) {
       calls.push_back("ShowRewarded:" + p + " money " + std::to_string(Character::Instance->myMoney));
     };
-    sdk.ShowBanner = [] {};
+    sdk.ShowBanner = [this] { calls.push_back("ShowBanner"); };
     sdk.HideBanner = [] {};
+    sdk.InitializationComplete = [this] { return adsStarted; };
     AdsBroker::InterstitialAdFinished.Subscribe(
         [this](const CommonAdResponse& m) { broker.push_back("InterstitialAdFinished:" + m.placement); });
     AdsBroker::AdsMultiplyRewardSuccess.Subscribe(
@@ -67,7 +68,7 @@ class AdBehavioursTest : public engine::testing::EngineTest {
   }
   bool BonusShown() const { return cm->watchAds->gameObject().activeSelf(); }
 
-  bool interstitialReady = true, rewardedReady = true;
+  bool interstitialReady = true, rewardedReady = true, adsStarted = false;
   std::vector<std::string> calls, broker;
   CanvasManager* cm = nullptr;
   Character* character = nullptr;
@@ -189,6 +190,14 @@ TEST_F(AdBehavioursTest, ARewardedVideoEndClosesTheUpgradePanel) {
   ZephSDK::VideoCancelEvent.Raise();
   AdvanceSeconds(0.5);
   EXPECT_EQ(cm->upgradePanel->alpha, 0);
+}
+
+TEST_F(AdBehavioursTest, TheBannerIsAskedForOnceTheAdsHaveStarted) {
+  Frame(3);
+  EXPECT_EQ(Count("ShowBanner"), 0);
+  adsStarted = true;
+  Frame(3);
+  EXPECT_EQ(Count("ShowBanner"), 1);
 }
 
 }  // namespace

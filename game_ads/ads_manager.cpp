@@ -14,6 +14,12 @@ static engine::StaticReset resetAdsManager([] {
 
 void AdsManager::Awake() { instance = this; }
 
+void AdsManager::Update() {
+  if (bannerAsked_ || !AdsSdk::Current().InitializationComplete()) return;
+  bannerAsked_ = true;
+  ShowBanner();
+}
+
 void AdsManager::OnDestroy() {
   if (subscribed_) {
     ZephSDK::VideoSuccessEvent.UnsubscribeAll(this);

@@ -1,6 +1,7 @@
 #pragma once
 
-// The scene's ads manager: keeps the current ad request and runs its show routine. Set()
+// The scene's ads manager: keeps the current ad request and runs its show routine, and asks for
+// the bottom banner once the SDK's ads have started (the SDK ignores earlier requests). Set()
 // subscribes it to the SDK's results, which clear the current request (and apply the result
 // again only where a request asks for that and has not applied it yet).
 
@@ -36,10 +37,12 @@ class AdsManager : public engine::Behaviour, public IManageable {
   static void HideBanner();
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   void Succeeded();
   void Failed();
   bool subscribed_ = false;
+  bool bannerAsked_ = false;
 };

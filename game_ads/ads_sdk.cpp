@@ -25,5 +25,6 @@ AdsSdk AdsSdk::Default() {
   sdk.ShowRewarded = [](const std::string& p) { ZephSDK::ShowRewarded(p); };
   sdk.ShowBanner = [] { ZephSDK::ShowBanner(); };
   sdk.HideBanner = [] { ZephSDK::HideBanner(); };
+  sdk.InitializationComplete = [] { return ZephSDK::InitializationComplete(); };
   return sdk;
 }

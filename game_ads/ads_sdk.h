@@ -14,6 +14,8 @@ struct AdsSdk {
   std::function<void(const std::string&)> ShowRewarded;
   std::function<void()> ShowBanner;
   std::function<void()> HideBanner;
+  // Whether the SDK's ads have started (show requests for the banner are ignored before).
+  std::function<bool()> InitializationComplete;
 
   // The calls in use (main thread).
   static AdsSdk& Current();
