@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay/autoplay_ads.h"
 #include "app/autoplay/autoplay_driver.h"
 #include "app/version.h"
 #include "device/device.h"
@@ -65,7 +66,9 @@ bool GameSession::Start(const std::string& scene, bool withLoadingScreen) {
 
 AutoplayDriver* GameSession::EnableAutoplay() {
   if (!engine::Scene::FindWithTag("Player")) return nullptr;
-  return &runtime_->activeScene().CreateGameObject("Autoplay").AddComponent<AutoplayDriver>();
+  engine::GameObject& autoplay = runtime_->activeScene().CreateGameObject("Autoplay");
+  autoplay.AddComponent<AutoplayAds>();  // the bonus and video buttons, and the ads' statistics
+  return &autoplay.AddComponent<AutoplayDriver>();
 }
 
 }  // namespace app

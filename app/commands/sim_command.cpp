@@ -16,6 +16,7 @@
 #include "app/commands/device_command.h"
 #include "app/data_folder.h"
 #include "app/game_session.h"
+#include "app/sim/ads_summary.h"
 #include "app/sim/sim_report.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -34,6 +35,7 @@ SimSample Sample(double t, const AutoplayDriver& driver) {
   SimSample s;
   s.t = t;
   s.deliveries = driver.deliveries;
+  if (auto* ads = driver.gameObject().GetComponent<AutoplayAds>()) s.adRevenue = ads->Counts().revenue;
   if (Character* c = Character::Instance.get()) {
     s.money = c->myMoney;
     s.driverLevel = c->driverSkill;
@@ -70,6 +72,7 @@ struct Summary {
   long frames = 0;
   long peak_memory_kb = 0;
   double longest_goal_seconds = 0;  // the autoplay driver's longest-held goal
+  AdsSummary ads;
   QUORVEX_JSON_RECORD(
       Summary, Field("seed", &Summary::seed), Field("simulated_seconds", &Summary::simulated_seconds),
       Field("wall_seconds", &Summary::wall_seconds), Field("speed_ratio", &Summary::speed_ratio),
@@ -79,7 +82,7 @@ struct Summary {
       Field("districts_open", &Summary::districts_open), Field("helper_buses", &Summary::helper_buses),
       Field("saves_written", &Summary::saves_written), Field("physics_steps", &Summary::physics_steps),
       Field("frames", &Summary::frames), Field("peak_memory_kb", &Summary::peak_memory_kb),
-      Field("longest_goal_seconds", &Summary::longest_goal_seconds))
+      Field("longest_goal_seconds", &Summary::longest_goal_seconds), Field("ads", &Summary::ads))
 };
 
 Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated, double wall, long frames,
@@ -106,6 +109,7 @@ Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated
   s.frames = frames;
   s.peak_memory_kb = peakKb;
   s.longest_goal_seconds = d.longestGoalSeconds;
+  if (auto* ads = d.gameObject().GetComponent<AutoplayAds>()) s.ads = SummariseAds(ads->Counts());
   return s;
 }
 
@@ -123,6 +127,14 @@ std::string Text(const Summary& s) {
       << s.ticket_level << "\n  districts open: " << districts << "; helper buses: " << s.helper_buses
       << "\n  saves " << s.saves_written << ", physics steps " << s.physics_steps << ", frames " << s.frames
       << "\n  longest goal held " << s.longest_goal_seconds << " s\n";
+  const AdsSummary& a = s.ads;
+  out << "  ads: interstitials " << a.interstitial.requested << " asked, " << a.interstitial.shown_mediation
+      << " mediation + " << a.interstitial.shown_crosspromo << " cross-promotion; videos "
+      << a.rewarded.requested << " asked, " << a.rewarded.shown_mediation << " + "
+      << a.rewarded.shown_crosspromo << ", " << a.rewarded.earned << " earned; banners "
+      << a.banner.shown_mediation << " + " << a.banner.shown_crosspromo << "; granted " << a.granted.money
+      << " money, " << a.granted.bus_levels << " bus and " << a.granted.ticket_levels
+      << " ticket levels; revenue $" << a.revenue << "\n";
   return out.str();
 }
 
@@ -157,6 +169,7 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   record.moments = driver->moments;
+  if (auto* ads = driver->gameObject().GetComponent<AutoplayAds>()) record.ads = ads->moments();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const Summary summary =

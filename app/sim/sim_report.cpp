@@ -72,21 +72,64 @@ std::string Chart(const std::string& title, const std::vector<double>& t, const 
   for (auto& m : moments)
     o << "<line x1=\"" << X(m.t) << "\" x2=\"" << X(m.t) << "\" y1=\"" << T << "\" y2=\"" << H - B
       << "\" stroke=\"#999\" stroke-dasharray=\"3,3\"><title>" << Escape(m.what) << "</title></line>";
-  double legendX = L + 8;
+  double legendX = L + 8, legendY = T + 6;
   for (auto& s : series) {
     if (s.values.empty()) continue;
+    // A legend wider than the chart continues on the next row.
+    const double width = 16 + 8 * static_cast<double>(s.name.size()) + 12;
+    if (legendX > L + 8 && legendX + width > W - R) {
+      legendX = L + 8;
+      legendY += 14;
+    }
     o << "<polyline fill=\"none\" stroke=\"" << s.colour << "\" stroke-width=\"2\" points=\"";
     // At most ~1000 points per line keeps the page small for long runs.
     std::size_t step = std::max<std::size_t>(1, s.values.size() / 1000);
     for (std::size_t i = 0; i < s.values.size(); i += step) o << X(t[i]) << ',' << Y(s.values[i]) << ' ';
     o << X(t.back()) << ',' << Y(s.values.back()) << "\"/>";
-    o << "<rect x=\"" << legendX << "\" y=\"" << T + 6 << "\" width=\"10\" height=\"10\" fill=\"" << s.colour
-      << "\"/><text x=\"" << legendX + 14 << "\" y=\"" << T + 15 << "\" font-size=\"11\">" << Escape(s.name)
-      << "</text>";
-    legendX += 16 + 8 * static_cast<double>(s.name.size()) + 12;
+    o << "<rect x=\"" << legendX << "\" y=\"" << legendY << "\" width=\"10\" height=\"10\" fill=\""
+      << s.colour << "\"/><text x=\"" << legendX + 14 << "\" y=\"" << legendY + 9 << "\" font-size=\"11\">"
+      << Escape(s.name) << "</text>";
+    legendX += width;
   }
   o << "</svg></figure>\n";
   return o.str();
+}
+
+// Ads shown so far at each sample time, by kind and source, and the revenue in US cents (one
+// axis: cents keep the revenue's line readable beside the counts).
+std::string AdsChart(const SimRecord& r, const std::vector<double>& t) {
+  struct Line {
+    const char* kind;
+    bool crossPromo;
+    const char* name;
+    const char* colour;
+  };
+  const Line lines[] = {
+      {"interstitial", false, "interstitial, mediation", "#7b3fd0"},
+      {"interstitial", true, "interstitial, cross-promotion", "#c29bf2"},
+      {"rewarded", false, "rewarded, mediation", "#d9822b"},
+      {"rewarded", true, "rewarded, cross-promotion", "#f2c27b"},
+      {"banner", false, "banner, mediation", "#2b8cd9"},
+      {"banner", true, "banner, cross-promotion", "#8cc8f2"},
+  };
+  std::vector<Series> series;
+  for (const Line& l : lines) {
+    Series s{l.name, l.colour, {}};
+    std::size_t next = 0;
+    double count = 0;
+    for (double at : t) {
+      while (next < r.ads.size() && r.ads[next].t <= at) {
+        if (r.ads[next].kind == l.kind && r.ads[next].crossPromo == l.crossPromo) ++count;
+        ++next;
+      }
+      s.values.push_back(count);
+    }
+    series.push_back(std::move(s));
+  }
+  Series revenue{"revenue (US cents)", "#2a7d2a", {}};
+  for (const SimSample& sample : r.samples) revenue.values.push_back(sample.adRevenue * 100);
+  series.push_back(std::move(revenue));
+  return Chart("Ads shown over time by kind and source, with the revenue", t, series, {});
 }
 
 }  // namespace
@@ -117,6 +160,7 @@ std::string RenderSimReport(const SimRecord& r) {
   o << Chart("Money over time", t, {money}, r.moments);
   o << Chart("Deliveries per colour over time", t, deliveries, r.moments);
   o << Chart("Levels over time", t, {driver, bus, ticket}, r.moments);
+  o << AdsChart(r, t);
   o << "<h2>Purchases</h2><table><tr><th>time</th><th>what</th></tr>";
   for (auto& m : r.moments) {
     char when[32];
