@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crosspromo/nimbo/nimbo_config_node.h"
 #include "engine/core/game_object.h"
 #include "engine/native/native_instance.h"
 #include "engine/testing/fake_native.h"
@@ -21,7 +22,10 @@ class AnalyticsTrackerTest : public Quorvex::Testing::ServiceTest {
     EXPECT_TRUE(Start());
     tracker = &Create("AnalyticsTracker").AddComponent<AnalyticsTracker>();
   }
-  ~AnalyticsTrackerTest() override { AnalyticsTracker::SetReachabilityProbeUrl(""); }
+  ~AnalyticsTrackerTest() override {
+    AnalyticsTracker::SetReachabilityProbeUrl(std::nullopt);
+    Quorvex::CrossPromo::Nimbo::OverrideServiceUrl(std::nullopt);
+  }
   RecordingAnalytics& analytics() { return *Quorvex::Core::GetService<RecordingAnalytics>(); }
   AnalyticsTracker* tracker = nullptr;
 };
@@ -93,6 +97,25 @@ TEST_F(AnalyticsTrackerTest, AdFailIsLoggedOnlyWhenTheProbeReachesItsPage) {
     }
   }
   EXPECT_EQ(server.Requests("/ping"), 1);
+}
+
+TEST_F(AnalyticsTrackerTest, TheProbeDefaultsToTheCrossPromotionServersPingPage) {
+  engine::testing::LocalHttpServer server;
+  server.Serve("/ping", "pong", "text/plain");
+  Quorvex::CrossPromo::Nimbo::OverrideServiceUrl(server.Url("/"));
+  EXPECT_EQ(AnalyticsTracker::ReachabilityProbeUrl(), server.Url("/ping"));
+  tracker->TrackAdFail(AdType::rewarded, "RV_Bonus");
+  Frame(4);
+  EXPECT_EQ(analytics().Names(), std::vector<std::string>{"ad_fail"});
+  EXPECT_EQ(server.Requests("/ping"), 1);
+
+  // No server to talk to (--promo-url none): offline.
+  Quorvex::CrossPromo::Nimbo::OverrideServiceUrl("");
+  EXPECT_EQ(AnalyticsTracker::ReachabilityProbeUrl(), "");
+  tracker->TrackAdFail(AdType::rewarded, "RV_Bonus");
+  Frame(4);
+  EXPECT_EQ(analytics().Count("ad_fail"), 1);
+  EXPECT_TRUE(log().Contains("No internet connection"));
 }
 
 TEST_F(AnalyticsTrackerTest, BannerFailuresSendNoProbe) {
