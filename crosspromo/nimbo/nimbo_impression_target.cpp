@@ -40,13 +40,13 @@ void NimboImpressionTarget::Initialize() {
       consent->ConsentStatusChanged.Subscribe([this](ConsentType type, ConsentStatus status) {
         if (type == ConsentType::AdvertisingIdentifier && status == ConsentStatus::Granted) FetchIdentifier();
       });
+  consent_ = consent;
   subscribed_ = true;
 }
 
 void NimboImpressionTarget::Deinitialize() {
   if (subscribed_)
-    if (auto consent = Core::GetService<Privacy::IConsentService>())
-      consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
+    if (auto consent = consent_.lock()) consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
   subscribed_ = false;
   alive_.reset();
 }

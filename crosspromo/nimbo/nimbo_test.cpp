@@ -169,7 +169,9 @@ TEST_F(ConnectorTest, AnswersThatEndTheQuery) {
     for (int i = 0; i < 10; ++i) AdvanceSeconds(1);
     EXPECT_EQ(Queries(), c.attempts);
     EXPECT_TRUE(logs.Contains(c.line));
-    if (c.status == 400) EXPECT_TRUE(logs.Contains("\nResponse received:missing app"));
+    if (c.status == 400) {
+      EXPECT_TRUE(logs.Contains("\nResponse received:missing app"));
+    }
     for (AdUnit unit : {AdUnit::EmbeddedSquare, AdUnit::Banner, AdUnit::Interstitial, AdUnit::Rewarded})
       EXPECT_FALSE(service().GetAdUnitController(unit)->IsAvailable());
     Core::Deinitialize(true, {});
@@ -232,7 +234,9 @@ TEST(QueueAnswer, UntrustedAnswersAreRefusedOrReadWithDefaults) {
     SCOPED_TRACE(c.name);
     QueueAnswer a = ReadQueueAnswer(c.body);
     EXPECT_EQ(a.response.has_value(), c.read) << a.problem;
-    if (!c.read) EXPECT_NE(a.problem.find(c.problem), std::string::npos) << a.problem;
+    if (!c.read) {
+      EXPECT_NE(a.problem.find(c.problem), std::string::npos) << a.problem;
+    }
   }
   QueueAnswer typed = ReadQueueAnswer(R"({"app":5,"ad_units":{"interstitial":[{"app_id":7,"assets":"x"}]}})");
   ASSERT_TRUE(typed.response);

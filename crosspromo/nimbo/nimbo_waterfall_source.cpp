@@ -66,6 +66,7 @@ void NimboWaterfallSource::ActOnConsent(ConsentStatus status) {
       if (auto consent = Core::GetService<Privacy::IConsentService>(); consent && !subscribed_) {
         consentSubscription_ = consent->ConsentStatusChanged.Subscribe(
             [this](ConsentType type, ConsentStatus changed) { OnConsentStatusChanged(type, changed); });
+        consent_ = consent;
         subscribed_ = true;
       }
       return;
@@ -82,7 +83,7 @@ void NimboWaterfallSource::ActOnConsent(ConsentStatus status) {
 
 void NimboWaterfallSource::OnConsentStatusChanged(ConsentType type, ConsentStatus status) {
   if (type != ConsentType::AdvertisingIdentifier) return;
-  if (auto consent = Core::GetService<Privacy::IConsentService>(); consent && subscribed_)
+  if (auto consent = consent_.lock(); consent && subscribed_)
     consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
   subscribed_ = false;
   ActOnConsent(status);
@@ -90,8 +91,7 @@ void NimboWaterfallSource::OnConsentStatusChanged(ConsentType type, ConsentStatu
 
 void NimboWaterfallSource::Deinitialize() {
   if (subscribed_)
-    if (auto consent = Core::GetService<Privacy::IConsentService>())
-      consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
+    if (auto consent = consent_.lock()) consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
   subscribed_ = false;
   getAdController_ = nullptr;
   configNode_.reset();
