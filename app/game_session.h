@@ -23,6 +23,10 @@ class GameSession {
     std::uint64_t seed = 1;
     bool headless = true;
     bool logToConsole = false;
+    // The in-process reference server's base address ("http://127.0.0.1:PORT/"); empty: none
+    // (--promo-url none). The SDK's fixed addresses point at it: the reachability probe fetches its
+    // "ping" page, and without a server the device counts as offline.
+    std::string referenceServerUrl;
   };
   // The session a command's run options ask for, in the data folder the command settled on.
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
@@ -35,8 +39,10 @@ class GameSession {
 
   engine::Runtime& runtime() { return *runtime_; }
   // Loads "city" (the game) or "road"; with the loading screen first when asked. False with a
-  // message on stderr for an unknown scene.
+  // message on stderr for an unknown scene. The city starts the publisher SDK.
   bool Start(const std::string& scene, bool withLoadingScreen);
+  // Points the SDK's fixed addresses at the reference server at baseUrl (empty: none).
+  static void UseReferenceServer(const std::string& baseUrl);
   // Puts the autoplay driver at the wheel of the player's bus (city only); null without a bus.
   AutoplayDriver* EnableAutoplay();
 
