@@ -18,6 +18,8 @@
 #include "framework/core/core.h"
 #include "game/save/save_load.h"
 #include "game/scene/scenes.h"
+#include "sdk/analytics/analytics_tracker.h"
+#include "sdk/zeph_sdk.h"
 
 namespace app {
 
@@ -34,6 +36,16 @@ GameSession::GameSession(Options options) {
   device::Install();  // the phone's side, before the framework's services reach for it
   UsePromoServer(options.promoUrl);
   Quorvex::Core::Load();
+  UseReferenceServer(options.referenceServerUrl);
+}
+
+void GameSession::UseReferenceServer(const std::string& baseUrl) {
+  std::string base = baseUrl;
+  if (!base.empty() && base.back() != '/') base += '/';
+  // Without an address of its own the probe follows the cross-promotion server (the in-process
+  // one, the --promo-url one, or none).
+  Talvex::Zeph::AnalyticsTracker::SetReachabilityProbeUrl(
+      base.empty() ? std::nullopt : std::optional<std::string>(base + "ping"));
 }
 
 GameSession::~GameSession() {
@@ -94,6 +106,9 @@ bool GameSession::Start(const std::string& scene, bool withLoadingScreen) {
     scenes.LoadSceneNow(0);  // the loading scene loads index 1
   else
     scenes.LoadSceneNow(index);
+  // The city's first need of the SDK starts it. (The overlay's ad timers will make that first
+  // call themselves; until they do, the session does.) Missing services leave it inert.
+  if (scene == "city") Talvex::Zeph::ZephSDK::Instance();
   return true;
 }
 

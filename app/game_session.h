@@ -26,6 +26,10 @@ class GameSession {
     bool logToConsole = false;
     // The cross-promotion server: an address, "none", or empty for one started in-process.
     std::string promoUrl;
+    // The reachability probe's server ("http://127.0.0.1:PORT/"), whose "ping" page it fetches;
+    // empty: the cross-promotion server's (none with --promo-url none: the device counts as
+    // offline).
+    std::string referenceServerUrl;
   };
   // The session a command's run options ask for, in the data folder the command settled on.
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
@@ -40,8 +44,10 @@ class GameSession {
   // The in-process cross-promotion server, or null (another one named, or none).
   PromoServer* promoServer() const { return promoServer_.get(); }
   // Loads "city" (the game) or "road"; with the loading screen first when asked. False with a
-  // message on stderr for an unknown scene.
+  // message on stderr for an unknown scene. The city starts the publisher SDK.
   bool Start(const std::string& scene, bool withLoadingScreen);
+  // Points the SDK's fixed addresses at the reference server at baseUrl (empty: none).
+  static void UseReferenceServer(const std::string& baseUrl);
   // Puts the autoplay driver at the wheel of the player's bus (city only); null without a bus.
   AutoplayDriver* EnableAutoplay();
 

@@ -6,6 +6,7 @@
 // "getWindowManager" leads to the display metrics (screen_metrics_stand_in.cpp).
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "device/detail/stand_ins.h"
 #include "device/device.h"
@@ -36,6 +37,22 @@ void RegisterActivity(engine::NativeBridge& bridge, const std::shared_ptr<Device
     args.ExpectCount(0);
     return engine::NativeValue(packageManager);
   });
+
+  // System screens: "startActivity"(intent) takes an intent made by "android.content.Intent"'s
+  // constructor with an action text; the desktop has no settings screens to open, so the call is
+  // only recorded.
+  activity->AddMethod("startActivity", [](const engine::NativeArgs& args) {
+    args.ExpectCount(1);
+    if (!args.Object(0)) throw std::invalid_argument("startActivity: the intent is null");
+    return engine::NativeValue();
+  });
+  auto intentClass = std::make_shared<engine::NativeInstance>("android.content.Intent");
+  intentClass->AddMethod("<init>", [](const engine::NativeArgs& args) {
+    args.ExpectCount(1);
+    return engine::NativeValue(
+        engine::MakeNativeRecord("android.content.Intent", {{"action", args.String(0)}}));
+  });
+  bridge.RegisterClass(intentClass);
 
   AddWindowManager(*activity, device);
 

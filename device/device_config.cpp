@@ -76,6 +76,9 @@ const KeySpec kKeys[] = {
     {"attribution/media_source", KeyKind::Text},
     {"attribution/campaign", KeyKind::Text},
     {"attribution/after_seconds", KeyKind::Seconds},
+    {"social", KeyKind::Object},
+    {"social/init_seconds", KeyKind::Seconds},
+    {"social/already_initialized", KeyKind::Bool},
     {"screen", KeyKind::Object},
     {"screen/width_pixels", KeyKind::Pixels},
     {"screen/height_pixels", KeyKind::Pixels},
@@ -313,6 +316,8 @@ DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
   a.mediaSource = Text(d, "attribution/media_source", a.mediaSource);
   a.campaign = Text(d, "attribution/campaign", a.campaign);
   a.afterSeconds = Seconds(d, "attribution/after_seconds", a.afterSeconds);
+  c.social.initSeconds = Seconds(d, "social/init_seconds", c.social.initSeconds);
+  c.social.alreadyInitialized = Flag(d, "social/already_initialized", c.social.alreadyInitialized);
   ScreenSettings& sc = c.screen;
   sc.widthPixels = static_cast<int>(NumberAt(d, "screen/width_pixels", sc.widthPixels));
   sc.heightPixels = static_cast<int>(NumberAt(d, "screen/height_pixels", sc.heightPixels));
@@ -430,6 +435,10 @@ std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
   out += inner + "\"media_source\": " + Quoted(a.mediaSource) + ",\n";
   out += inner + "\"campaign\": " + Quoted(a.campaign) + ",\n";
   out += inner + "\"after_seconds\": " + NumberText(a.afterSeconds) + "\n";
+  out += pad + "},\n";
+  out += pad + "\"social\": {\n";
+  out += inner + "\"init_seconds\": " + NumberText(c.social.initSeconds) + ",\n";
+  out += inner + "\"already_initialized\": " + (c.social.alreadyInitialized ? "true" : "false") + "\n";
   out += pad + "},\n";
   out += pad + "\"screen\": {\n";
   out += inner + "\"width_pixels\": " + std::to_string(c.screen.widthPixels) + ",\n";

@@ -64,6 +64,14 @@ struct AttributionSettings {
   double afterSeconds = 3;
 };
 
+// The social SDK.
+struct SocialSettings {
+  // Unscaled seconds from "init" to its completion.
+  double initSeconds = 0.5;
+  // The SDK reports itself initialised from the start (another part of the app started it).
+  bool alreadyInitialized = false;
+};
+
 // The display, for the tablet test (a phone of 6.4 inches by default).
 struct ScreenSettings {
   int widthPixels = 1080;
@@ -102,6 +110,7 @@ struct DeviceConfig {
   PrivacyPopupSettings privacyPopup;
   MediationSettings mediation;
   AttributionSettings attribution;
+  SocialSettings social;
   ScreenSettings screen;
   WebViewSettings webView;
 

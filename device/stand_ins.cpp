@@ -17,6 +17,7 @@ void RegisterStandIns(engine::NativeBridge& bridge, const std::shared_ptr<Device
   RegisterPrivacyPopup(bridge, device);
   RegisterMediationSdk(device);
   RegisterAttributionSdk(device);
+  RegisterSocialSdk(device);
   RegisterAudienceNetwork(bridge);
   RegisterDisplayMetrics(bridge);
   RegisterWebViews(bridge, device);

@@ -152,6 +152,7 @@ void ZephSDK::StartZephSDK() {
     sdk.subscriptions_->consent = consent;
   }
 
+  sdk.WatchRemoteConfigOutcome();
   sdk.InitWhitelist();
   sdk.InitDeviceRegion();
   sdk.InitAnalyticsTracker();
@@ -284,7 +285,9 @@ void ZephSDK::CheckAndInitProviders() {
       // start on guesses.
       Log::Warning("ZephSDK :: no remote-configuration service; the ad provider does not start");
     } else if (GetLocalParameter("initialize_after_remote_config") == "TRUE" &&
-               !remote->IsRemoteConfigLoaded()) {
+               !remote->IsRemoteConfigLoaded() && !remoteConfigOutcomeSeen_) {
+      // (A load that has already ended is not announced again: waiting for it would hold the
+      // provider for the rest of the run.)
       subscriptions_->remote = remote;
       remote->RemoteConfigLoadingSucceeded.Subscribe(this, &ZephSDK::WaitForFetchSuccessfulConfig);
       remote->RemoteConfigLoadingFailed.Subscribe(this, &ZephSDK::WaitForFetchFailConfig);
@@ -345,6 +348,7 @@ void ZephSDK::OnConsentStatusChanged(ConsentType, ConsentStatus) { CheckAndInitP
 void ZephSDK::OnCoreInitialization() {
   if (wasDestroyed) return;
   Log::Info("ZephSDK :: OnCoreInitialization");
+  WatchRemoteConfigOutcome();
   if (auto remote = RemoteConfigService()) {
     subscriptions_->remote = remote;
     if (remote->IsRemoteConfigInitialized()) {
@@ -385,6 +389,21 @@ void ZephSDK::UnsubscribeRemoteConfigWaits() {
     remote->RemoteConfigLoadingFailed.Unsubscribe(this, &ZephSDK::WaitForFetchFailConfig);
   }
 }
+
+void ZephSDK::WatchRemoteConfigOutcome() {
+  if (watchingRemoteConfig_) return;
+  auto remote = RemoteConfigService();
+  if (!remote) return;
+  watchingRemoteConfig_ = true;
+  subscriptions_->remote = remote;
+  remote->RemoteConfigLoadingSucceeded.Subscribe(this, &ZephSDK::OnRemoteConfigLoaded);
+  remote->RemoteConfigLoadingFailed.Subscribe(this, &ZephSDK::OnRemoteConfigFailed);
+}
+
+void ZephSDK::OnRemoteConfigLoaded(const IFirebaseRemoteConfigService::Dictionary&) {
+  remoteConfigOutcomeSeen_ = true;
+}
+void ZephSDK::OnRemoteConfigFailed() { remoteConfigOutcomeSeen_ = true; }
 
 void ZephSDK::WaitForFetchSuccessfulConfig(const IFirebaseRemoteConfigService::Dictionary&) {
   UnsubscribeRemoteConfigWaits();

@@ -187,6 +187,9 @@ class ZephSDK : public engine::Behaviour {
       const Quorvex::Firebase::IFirebaseRemoteConfigService::Dictionary& values);
   void TesterGUIFetchedFailEvent();
   void UnsubscribeRemoteConfigWaits();
+  void WatchRemoteConfigOutcome();
+  void OnRemoteConfigLoaded(const Quorvex::Firebase::IFirebaseRemoteConfigService::Dictionary& values);
+  void OnRemoteConfigFailed();
   void UnsubscribeTesterGUI();
 
   static ZephSDK* Live();
@@ -210,6 +213,9 @@ class ZephSDK : public engine::Behaviour {
   bool isFbCcpaSet_ = false;
   bool reviewPopupShowed_ = false;
   bool isPaused_ = false;
+  // A remote load has ended (either way) since the SDK started watching.
+  bool remoteConfigOutcomeSeen_ = false;
+  bool watchingRemoteConfig_ = false;
   // Subscriptions this instance made to services, removed when it goes.
   struct Subscriptions;
   std::shared_ptr<Subscriptions> subscriptions_;

@@ -196,6 +196,25 @@ TEST_F(ZephSDKTest, RemoteConfigurationGateStartsTheProviderOnSuccessOrFailure) 
   }
 }
 
+TEST_F(ZephSDKTest, ARemoteOutcomeBeforeTheConsentDecisionDoesNotHoldTheProvider) {
+  // The load ended (failed, or succeeded with no entries) while the player read the privacy
+  // popup; no second outcome comes, so waiting for one would keep ads off for the whole run.
+  for (bool failed : {true, false}) {
+    SCOPED_TRACE(failed ? "failed" : "empty");
+    RestartProgram();
+    Configure({{"initialize_after_remote_config", "TRUE"}});
+    ZephSDK::Instance();
+    if (failed)
+      remote().Fail();
+    else
+      remote().Succeed({});
+    ASSERT_FALSE(remote().IsRemoteConfigLoaded());
+    Decide(ConsentType::Analytics, ConsentStatus::Granted);
+    Frame(2);
+    EXPECT_TRUE(ZephSDK::InitializationComplete());
+  }
+}
+
 TEST_F(ZephSDKTest, TwoChecksBeforeTheRemoteOutcomeStartTheProviderOnce) {
   Configure({{"initialize_after_remote_config", "TRUE"}});
   ASSERT_TRUE(StartCore());

@@ -17,6 +17,7 @@
 #include "app/data_folder.h"
 #include "app/game_session.h"
 #include "app/sim/ads_summary.h"
+#include "app/sim/sdk_watch.h"
 #include "app/sim/sim_report.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -73,6 +74,7 @@ struct Summary {
   long peak_memory_kb = 0;
   double longest_goal_seconds = 0;  // the autoplay driver's longest-held goal
   AdsSummary ads;
+  SdkSummary sdk;                   // the publisher SDK's start-up and ads
   QUORVEX_JSON_RECORD(
       Summary, Field("seed", &Summary::seed), Field("simulated_seconds", &Summary::simulated_seconds),
       Field("wall_seconds", &Summary::wall_seconds), Field("speed_ratio", &Summary::speed_ratio),
@@ -82,7 +84,8 @@ struct Summary {
       Field("districts_open", &Summary::districts_open), Field("helper_buses", &Summary::helper_buses),
       Field("saves_written", &Summary::saves_written), Field("physics_steps", &Summary::physics_steps),
       Field("frames", &Summary::frames), Field("peak_memory_kb", &Summary::peak_memory_kb),
-      Field("longest_goal_seconds", &Summary::longest_goal_seconds), Field("ads", &Summary::ads))
+      Field("longest_goal_seconds", &Summary::longest_goal_seconds), Field("sdk", &Summary::sdk),
+      Field("ads", &Summary::ads))
 };
 
 Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated, double wall, long frames,
@@ -127,6 +130,20 @@ std::string Text(const Summary& s) {
       << s.ticket_level << "\n  districts open: " << districts << "; helper buses: " << s.helper_buses
       << "\n  saves " << s.saves_written << ", physics steps " << s.physics_steps << ", frames " << s.frames
       << "\n  longest goal held " << s.longest_goal_seconds << " s\n";
+  auto at = [](const std::optional<double>& t) {
+    std::ostringstream o;
+    if (t)
+      o << *t << " s";
+    else
+      o << "never";
+    return o.str();
+  };
+  long events = 0;
+  for (const auto& [name, count] : s.sdk.analytics_events) events += count;
+  out << "  sdk: attribution " << at(s.sdk.attribution_started_at) << ", ads started "
+      << at(s.sdk.initialization_complete_at) << ", first ad loaded " << at(s.sdk.first_ad_loaded_at)
+      << "; conversion " << s.sdk.conversion.value_or("none") << ", lifetime revenue $"
+      << s.sdk.lifetime_revenue << ", analytics events " << events << "\n";
   const AdsSummary& a = s.ads;
   out << "  ads: interstitials " << a.interstitial.requested << " asked, " << a.interstitial.shown_mediation
       << " mediation + " << a.interstitial.shown_crosspromo << " cross-promotion; videos "
@@ -149,12 +166,15 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
     std::fprintf(stderr, "wendlow sim: the city has no player's bus\n");
     return 1;
   }
+  SdkWatch sdkWatch;
+  sdkWatch.Observe();
   SimRecord record;
   record.seed = options.run.seed;
   auto started = std::chrono::steady_clock::now();
   const long frames = static_cast<long>(options.minutes * 60 * 60 + 0.5);
   for (long f = 1; f <= frames; ++f) {
     runtime.Frame();
+    sdkWatch.Observe();
     if (f % 600 == 0) record.samples.push_back(Sample(f / 60.0, *driver));
     if (f % 3600 == 0) {
       Character* c = Character::Instance.get();
@@ -172,8 +192,9 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
   if (auto* ads = driver->gameObject().GetComponent<AutoplayAds>()) record.ads = ads->moments();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const Summary summary =
+  Summary summary =
       Summarise(options, *driver, frames / 60.0, wall, frames, runtime.physicsSteps(), usage.ru_maxrss);
+  summary.sdk = sdkWatch.Finish();
   if (options.json)
     std::fputs((Quorvex::Serialization::Json::SerializeToString(summary) + "\n").c_str(), stdout);
   else

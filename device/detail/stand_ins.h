@@ -32,6 +32,8 @@ void RegisterPrivacyPopup(engine::NativeBridge& bridge, const std::shared_ptr<De
 void RegisterMediationSdk(const std::shared_ptr<Device>& device);
 void RegisterAttributionSdk(const std::shared_ptr<Device>& device);
 void RegisterAudienceNetwork(engine::NativeBridge& bridge);
+// The social SDK (installed through OutsideSdks).
+void RegisterSocialSdk(const std::shared_ptr<Device>& device);
 void RegisterDisplayMetrics(engine::NativeBridge& bridge);
 void AddWindowManager(engine::NativeInstance& activity, const std::shared_ptr<Device>& device);
 void RegisterWebViews(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
