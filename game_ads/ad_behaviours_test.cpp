@@ -192,12 +192,14 @@ TEST_F(AdBehavioursTest, ARewardedVideoEndClosesTheUpgradePanel) {
   EXPECT_EQ(cm->upgradePanel->alpha, 0);
 }
 
-TEST_F(AdBehavioursTest, TheBannerIsAskedForOnceTheAdsHaveStarted) {
+TEST_F(AdBehavioursTest, TheBannerIsAskedForOnceTheAdsHaveStartedAndEvery2SecondsAfter) {
   Frame(3);
   EXPECT_EQ(Count("ShowBanner"), 0);
   adsStarted = true;
   Frame(3);
   EXPECT_EQ(Count("ShowBanner"), 1);
+  AdvanceSeconds(4.1);
+  EXPECT_EQ(Count("ShowBanner"), 3);
 }
 
 }  // namespace

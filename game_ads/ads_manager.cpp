@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/static_reset.h"
+#include "engine/core/time.h"
 #include "game_ads/ads_sdk.h"
 #include "sdk/zeph_sdk.h"
 
@@ -15,8 +16,14 @@ static engine::StaticReset resetAdsManager([] {
 void AdsManager::Awake() { instance = this; }
 
 void AdsManager::Update() {
-  if (bannerAsked_ || !AdsSdk::Current().InitializationComplete()) return;
+  // The SDK drops a banner request made before its ads start or while a full-screen ad is on
+  // screen, and ignores one while a banner is up: asking again now and then keeps the banner
+  // wanted without ever stacking one.
+  if (!AdsSdk::Current().InitializationComplete()) return;
+  const float now = engine::Time::unscaledTime;
+  if (bannerAsked_ && now - lastBannerAsk_ < kBannerAskSeconds) return;
   bannerAsked_ = true;
+  lastBannerAsk_ = now;
   ShowBanner();
 }
 

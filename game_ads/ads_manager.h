@@ -1,7 +1,8 @@
 #pragma once
 
 // The scene's ads manager: keeps the current ad request and runs its show routine, and asks for
-// the bottom banner once the SDK's ads have started (the SDK ignores earlier requests). Set()
+// the bottom banner once the SDK's ads have started and every 2 s of real time after (the SDK
+// drops requests made before its ads start or under a full-screen ad). Set()
 // subscribes it to the SDK's results, which clear the current request (and apply the result
 // again only where a request asks for that and has not applied it yet).
 
@@ -44,5 +45,7 @@ class AdsManager : public engine::Behaviour, public IManageable {
   void Succeeded();
   void Failed();
   bool subscribed_ = false;
+  static constexpr float kBannerAskSeconds = 2;
   bool bannerAsked_ = false;
+  float lastBannerAsk_ = 0;
 };

@@ -53,7 +53,7 @@ class AutoplayAds : public engine::Behaviour {
   AdsCounts counts_;
   std::vector<SimAdMoment> moments_;
   double revenueAtStart_ = 0;
-  double lastUpgradeVideo_ = -1e9;
+  double lastUpgradeVideo_ = 0;  // the first upgrade video at 90 s at the earliest
   bool hooked_ = false;
   std::vector<std::function<void()>> unhook_;
 };
