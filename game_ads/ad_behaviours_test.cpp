@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "crosspromo/rewarded.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene_manager.h"
@@ -20,6 +21,7 @@
 #include "game_ads/ads_broker.h"
 #include "game_ads/ads_manager.h"
 #include "game_ads/ads_sdk.h"
+#include "game_ads/core_rewarded_ads_status.h"
 #include "game_ads/interstitial_ad_behaviour.h"
 #include "game_ads/multiply_reward_ad_behaviour.h"
 #include "sdk/zeph_sdk.h"
@@ -200,6 +202,38 @@ TEST_F(AdBehavioursTest, TheBannerIsAskedForOnceTheAdsHaveStartedAndEvery2Second
   EXPECT_EQ(Count("ShowBanner"), 1);
   AdvanceSeconds(4.1);
   EXPECT_EQ(Count("ShowBanner"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A cross-promotion rewarded ad whose platform side is the test.
+class TestRewarded : public Quorvex::CrossPromo::Rewarded {
+ public:
+  TestRewarded() : Rewarded("id", "host.html", "video.mp4", {}) {}
+  int shows = 0;
+  void Show() override { ++shows; }
+};
+
+TEST_F(AdBehavioursTest, TheCrossPromotionRewardButtonShowsItsAdAndThenWaitsForAFreshOne) {
+  engine::GameObject& object = Create("PromoReward");
+  auto& button = object.AddComponent<engine::Button>();
+  auto& status = object.AddComponent<CoreRewardedAdsStatus>();
+  auto ad = std::make_shared<TestRewarded>();
+  status.rewarded = ad;  // set by the scene: no service lookup at the first update
+  status.adButton = &button;
+  Frame();
+  button.Click();
+  EXPECT_EQ(ad->shows, 1);
+  ad->HideWithResult(true);
+  AdvanceSeconds(1.3);
+  // The spent ad is dropped, and with no cross-promotion service in this scene there is no
+  // fresh one: the button is not interactable, and a press shows nothing.
+  EXPECT_EQ(status.rewarded, nullptr);
+  EXPECT_FALSE(button.interactable);
+  button.Click();
+  EXPECT_EQ(ad->shows, 1);
 }
 
 }  // namespace

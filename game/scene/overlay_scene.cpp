@@ -17,6 +17,7 @@
 #include "game/scene/game_events.h"
 #include "game/seats/seat_builders.h"
 #include "game_ads/ads_manager.h"
+#include "game_ads/core_rewarded_ads_status.h"
 
 namespace game {
 
@@ -63,6 +64,8 @@ constexpr engine::UiElement kOverlay[] = {
   {"OpenUpgradeLabel",       "OpenUpgradeButton",W::Label,  kCentre,      {0, 0},        {240, 140},   "Upgrade",          kWhite,   40},
   {"WatchAdsButton",         "",                 W::Button, kBottomLeft,  {160, 170},    {240, 140},   "",                 kVideo},
   {"WatchAdsLabel",          "WatchAdsButton",   W::Label,  kCentre,      {0, 0},        {240, 140},   "Bonus",            kWhite,   40},
+  {"CrossPromoRewardButton", "",                 W::Button, kLeft,        {110, -260},   {200, 120},   "",                 kVideo},
+  {"CrossPromoRewardLabel",  "CrossPromoRewardButton",W::Label,kCentre,   {0, 0},        {200, 120},   "+1000",            kWhite,   40},
 
   // The upgrade panel: the bus row on the left, the ticket row on the right.
   {"UpgradePanel",           "",                 W::Panel,  kCentre,      {0, 0},        {920, 1000},  "",                 kPanel},
@@ -165,6 +168,9 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   bonus.onClick.Subscribe(&cm, &CanvasManager::BonusWatchAdsButtonReset);
   ui.Get<engine::Button>("BusRVButton").onClick.Subscribe(&cm, &CanvasManager::RewardedAdBus);
   ui.Get<engine::Button>("TicketRVButton").onClick.Subscribe(&cm, &CanvasManager::RewardedAdTicket);
+  // The publisher's own rewarded ad, on a button of its own.
+  auto& promoReward = ui["CrossPromoRewardButton"].AddComponent<CoreRewardedAdsStatus>();
+  promoReward.adButton = ui.Get<engine::Button>("CrossPromoRewardButton");
   cm.spawnMoney = MoneySpritePrefab();
   cm.moneyContainer = &ui["MoneyPanel"].transform();
 
