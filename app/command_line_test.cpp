@@ -228,3 +228,35 @@ TEST_F(CommandLine, JsonParseOfAFolderOrAnEmptyFileCannotBeRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number after "key": in text, searched from `from`; -1 when absent.
+double NumberAfter(const std::string& text, const std::string& key, std::size_t from) {
+  const std::size_t at = text.find("\"" + key + "\":", from);
+  if (at == std::string::npos) return -1;
+  return std::strtod(text.c_str() + at + key.size() + 3, nullptr);
+}
+
+TEST_F(CommandLine, ASimShowsEveryKindOfAdFromBothSourcesAndCountsWhatTheVideosGranted) {
+  Result r = Run({"sim", "--minutes", "4", "--seed", "1", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::size_t ads = r.out.find("\"ads\":");
+  ASSERT_NE(ads, std::string::npos) << r.out;
+  for (const char* kind : {"interstitial", "rewarded", "banner"}) {
+    SCOPED_TRACE(kind);
+    const std::size_t at = r.out.find(std::string("\"") + kind + "\":", ads);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(NumberAfter(r.out, "shown_mediation", at), 0);
+    EXPECT_GT(NumberAfter(r.out, "shown_crosspromo", at), 0);
+  }
+  const std::size_t rewarded = r.out.find("\"rewarded\":", ads);
+  EXPECT_GT(NumberAfter(r.out, "earned", rewarded), 0);
+  const std::size_t granted = r.out.find("\"granted\":", ads);
+  EXPECT_GT(NumberAfter(r.out, "money", granted), 0);  // the bonus button at 70 s, pressed
+  EXPECT_GT(NumberAfter(r.out, "revenue", ads), 0);
+  // The run's length is unscaled time: the paused time under full-screen ads counts too.
+  EXPECT_EQ(NumberAfter(r.out, "simulated_seconds", 0), 240);
+}
+
+}  // namespace
