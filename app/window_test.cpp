@@ -14,12 +14,15 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/settings/stored_settings.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
 #include "render/front_end.h"
 #include "render/testing/xvfb_display.h"
+#include "toolkit/events/vantor_game_event.h"
 
 // Mesa's software OpenGL keeps allocations until exit: no leak checks in this program.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -219,6 +222,94 @@ TEST_F(WindowTest, APlainPlayShowsThePrivacyPopupUntilThePlayerAcceptsAndTheNext
   for (std::string line; std::getline(in, line);)
     shows += line.find("ShowTosAndPrivacyPolicyPopup") != std::string::npos;
   EXPECT_EQ(shows, 1);
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+bool LayerOpen(const std::string& name) {
+  for (engine::GameObject* layer : device::screen::Overlay::OpenLayers())
+    if (layer->name() == name) return true;
+  return false;
+}
+
+class AdsWindowTest : public WindowTest {
+ public:
+  AdsWindowTest() {
+    // Short ads keep the test quick; the rest is the shipped configuration (cross-promotion on).
+    std::ofstream(dataDir / "device.json") << R"({"privacy_popup": {"answer": "accept", "after_seconds": 0},
+      "mediation": {"ad_seconds": {"interstitial": 1, "rewarded": 2}}})";
+  }
+  // Steps until done() holds, at most `seconds`; false when it never did.
+  template <class F>
+  bool StepUntil(render::FrontEnd& w, double seconds, F done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+      if (!w.Step(1.0 / 60)) return false;
+    return done();
+  }
+};
+
+TEST_F(AdsWindowTest, TheBonusButtonPlaysARewardedVideoFromTheStandInAndTheMoneyLabelShowsTheGrant) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
+  auto* overlay = engine::Scene::FindObjectOfType<CanvasManager>();
+  ASSERT_NE(overlay, nullptr);
+  overlay->bonusTime = 62;  // the bonus timer near its 70 s: the button itself still waits for it
+  ASSERT_TRUE(StepUntil(window, 12, [&] { return overlay->watchAds->gameObject().activeSelf(); }))
+      << "the bonus button appeared";
+  // The mediation stand-in loads its video a few seconds after the ads start.
+  Steps(window, 4);
+  const std::int64_t before = Character::Instance->myMoney;
+  Click(window, "WatchAdsButton");
+  EXPECT_EQ(Character::Instance->myMoney, before + 400);
+  EXPECT_FALSE(overlay->watchAds->gameObject().activeSelf()) << "the button went for another 70 s";
+  ASSERT_TRUE(StepUntil(window, 1, [] { return LayerOpen("FullScreenAd"); }))
+      << "the stand-in's video is on screen";
+  EXPECT_EQ(engine::Time::timeScale, 0) << "the video pauses the game";
+  ASSERT_TRUE(StepUntil(window, 5, [] { return !LayerOpen("FullScreenAd"); })) << "the video closed";
+  Steps(window, 1);
+  EXPECT_EQ(engine::Time::timeScale, 1);
+  // The label follows at its next refresh (a delivery's money event), not before.
+  engine::Text* label = overlay->moneyText.get();
+  EXPECT_EQ(label->text, std::to_string(before));
+  ASSERT_TRUE(Character::Instance->moneyUIUpdate);
+  Character::Instance->moneyUIUpdate->Raise();
+  Steps(window, 0.1);
+  EXPECT_EQ(label->text, std::to_string(before + 400));
+}
+
+TEST_F(AdsWindowTest, ACrossPromotionBannerIsDrawnAtTheBottom) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
+  const std::string beforePath = (dataDir / "before.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(beforePath));
+  // The first banner turn of a run is the publisher's own (once its creative has downloaded).
+  ASSERT_TRUE(StepUntil(window, 40, [] { return LayerOpen("CrossPromoBanner"); }));
+  Steps(window, 0.2);
+  engine::GameObject* strip = engine::Scene::Find("Banner");
+  ASSERT_NE(strip, nullptr);
+  const engine::Rect r = strip->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_NEAR(r.y, 0, 1) << "along the bottom edge";
+  EXPECT_NEAR(r.width, 540, 1) << "across the screen";
+  const std::string afterPath = (dataDir / "after.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(afterPath));
+  sf::Image before, after;
+  ASSERT_TRUE(before.loadFromFile(beforePath));
+  ASSERT_TRUE(after.loadFromFile(afterPath));
+  // Its pixels: the bottom strip changed where the banner lies, in the window's top-down rows.
+  int changed = 0, total = 0;
+  for (unsigned y = 960 - static_cast<unsigned>(r.height) + 2; y < 958; y += 2)
+    for (unsigned x = 4; x < 536; x += 4, ++total) changed += before.getPixel(x, y) != after.getPixel(x, y);
+  EXPECT_GT(changed, total / 2) << "the banner is drawn over the bottom of the game";
 }
 
 }  // namespace

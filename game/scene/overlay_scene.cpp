@@ -57,12 +57,12 @@ constexpr engine::UiElement kOverlay[] = {
   {"ExperienceBarBack",      "DriverPanel",      W::Image,  kCentre,      {0, -28},      {360, 26},    "",                 kPanel},
   {"ExperienceBar",          "ExperienceBarBack",W::Bar,    kCentre,      {0, 0},        {360, 26},    "",                 kExperience},
 
-  // Buttons on the play field.
+  // Buttons on the play field, clear of the banner along the bottom edge (170 units high).
   {"SettingsButton",         "",                 W::Button, kTopRight,    {-90, -230},   {120, 120},   "",                 kBackdrop},
   {"SettingsButtonLabel",    "SettingsButton",   W::Label,  kCentre,      {0, 0},        {120, 120},   "Settings",         kWhite,   24},
-  {"OpenUpgradeButton",      "",                 W::Button, kBottomRight, {-160, 170},   {240, 140},   "",                 kButton},
+  {"OpenUpgradeButton",      "",                 W::Button, kBottomRight, {-160, 320},   {240, 140},   "",                 kButton},
   {"OpenUpgradeLabel",       "OpenUpgradeButton",W::Label,  kCentre,      {0, 0},        {240, 140},   "Upgrade",          kWhite,   40},
-  {"WatchAdsButton",         "",                 W::Button, kBottomLeft,  {160, 170},    {240, 140},   "",                 kVideo},
+  {"WatchAdsButton",         "",                 W::Button, kBottomLeft,  {160, 320},    {240, 140},   "",                 kVideo},
   {"WatchAdsLabel",          "WatchAdsButton",   W::Label,  kCentre,      {0, 0},        {240, 140},   "Bonus",            kWhite,   40},
   {"CrossPromoRewardButton", "",                 W::Button, kLeft,        {110, -260},   {200, 120},   "",                 kVideo},
   {"CrossPromoRewardLabel",  "CrossPromoRewardButton",W::Label,kCentre,   {0, 0},        {200, 120},   "+1000",            kWhite,   40},
