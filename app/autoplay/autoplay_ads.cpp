@@ -10,7 +10,6 @@
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
 #include "game_ads/ads_broker.h"
-#include "game_ads/ads_manager.h"
 #include "sdk/analytics/ad_impression_tracker.h"
 #include "sdk/zeph_sdk.h"
 
@@ -53,6 +52,12 @@ void AutoplayAds::Start() {
     if (m.type == "Bus" && c->busLevel < Character::kMaxLevel) ++counts_.granted_bus_levels;
     if (m.type == "Ticket" && c->ticketPriceUpgrade < Character::kMaxLevel) ++counts_.granted_ticket_levels;
   }));
+  // A video request has its answer once it granted (the video then plays over the paused game)
+  // or failed.
+  unhook_.push_back(Subscribe(AdsBroker::AdsMultiplyRewardSuccess,
+                              [this](const MultiplyRewardAdResponse&) { videoPending_ = false; }));
+  unhook_.push_back(Subscribe(AdsBroker::AdsMultiplyRewardFailed,
+                              [this](const MultiplyRewardAdResponse&) { videoPending_ = false; }));
   unhook_.push_back(Subscribe(ZephSDK::VideoSuccessEvent, [this] { ++counts_.rewarded.earned; }));
 }
 
@@ -118,9 +123,10 @@ void AutoplayAds::Update() {
 void AutoplayAds::Press() {
   engine::GameObject* controller = engine::Scene::FindWithTag("GameController");
   CanvasManager* cm = controller ? controller->GetComponent<CanvasManager>() : nullptr;
-  if (!cm || AdsManager::adBehavior) return;  // one request at a time
+  if (!cm || videoPending_) return;  // one video request at a time
   if (Pressable(cm->watchAds)) {
     ++counts_.rewarded.requested;
+    videoPending_ = true;
     cm->watchAds->Click();
     return;
   }
@@ -135,6 +141,7 @@ void AutoplayAds::Press() {
     }
     lastUpgradeVideo_ = engine::Time::time;
     ++counts_.rewarded.requested;
+    videoPending_ = true;
     (*video)->Click();  // the panel closes when the video ends
     return;
   }

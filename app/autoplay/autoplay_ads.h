@@ -55,6 +55,7 @@ class AutoplayAds : public engine::Behaviour {
   double revenueAtStart_ = 0;
   double lastUpgradeVideo_ = 0;  // the first upgrade video at 90 s at the earliest
   bool hooked_ = false;
+  bool videoPending_ = false;
   std::vector<std::function<void()>> unhook_;
 };
 
