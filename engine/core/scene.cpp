@@ -83,6 +83,8 @@ std::vector<GameObject*> Scene::objects() const {
 }
 
 std::vector<Scene*> Scene::LoadedScenes() {
+  // A message or callback drained at the runtime's end, after its scenes have gone, finds nothing.
+  if (!Runtime::Current().hasScenes()) return {};
   auto& sm = Runtime::Current().scenes();
   return {&sm.active(), &sm.persistent()};
 }
