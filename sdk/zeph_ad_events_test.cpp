@@ -26,7 +26,9 @@ class FakeInterstitial : public IInterstitialMechanism {
   void Initialize() override { told.push_back("interstitial.Initialize"); }
   void SetAdsProvider(IAdsProvider* p) override { provider = p; }
   bool IsInterstitialReady(const std::string&) override { return ready; }
-  void ShowInterstitial(const std::string& placement) override { told.push_back("ShowInterstitial " + placement); }
+  void ShowInterstitial(const std::string& placement) override {
+    told.push_back("ShowInterstitial " + placement);
+  }
 };
 
 class FakeRewarded : public IRewardedMechanism {
@@ -56,13 +58,19 @@ class ZephAdEventsTest : public Testing::ZephTest {
     Mechanisms().interstitial = [](engine::GameObject& o) -> IInterstitialMechanism* {
       return &o.AddComponent<FakeInterstitial>();
     };
-    Mechanisms().rewarded = [](engine::GameObject& o) -> IRewardedMechanism* { return &o.AddComponent<FakeRewarded>(); };
-    Mechanisms().banner = [](engine::GameObject& o) -> IBannerMechanism* { return &o.AddComponent<FakeBanner>(); };
+    Mechanisms().rewarded = [](engine::GameObject& o) -> IRewardedMechanism* {
+      return &o.AddComponent<FakeRewarded>();
+    };
+    Mechanisms().banner = [](engine::GameObject& o) -> IBannerMechanism* {
+      return &o.AddComponent<FakeBanner>();
+    };
     Mechanisms().testerGui = nullptr;
   }
   ~ZephAdEventsTest() override { Mechanisms() = saved_; }
 
-  FakeInterstitial& interstitial() { return *static_cast<FakeInterstitial*>(ZephSDK::Instance()->interstitialMechanism()); }
+  FakeInterstitial& interstitial() {
+    return *static_cast<FakeInterstitial*>(ZephSDK::Instance()->interstitialMechanism());
+  }
   FakeRewarded& rewarded() { return *static_cast<FakeRewarded*>(ZephSDK::Instance()->rewardedMechanism()); }
   FakeBanner& banner() { return *static_cast<FakeBanner*>(ZephSDK::Instance()->bannerMechanism()); }
 
@@ -77,7 +85,9 @@ class ZephAdEventsTest : public Testing::ZephTest {
     ASSERT_TRUE(ZephSDK::InitializationComplete());
   }
 
-  Testing::RecordingAnalytics& analytics() { return *Quorvex::Core::GetService<Testing::RecordingAnalytics>(); }
+  Testing::RecordingAnalytics& analytics() {
+    return *Quorvex::Core::GetService<Testing::RecordingAnalytics>();
+  }
 
  private:
   AdMechanismFactories saved_;
@@ -102,7 +112,9 @@ TEST_F(ZephAdEventsTest, ResultsBecomeTheSdksEventsAfterTheirAnalytics) {
   StartAds();
   std::vector<std::string> raised;
   auto note = [&](const char* name) {
-    return [this, &raised, name] { raised.push_back(std::string(name) + " after " + std::to_string(analytics().events.size())); };
+    return [this, &raised, name] {
+      raised.push_back(std::string(name) + " after " + std::to_string(analytics().events.size()));
+    };
   };
   ZephSDK::InterstitialCloseEvent.Subscribe(note("InterstitialClose"));
   ZephSDK::InterstitialDisplayEvent.Subscribe(note("InterstitialDisplay"));
@@ -129,9 +141,9 @@ TEST_F(ZephAdEventsTest, ResultsBecomeTheSdksEventsAfterTheirAnalytics) {
 
   EXPECT_EQ(raised, (std::vector<std::string>{"InterstitialDisplay after 1", "InterstitialClick after 1",
                                               "InterstitialClose after 1", "InterstitialFail after 1",
-                                              "VideoDisplay after 3", "VideoClick after 3", "VideoSuccess after 3",
-                                              "VideoCancel after 4", "BannerDisplay after 5",
-                                              "BannerDisplay after 5"}));
+                                              "VideoDisplay after 3", "VideoClick after 3",
+                                              "VideoSuccess after 3", "VideoCancel after 4",
+                                              "BannerDisplay after 5", "BannerDisplay after 5"}));
   EXPECT_EQ(analytics().Names(), (std::vector<std::string>{"ad", "ad", "ad_video", "ad_fill", "ad_fill"}));
 }
 
