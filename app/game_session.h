@@ -25,7 +25,7 @@ class GameSession {
     bool headless = true;
     bool logToConsole = false;
     // The cross-promotion server: an address, "none", or empty for one started in-process.
-    std::string promoUrl;
+    std::string promoUrl = "";
   };
   // The session a command's run options ask for, in the data folder the command settled on.
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
