@@ -13,6 +13,7 @@ class Runtime;
 namespace app {
 
 class AutoplayDriver;
+class PromoServer;
 
 // One run of the game: the engine runtime with the game's scenes in the build, the framework
 // loaded, and optionally the autoplay driver at the wheel.
@@ -23,25 +24,28 @@ class GameSession {
     std::uint64_t seed = 1;
     bool headless = true;
     bool logToConsole = false;
-    // The in-process reference server's base address ("http://127.0.0.1:PORT/"); empty: none
-    // (--promo-url none). The SDK's fixed addresses point at it: the reachability probe fetches its
-    // "ping" page, and without a server the device counts as offline.
-    std::string referenceServerUrl;
+    // The cross-promotion server: an address, "none", or empty for one started in-process. The
+    // SDK's fixed addresses follow it: the reachability probe fetches its "ping" page, and with
+    // "none" there is no server to reach, so the device counts as offline.
+    std::string promoUrl = "";
   };
   // The session a command's run options ask for, in the data folder the command settled on.
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
   // the player must know about in a line of its own.
   static Options For(const RunOptions& run, const std::string& dataDir) {
-    return {dataDir, run.seed, run.headless, run.verbose};
+    return {dataDir, run.seed, run.headless, run.verbose, run.promoUrl};
   }
   explicit GameSession(Options options);
   ~GameSession();
 
   engine::Runtime& runtime() { return *runtime_; }
+  // The in-process cross-promotion server, or null (another one named, or none).
+  PromoServer* promoServer() const { return promoServer_.get(); }
   // Loads "city" (the game) or "road"; with the loading screen first when asked. False with a
   // message on stderr for an unknown scene. The city starts the publisher SDK.
   bool Start(const std::string& scene, bool withLoadingScreen);
-  // Points the SDK's fixed addresses at the reference server at baseUrl (empty: none).
+  // Points the SDK's fixed addresses at the reference server at baseUrl (empty: none, so the
+  // reachability probe finds the device offline).
   static void UseReferenceServer(const std::string& baseUrl);
   // Puts the autoplay driver at the wheel of the player's bus (city only); null without a bus.
   AutoplayDriver* EnableAutoplay();
@@ -49,6 +53,10 @@ class GameSession {
  private:
   // Save files that fail or are kept aside are said on stderr too.
   void ReportSaveProblems();
+  // Points the cross-promotion connector at the server the options name (or starts one).
+  void UsePromoServer(const std::string& promoUrl);
+  // Declared before the runtime, so it stops after the runtime's transfers have ended.
+  std::unique_ptr<PromoServer> promoServer_;
   std::unique_ptr<engine::Runtime> runtime_;
 };
 

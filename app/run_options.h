@@ -21,11 +21,14 @@ struct RunOptions {
   bool autoplay = false;       // the autoplay driver plays (always on for sim)
   std::string deviceFile;      // --device: keys over the device stand-ins' configuration
   bool verbose = false;        // the engine's and the framework's log on the terminal too
-  bool headless = false;       // no window: set by the command, not a flag
+  // --promo-url: the cross-promotion server's base address; "none" turns the connector off;
+  // empty: a reference server started in-process on 127.0.0.1 with the demo set.
+  std::string promoUrl;
+  bool headless = false;  // no window: set by the command, not a flag
 };
 
 // Adds the shared flags to command: --scene, --data-dir (not empty), --seed, --autoplay,
-// --device, --verbose.
+// --device, --verbose, --promo-url (an http or https address, or "none").
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
 }  // namespace app

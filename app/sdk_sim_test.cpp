@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_session.h"
 #include "app/sim/sdk_watch.h"
 #include "device/call_log_reader.h"
 #include "framework/json/json.h"
+#include "sdk/analytics/analytics_tracker.h"
 
 namespace {
 
@@ -137,6 +139,25 @@ TEST_F(SdkSim, ACorruptedConfigurationLeavesTheSdkInertAndTheGamePlaying) {
   EXPECT_EQ(Sdk(run, "initialization_complete_at"), "null");
   EXPECT_EQ(Find(run, "MediationSdk", "initializeSdk"), nullptr);
   EXPECT_EQ(Find(run, "MediationSdk", "showInterstitial"), nullptr);
+}
+
+TEST_F(SdkSim, TheReachabilityProbeFollowsTheReferenceServer) {
+  using Talvex::Zeph::AnalyticsTracker;
+  struct Case {
+    const char* promoUrl;
+    const char* probePrefix;  // empty: no probe, the device counts as offline
+  };
+  for (Case c : {Case{"none", ""}, Case{"http://127.0.0.1:9/promo", "http://127.0.0.1:9/promo/ping"},
+                 Case{"", "http://127.0.0.1:"}}) {
+    SCOPED_TRACE(c.promoUrl);
+    app::GameSession session({(folder_ / "session").string(), 1, true, false, c.promoUrl});
+    const std::string probe = AnalyticsTracker::ReachabilityProbeUrl();
+    EXPECT_EQ(probe.rfind(c.probePrefix, 0), 0u) << probe;
+    if (std::string(c.probePrefix).empty())
+      EXPECT_EQ(probe, "");
+    else
+      EXPECT_EQ(probe.substr(probe.size() - 5), "/ping") << probe;
+  }
 }
 
 TEST(SdkSummary, AnalyticsEventsAndTheConversionComeFromTheCallLog) {

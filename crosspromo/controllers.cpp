@@ -41,7 +41,8 @@ void Unrecognized(const char* unit, const std::string& adId, const std::string& 
 // The warning for an event of an ad the controller no longer has.
 void WarnForgotten(const char* unit, const std::string& eventId) {
   const char* what = eventId == "shown" ? "executed" : eventId == "click" ? "clicked" : "hidden";
-  Log::Warning(std::string("Received an '") + what + "' event for " + unit +
+  const char* article = eventId == "shown" ? "an" : "a";
+  Log::Warning(std::string("Received ") + article + " '" + what + "' event for " + unit +
                " which is no longer available.");
 }
 

@@ -67,9 +67,9 @@ CrossPromoService::CrossPromoService()
   RegisterCrossPromoTypes();
 }
 
-CrossPromoService::~CrossPromoService() {
-  if (isInitialized_) Deinitialize();
-}
+// The core deinitialises its services before it lets them go; by the time one is destroyed the
+// core and the scene may be gone, so nothing here reaches for them.
+CrossPromoService::~CrossPromoService() = default;
 
 void CrossPromoService::Initialize() {
   configNode_ = Core::Config().GetConfigNode<CrossPromoConfigNode>();

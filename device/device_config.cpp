@@ -84,6 +84,11 @@ const KeyRule kKeys[] = {
     {"screen/height_pixels", KeyKind::Pixels},
     {"screen/xdpi", KeyKind::Positive},
     {"screen/ydpi", KeyKind::Positive},
+    {"web_view", KeyKind::Object},
+    {"web_view/close_seconds", KeyKind::Seconds},
+    {"web_view/click", KeyKind::Bool},
+    {"web_view/watch_to_end", KeyKind::Bool},
+    {"web_view/rewarded_seconds", KeyKind::Seconds},
 };
 
 const char* Expectation(KeyKind kind) {
@@ -318,6 +323,10 @@ DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
   sc.heightPixels = static_cast<int>(NumberAt(d, "screen/height_pixels", sc.heightPixels));
   sc.xdpi = NumberAt(d, "screen/xdpi", sc.xdpi);
   sc.ydpi = NumberAt(d, "screen/ydpi", sc.ydpi);
+  c.webView.closeSeconds = Seconds(d, "web_view/close_seconds", c.webView.closeSeconds);
+  c.webView.click = Flag(d, "web_view/click", c.webView.click);
+  c.webView.watchToEnd = Flag(d, "web_view/watch_to_end", c.webView.watchToEnd);
+  c.webView.rewardedSeconds = Seconds(d, "web_view/rewarded_seconds", c.webView.rewardedSeconds);
   c.document = std::move(merged);
   return c;
 }
@@ -436,6 +445,12 @@ std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
   out += inner + "\"height_pixels\": " + std::to_string(c.screen.heightPixels) + ",\n";
   out += inner + "\"xdpi\": " + NumberText(c.screen.xdpi) + ",\n";
   out += inner + "\"ydpi\": " + NumberText(c.screen.ydpi) + "\n";
+  out += pad + "},\n";
+  out += pad + "\"web_view\": {\n";
+  out += inner + "\"close_seconds\": " + NumberText(c.webView.closeSeconds) + ",\n";
+  out += inner + "\"click\": " + (c.webView.click ? "true" : "false") + ",\n";
+  out += inner + "\"watch_to_end\": " + (c.webView.watchToEnd ? "true" : "false") + ",\n";
+  out += inner + "\"rewarded_seconds\": " + NumberText(c.webView.rewardedSeconds) + "\n";
   out += pad + "}\n";
   out += std::string(static_cast<std::size_t>(indent >= 2 ? indent - 2 : 0), ' ') + "}";
   return out;

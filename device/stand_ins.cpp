@@ -20,6 +20,7 @@ void RegisterStandIns(engine::NativeBridge& bridge, const std::shared_ptr<Device
   RegisterSocialSdk(device);
   RegisterAudienceNetwork(bridge);
   RegisterDisplayMetrics(bridge);
+  RegisterWebViews(bridge, device);
 }
 
 void AnswerListener(Device& device, double delaySeconds, engine::NativeValue::Proxy listener,

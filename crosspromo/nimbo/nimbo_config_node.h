@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/core/config_node.h"
@@ -19,7 +20,7 @@ struct NimboConfigNode : ConfigNode {
   bool useDifferentAppIdInEditor = false;
   std::string applicationIdentifier;
   std::string editorIdfa = "00000000-0000-4000-8000-000000000001";
-  // The host page of every banner creative.
+  // The host page of every banner creative; empty: the server's own "banner.html".
   std::string bannerHtmlContainer = "http://127.0.0.1:8787/banner.html";
   bool queryForBanners = true;
   bool queryForEmbeddedSquare = true;
@@ -40,5 +41,13 @@ struct NimboConfigNode : ConfigNode {
                               Field("queryForInterstitials", &NimboConfigNode::queryForInterstitials),
                               Field("queryForRewarded", &NimboConfigNode::queryForRewarded))
 };
+
+// The server address a program option gives (`--promo-url`), used over the configured one by the
+// waterfall source and the impression target; an empty text turns the connector off. None: the
+// configuration's. Process-wide, set before the service starts.
+void OverrideServiceUrl(std::optional<std::string> serviceUrl);
+const std::optional<std::string>& ServiceUrlOverride();
+// The node's server address with the program's override applied.
+std::string EffectiveServiceUrl(const NimboConfigNode& node);
 
 }  // namespace Quorvex::CrossPromo::Nimbo

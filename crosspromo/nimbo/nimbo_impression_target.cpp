@@ -22,6 +22,7 @@ void NimboImpressionTarget::Initialize() {
   alive_ = std::make_shared<int>(0);
   configNode_ = Core::Config().GetConfigNode<NimboConfigNode>();
   configNode_->UpgradeVersion();
+  configNode_->serviceUrl = EffectiveServiceUrl(*configNode_);
   appId_ = engine::Application::identifier();
   idfv_.clear();
   auto consent = Core::GetService<Privacy::IConsentService>();
@@ -39,13 +40,13 @@ void NimboImpressionTarget::Initialize() {
       consent->ConsentStatusChanged.Subscribe([this](ConsentType type, ConsentStatus status) {
         if (type == ConsentType::AdvertisingIdentifier && status == ConsentStatus::Granted) FetchIdentifier();
       });
+  consent_ = consent;
   subscribed_ = true;
 }
 
 void NimboImpressionTarget::Deinitialize() {
   if (subscribed_)
-    if (auto consent = Core::GetService<Privacy::IConsentService>())
-      consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
+    if (auto consent = consent_.lock()) consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
   subscribed_ = false;
   alive_.reset();
 }
@@ -80,6 +81,8 @@ engine::Task<> NimboImpressionTarget::FetchIdentifier() {
 
 engine::Task<bool> NimboImpressionTarget::ExecuteImpression(AdUnit adUnit, DisplayedAdInfo adInfo) {
   if (!adInfo.impressionTrackingUrl.empty()) co_return false;
+  // No server configured: the connector is off.
+  if (!configNode_ || configNode_->serviceUrl.empty()) co_return false;
   auto consent = Core::GetService<Privacy::IConsentService>();
   if (consent && consent->GetConsentStatus(ConsentType::Analytics) == ConsentStatus::Denied) co_return false;
   const bool mayUseIdfa =

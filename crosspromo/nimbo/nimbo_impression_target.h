@@ -10,6 +10,10 @@
 #include "framework/consent/consent_status.h"
 #include "framework/consent/consent_type.h"
 
+namespace Quorvex::Privacy {
+class IConsentService;
+}
+
 namespace Quorvex::CrossPromo::Nimbo {
 
 // Priority -10: reports a displayed creative without its own impression address to the server
@@ -38,6 +42,8 @@ class NimboImpressionTarget : public IImpressionTarget {
   std::string appId_;
   engine::Event<Privacy::ConsentType, Privacy::ConsentStatus>::Subscription consentSubscription_{};
   bool subscribed_ = false;
+  // The service subscribed to (the core may be gone by the time this is destroyed).
+  std::weak_ptr<Privacy::IConsentService> consent_;
   std::shared_ptr<int> alive_;
 };
 

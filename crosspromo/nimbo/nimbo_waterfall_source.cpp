@@ -42,6 +42,7 @@ void NimboWaterfallSource::Initialize(GetAdController getAdController) {
   getAdController_ = std::move(getAdController);
   configNode_ = Core::Config().GetConfigNode<NimboConfigNode>();
   configNode_->UpgradeVersion();
+  configNode_->serviceUrl = EffectiveServiceUrl(*configNode_);
   auto metadata = Core::GetService<ApplicationMetadata::IApplicationMetadataService>();
   appId_ = metadata ? metadata->StoreApplicationIdentifier() : "";
   idfv_.clear();
@@ -65,6 +66,7 @@ void NimboWaterfallSource::ActOnConsent(ConsentStatus status) {
       if (auto consent = Core::GetService<Privacy::IConsentService>(); consent && !subscribed_) {
         consentSubscription_ = consent->ConsentStatusChanged.Subscribe(
             [this](ConsentType type, ConsentStatus changed) { OnConsentStatusChanged(type, changed); });
+        consent_ = consent;
         subscribed_ = true;
       }
       return;
@@ -81,7 +83,7 @@ void NimboWaterfallSource::ActOnConsent(ConsentStatus status) {
 
 void NimboWaterfallSource::OnConsentStatusChanged(ConsentType type, ConsentStatus status) {
   if (type != ConsentType::AdvertisingIdentifier) return;
-  if (auto consent = Core::GetService<Privacy::IConsentService>(); consent && subscribed_)
+  if (auto consent = consent_.lock(); consent && subscribed_)
     consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
   subscribed_ = false;
   ActOnConsent(status);
@@ -89,8 +91,7 @@ void NimboWaterfallSource::OnConsentStatusChanged(ConsentType type, ConsentStatu
 
 void NimboWaterfallSource::Deinitialize() {
   if (subscribed_)
-    if (auto consent = Core::GetService<Privacy::IConsentService>())
-      consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
+    if (auto consent = consent_.lock()) consent->ConsentStatusChanged.Unsubscribe(consentSubscription_);
   subscribed_ = false;
   getAdController_ = nullptr;
   configNode_.reset();
@@ -166,6 +167,10 @@ std::optional<QueuePayload> NimboWaterfallSource::BuildQueuePayload() {
 }
 
 void NimboWaterfallSource::QueryServiceForAds() {
+  if (configNode_ && configNode_->serviceUrl.empty()) {
+    Log::Info("[nimbo] No server address is configured: the connector is off.");
+    return;
+  }
   if (auto payload = BuildQueuePayload()) SendQueueRequest(std::move(*payload));
 }
 
@@ -286,10 +291,14 @@ void NimboWaterfallSource::ProcessQueueResponse(const QueueResponse& response) {
       Log::Warning("[nimbo] Response for banners was successful, but the queue is empty!");
     } else {
       const bool wide = BannerController::supportedBannerSize().width > 700;
+      // Without a configured host page the server's own "banner.html" is used.
+      const std::string bannerHost = node.bannerHtmlContainer.empty()
+                                         ? EndpointAddress(node.serviceUrl, "banner.html")
+                                         : node.bannerHtmlContainer;
       std::vector<WaterfallEntry> entries;
       for (const auto& element : units.banners) {
         WaterfallEntry entry = EntryFrom(element);
-        entry.hostAssetUrl = node.bannerHtmlContainer;
+        entry.hostAssetUrl = bannerHost;
         const std::string& asset = wide ? element.assets.ipadBannerUrl : element.assets.standardBannerUrl;
         entry.contentAssetsUrl["video"] = asset;
         entry.creationId = asset;

@@ -11,6 +11,10 @@
 #include "framework/consent/consent_status.h"
 #include "framework/consent/consent_type.h"
 
+namespace Quorvex::Privacy {
+class IConsentService;
+}
+
 namespace Quorvex::CrossPromo::Nimbo {
 
 // The waterfall source of the publisher's cross-promotion server: once per start, after the
@@ -57,6 +61,8 @@ class NimboWaterfallSource : public IWaterfallsSource {
   std::string appId_;
   engine::Event<Privacy::ConsentType, Privacy::ConsentStatus>::Subscription consentSubscription_{};
   bool subscribed_ = false;
+  // The service subscribed to (the core may be gone by the time this is destroyed).
+  std::weak_ptr<Privacy::IConsentService> consent_;
   // Expires with Deinitialize: routines still waiting check it before touching this.
   std::shared_ptr<int> alive_;
 };

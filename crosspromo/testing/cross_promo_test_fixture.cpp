@@ -72,6 +72,7 @@ CrossPromoTest::CrossPromoTest(bool withConsentService) {
     return engine::NativeValue();
   });
 
+  server.Serve("/banner.html", "<html>banner</html>", "text/html");
   for (const char* name : {"a", "b", "c", "d"}) {
     auto png = engine::testing::TinyPng();
     server.Serve(std::string("/") + name + ".png", std::string(png.begin(), png.end()), "image/png");

@@ -36,6 +36,7 @@ void RegisterAudienceNetwork(engine::NativeBridge& bridge);
 void RegisterSocialSdk(const std::shared_ptr<Device>& device);
 void RegisterDisplayMetrics(engine::NativeBridge& bridge);
 void AddWindowManager(engine::NativeInstance& activity, const std::shared_ptr<Device>& device);
+void RegisterWebViews(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 
 // Calls `method` on `listener` with `args` from the worker after delaySeconds. A null listener
 // (none was set before the call) gets nothing, with a warning now.
