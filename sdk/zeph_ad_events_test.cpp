@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/prefab.h"
+#include "framework/bridges/firebase_crashlytics_service.h"
 #include "sdk/ad_mechanisms.h"
 #include "sdk/testing/recording_analytics.h"
 #include "sdk/testing/zeph_test.h"
@@ -186,6 +188,69 @@ TEST_F(ZephAdEventsTest, ShowOperationsAndTheirGuards) {
   ZephSDK::StartCachingInterstitial();
   ZephSDK::ShowRewarded("RV_Bonus");
   EXPECT_EQ(told, (std::vector<std::string>{"FullscreenAdShowed", "ShowRewarded RV_Bonus"}));
+}
+
+TEST_F(ZephAdEventsTest, ManualCachingReachesALiveProviderOnly) {
+  StartAds();
+  auto* provider = dynamic_cast<engine::Behaviour*>(ZephSDK::Instance()->adsProvider());
+  ASSERT_NE(provider, nullptr);
+  ZephSDK::StartCachingInterstitial();  // automatic caching: the provider keeps its unit loaded itself
+  engine::Destroy(&provider->gameObject());
+  Frame();
+  EXPECT_EQ(ZephSDK::Instance()->adsProvider(), nullptr);
+  ZephSDK::StartCachingInterstitial();  // no provider left to ask: nothing happens
+}
+
+// The crash-report service, recording what the facade forwards.
+class RecordingCrashlytics : public Quorvex::CoreService,
+                             public Quorvex::Firebase::IFirebaseCrashlyticsService {
+ public:
+  static constexpr const char* kTypeName = "Talvex.Zeph.Testing.RecordingCrashlytics";
+  std::vector<std::string> calls;
+  void SetCustomKey(const std::string& k, const std::string& v) override {
+    calls.push_back("text " + k + "=" + v);
+  }
+  void SetCustomKey(const std::string& k, bool v) override {
+    calls.push_back("bool " + k + "=" + (v ? "true" : "false"));
+  }
+  void SetCustomKey(const std::string& k, int v) override {
+    calls.push_back("int " + k + "=" + std::to_string(v));
+  }
+  void SetCustomKey(const std::string& k, float v) override {
+    calls.push_back("float " + k + "=" + std::to_string(v));
+  }
+  void LogMessage(const std::string& m) override { calls.push_back("log " + m); }
+  void SetUserId(const std::string& id) override { calls.push_back("user " + id); }
+  void LogException(const std::exception& ex) override {
+    calls.push_back(std::string("exception ") + ex.what());
+  }
+  void SetCrashlyticsCollectionEnabled(bool on) override {
+    calls.push_back(on ? "collect on" : "collect off");
+  }
+
+ protected:
+  void InitializeService() override {}
+};
+
+TEST_F(ZephAdEventsTest, CrashReportCallsAreForwardedUnchanged) {
+  registry().RegisterInterface<Quorvex::Firebase::IFirebaseCrashlyticsService>(
+      Quorvex::Firebase::IFirebaseCrashlyticsService::kTypeName);
+  registry().RegisterClass<RecordingCrashlytics, Quorvex::Firebase::IFirebaseCrashlyticsService>(
+      RecordingCrashlytics::kTypeName);
+  ASSERT_TRUE(StartCore());
+  ZephSDK::CrashlyticsSetCustomKey("level", std::string("3"));
+  ZephSDK::CrashlyticsSetCustomKey("name", "bus");
+  ZephSDK::CrashlyticsSetCustomKey("count", 7);
+  ZephSDK::CrashlyticsSetCustomKey("ratio", 0.5f);
+  ZephSDK::CrashlyticsSetCustomKey("paid", true);
+  ZephSDK::CrashlyticsLogMessage("hello");
+  ZephSDK::CrashlyticsSetUserId("u1");
+  ZephSDK::CrashlyticsLogException(std::runtime_error("boom"));
+  ZephSDK::SetCrashlyticsCollectionEnabled(false);
+  EXPECT_EQ(
+      Quorvex::Core::GetService<RecordingCrashlytics>()->calls,
+      (std::vector<std::string>{"text level=3", "text name=bus", "int count=7", "float ratio=0.500000",
+                                "bool paid=true", "log hello", "user u1", "exception boom", "collect off"}));
 }
 
 }  // namespace
