@@ -78,6 +78,8 @@ struct ScreenSettings {
   int heightPixels = 2340;
   double xdpi = 400;
   double ydpi = 400;
+};
+
 // How the cross-promotion web views behave when the device answers for the user (headless, in
 // `screenshot` and in `--autoplay` windows).
 struct WebViewSettings {
