@@ -67,6 +67,8 @@ class Runtime {
 
   const RuntimeOptions& options() const { return options_; }
   SceneManager& scenes() { return *scenes_; }
+  // False once the runtime's end has destroyed the scenes (work drained after that finds none).
+  bool hasScenes() const { return scenes_ != nullptr; }
   Scene& activeScene();
   Dispatcher& dispatcher() { return *dispatcher_; }
   // The network thread and its transfers (made on first use; its thread with the first transfer).

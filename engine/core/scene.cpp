@@ -83,6 +83,9 @@ std::vector<GameObject*> Scene::objects() const {
 }
 
 std::vector<Scene*> Scene::LoadedScenes() {
+  // The runtime's end drains the main-thread queue after its scenes are gone; a message to a
+  // scene object still queued then finds no object rather than a destroyed scene manager.
+  if (!Runtime::Current().hasScenes()) return {};
   auto& sm = Runtime::Current().scenes();
   return {&sm.active(), &sm.persistent()};
 }
