@@ -333,9 +333,9 @@ class MediationStandIn : public IMediationSdk, public std::enable_shared_from_th
     auto& close = scene.CreateGameObject(names::kCloseButton, &content.transform());
     auto& closeRect = engine::RectTransform::Of(close);
     closeRect.SetAnchors({1, 1}, {1, 1});
-    closeRect.SetPivot({1, 1});
+    closeRect.SetPivot({0.5f, 0.5f});
     closeRect.SetSizeDelta({120, 120});
-    closeRect.SetAnchoredPosition({-30, -30});
+    closeRect.SetAnchoredPosition({-90, -90});
     close.AddComponent<engine::Image>().color = engine::Color{0.85f, 0.85f, 0.85f, 1};
     std::weak_ptr<MediationStandIn> weak = weak_from_this();
     close.AddComponent<engine::Button>().onClick.Subscribe([weak] {
