@@ -40,7 +40,10 @@ GameSession::GameSession(Options options) {
 void GameSession::UseReferenceServer(const std::string& baseUrl) {
   std::string base = baseUrl;
   if (!base.empty() && base.back() != '/') base += '/';
-  Talvex::Zeph::AnalyticsTracker::SetReachabilityProbeUrl(base.empty() ? std::string() : base + "ping");
+  // Without an address of its own the probe follows the cross-promotion server (the in-process
+  // one, the --promo-url one, or none).
+  Talvex::Zeph::AnalyticsTracker::SetReachabilityProbeUrl(
+      base.empty() ? std::nullopt : std::optional<std::string>(base + "ping"));
 }
 
 GameSession::~GameSession() {

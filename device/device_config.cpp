@@ -237,18 +237,18 @@ void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::s
     for (const auto& [inner, v] : tree.Properties())
       if (!Known(path + "/" + inner)) unknown(path + "/" + inner);
     for (const auto& [inner, t] : tree.Trees()) {
-      const KeyRule* spec = FindKey(path + "/" + inner);
-      if (!spec)
+      const KeyRule* rule = FindKey(path + "/" + inner);
+      if (!rule)
         unknown(path + "/" + inner);
-      else if (spec->kind == KeyKind::Object)
+      else if (rule->kind == KeyKind::Object)
         inside(path + "/" + inner, *t);
     }
   };
   for (const auto& [key, tree] : layer.Trees()) {
-    const KeyRule* spec = FindKey(key);
-    if (!spec)
+    const KeyRule* rule = FindKey(key);
+    if (!rule)
       unknown(key);
-    else if (spec->kind == KeyKind::Object)
+    else if (rule->kind == KeyKind::Object)
       inside(key, *tree);
   }
 }

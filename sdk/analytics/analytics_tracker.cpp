@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "crosspromo/nimbo/nimbo_config_node.h"
 #include "engine/native/native_object.h"
 #include "engine/net/http_client.h"
 #include "framework/bridges/firebase_service.h"
@@ -16,8 +17,8 @@ namespace {
 
 using Parameters = Quorvex::Firebase::IFirebaseService::Parameters;
 
-std::string& ProbeUrl() {
-  static std::string url;
+std::optional<std::string>& ProbeUrl() {
+  static std::optional<std::string> url;
   return url;
 }
 
@@ -43,8 +44,20 @@ const char* AdTypeName(AdType adType) {
   return "";
 }
 
-void AnalyticsTracker::SetReachabilityProbeUrl(std::string url) { ProbeUrl() = std::move(url); }
-const std::string& AnalyticsTracker::ReachabilityProbeUrl() { return ProbeUrl(); }
+void AnalyticsTracker::SetReachabilityProbeUrl(std::optional<std::string> url) {
+  ProbeUrl() = std::move(url);
+}
+
+std::string AnalyticsTracker::ReachabilityProbeUrl() {
+  if (ProbeUrl()) return *ProbeUrl();
+  // The probe needs a page that is always there; the only server this program may reach is the
+  // cross-promotion reference server on the loopback interface, which answers "ping".
+  auto node = Quorvex::Core::Config().GetConfigNode<Quorvex::CrossPromo::Nimbo::NimboConfigNode>();
+  std::string base = Quorvex::CrossPromo::Nimbo::EffectiveServiceUrl(*node);
+  if (base.empty()) return {};
+  if (base.back() != '/') base += '/';
+  return base + "ping";
+}
 
 void AnalyticsTracker::TrackDisplay(AdType adType, const std::string& placement) {
   if (adType == AdType::banner) return;

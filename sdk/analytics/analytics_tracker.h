@@ -50,10 +50,11 @@ class AnalyticsTracker : public engine::Behaviour {
   // cannot be read.
   static std::optional<ScreenMetrics> ReadScreenMetrics();
 
-  // The address the reachability probe fetches. Set by the program (the in-process reference
-  // server's "ping" page); empty: there is no server to reach, so the device counts as offline.
-  static void SetReachabilityProbeUrl(std::string url);
-  static const std::string& ReachabilityProbeUrl();
+  // The address the reachability probe fetches: the one set here, else the "ping" page of the
+  // cross-promotion server the program talks to (the in-process reference server unless
+  // --promo-url names another); empty (no server, --promo-url none): the device counts as offline.
+  static void SetReachabilityProbeUrl(std::optional<std::string> url);
+  static std::string ReachabilityProbeUrl();
 
  private:
   engine::Routine TrackAdFailRoutine(AdType adType, std::string placement);
