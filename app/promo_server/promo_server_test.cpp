@@ -93,9 +93,16 @@ TEST_F(PromoServerTest, ServesTheDemoSetAndRecordsEveryRequest) {
   }
   server->Stop();
   ASSERT_EQ(lines.size(), 11u);
-  auto third = Quorvex::Serialization::Json::GetPropertyTreeFromJson(lines[2]);
+  // Lines are written as exchanges end, so they are found by their path.
+  std::unique_ptr<Quorvex::PropertyTree> third;
+  for (const auto& line : lines)
+    if (line.find("\"path\":\"/api/queue\"") != std::string::npos &&
+        line.find("ad_units") != std::string::npos) {
+      third = Quorvex::Serialization::Json::GetPropertyTreeFromJson(line);
+      break;
+    }
+  ASSERT_NE(third, nullptr);
   EXPECT_EQ(third->GetProperty("method")->Value(), "POST");
-  EXPECT_EQ(third->GetProperty("path")->Value(), "/api/queue");
   EXPECT_EQ(third->GetProperty("headers/Content-Type")->Value(), "application/json");
   EXPECT_NE(third->GetProperty("body")->Value().find("\"ad_units\""), std::string::npos);
 }
@@ -130,8 +137,33 @@ TEST_F(PromoServerTest, AFolderWithoutCampaignsOrWithBadNamesIsRefused) {
   EXPECT_NE(error.find("not a file name"), std::string::npos) << error;
 }
 
-// The program as a shell runs it: a two-minute simulation against a server asks for the queue
-// once and keeps the creatives in its data folder's cache.
+// The program as a shell runs it, its exit code and stderr.
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+};
+Outcome Wendlow(const fs::path& folder, std::vector<std::string> args) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::unsetenv("DISPLAY");
+    if (!std::freopen((folder / "out").c_str(), "w", stdout) ||
+        !std::freopen((folder / "err").c_str(), "w", stderr))
+      ::_exit(120);
+    std::string binary = WENDLOW_BINARY;
+    std::vector<char*> argv{binary.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::ifstream err(folder / "err");
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(err), {})};
+}
+
+// A two-minute simulation against a server asks for the queue once and keeps the creatives in
+// its data folder's cache.
 TEST_F(PromoServerTest, ASimulationAsksOnceAndDownloadsTheCreatives) {
   PromoServerOptions options;
   options.dir = DemoSet();
@@ -139,28 +171,9 @@ TEST_F(PromoServerTest, ASimulationAsksOnceAndDownloadsTheCreatives) {
   auto server = Serve(options);
   ASSERT_TRUE(server);
   const fs::path data = folder / "data";
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::unsetenv("DISPLAY");
-    if (!std::freopen((folder / "out").c_str(), "w", stdout) ||
-        !std::freopen((folder / "err").c_str(), "w", stderr))
-      ::_exit(120);
-    std::string binary = WENDLOW_BINARY, url = server->BaseUrl(), dir = data.string();
-    std::vector<char*> argv{binary.data(),
-                            const_cast<char*>("sim"),
-                            const_cast<char*>("--minutes"),
-                            const_cast<char*>("2"),
-                            const_cast<char*>("--promo-url"),
-                            url.data(),
-                            const_cast<char*>("--data-dir"),
-                            dir.data(),
-                            nullptr};
-    ::execv(binary.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::ifstream(folder / "err").rdbuf();
+  Outcome run = Wendlow(
+      folder, {"sim", "--minutes", "2", "--promo-url", server->BaseUrl(), "--data-dir", data.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
   server->Stop();
   int queueRequests = 0;
   for (const auto& line : Lines(folder / "r.jsonl"))
@@ -170,6 +183,23 @@ TEST_F(PromoServerTest, ASimulationAsksOnceAndDownloadsTheCreatives) {
   for (const auto& entry : fs::directory_iterator(data / "Temp"))
     if (entry.path().extension() == ".png") ++pictures;
   EXPECT_GE(pictures, 3) << "creatives of several units are in the cache";
+}
+
+TEST_F(PromoServerTest, ThePromoUrlOptionTakesWebAddressesOrNone) {
+  for (const char* bad : {"file:///etc/passwd", "127.0.0.1:8787", "javascript:alert(1)", "http://"}) {
+    SCOPED_TRACE(bad);
+    Outcome run = Wendlow(folder, {"sim", "--minutes", "0.1", "--promo-url", bad});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("--promo-url"), std::string::npos) << run.err;
+  }
+  const fs::path data = folder / "off";
+  Outcome off =
+      Wendlow(folder, {"sim", "--minutes", "0.5", "--promo-url", "none", "--data-dir", data.string()});
+  ASSERT_EQ(off.exitCode, 0) << off.err;
+  std::ifstream log(data / "wendlow.log");
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(text.find("[nimbo] No server address is configured: the connector is off."), std::string::npos);
+  EXPECT_EQ(text.find("Querying "), std::string::npos);
 }
 
 }  // namespace
