@@ -1,1 +1,0 @@
-target_link_libraries(bench_${name} PRIVATE wendlow_app)
