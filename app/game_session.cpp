@@ -36,7 +36,6 @@ GameSession::GameSession(Options options) {
   device::Install();  // the phone's side, before the framework's services reach for it
   UsePromoServer(options.promoUrl);
   Quorvex::Core::Load();
-  UseReferenceServer(options.referenceServerUrl);
 }
 
 void GameSession::UseReferenceServer(const std::string& baseUrl) {
@@ -58,10 +57,12 @@ void GameSession::UsePromoServer(const std::string& promoUrl) {
   using Quorvex::CrossPromo::Nimbo::OverrideServiceUrl;
   if (promoUrl == "none") {
     OverrideServiceUrl("");
+    UseReferenceServer("");
     return;
   }
   if (!promoUrl.empty()) {
     OverrideServiceUrl(promoUrl.back() == '/' ? promoUrl : promoUrl + "/");
+    UseReferenceServer(promoUrl);
     return;
   }
   PromoServerOptions options;
@@ -73,9 +74,11 @@ void GameSession::UsePromoServer(const std::string& promoUrl) {
                  error.c_str());
     promoServer_.reset();
     OverrideServiceUrl("");
+    UseReferenceServer("");
     return;
   }
   OverrideServiceUrl(promoServer_->BaseUrl());
+  UseReferenceServer(promoServer_->BaseUrl());
 }
 
 void GameSession::ReportSaveProblems() {

@@ -24,12 +24,10 @@ class GameSession {
     std::uint64_t seed = 1;
     bool headless = true;
     bool logToConsole = false;
-    // The cross-promotion server: an address, "none", or empty for one started in-process.
-    std::string promoUrl;
-    // The reachability probe's server ("http://127.0.0.1:PORT/"), whose "ping" page it fetches;
-    // empty: the cross-promotion server's (none with --promo-url none: the device counts as
-    // offline).
-    std::string referenceServerUrl;
+    // The cross-promotion server: an address, "none", or empty for one started in-process. The
+    // SDK's fixed addresses follow it: the reachability probe fetches its "ping" page, and with
+    // "none" there is no server to reach, so the device counts as offline.
+    std::string promoUrl = "";
   };
   // The session a command's run options ask for, in the data folder the command settled on.
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
@@ -46,7 +44,8 @@ class GameSession {
   // Loads "city" (the game) or "road"; with the loading screen first when asked. False with a
   // message on stderr for an unknown scene. The city starts the publisher SDK.
   bool Start(const std::string& scene, bool withLoadingScreen);
-  // Points the SDK's fixed addresses at the reference server at baseUrl (empty: none).
+  // Points the SDK's fixed addresses at the reference server at baseUrl (empty: none, so the
+  // reachability probe finds the device offline).
   static void UseReferenceServer(const std::string& baseUrl);
   // Puts the autoplay driver at the wheel of the player's bus (city only); null without a bus.
   AutoplayDriver* EnableAutoplay();

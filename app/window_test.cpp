@@ -18,6 +18,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/bridges/mediation_sdk.h"
+#include "framework/bridges/outside_sdks.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
 #include "render/front_end.h"
@@ -310,6 +312,64 @@ TEST_F(AdsWindowTest, ACrossPromotionBannerIsDrawnAtTheBottom) {
   for (unsigned y = 960 - static_cast<unsigned>(r.height) + 2; y < 958; y += 2)
     for (unsigned x = 4; x < 536; x += 4, ++total) changed += before.getPixel(x, y) != after.getPixel(x, y);
   EXPECT_GT(changed, total / 2) << "the banner is drawn over the bottom of the game";
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// A full-screen ad of the device's ad network in the window: its face, countdown and close button
+// drawn over the paused game, and closed by the player's click on the button.
+TEST_F(WindowTest, AFullScreenAdIsDrawnOverThePausedGameAndThePlayerClosesIt) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
+  device::UsePlayerAnswers(true);
+  struct Reset {
+    ~Reset() { device::UsePlayerAnswers(false); }
+  } reset;
+
+  auto sdk = Quorvex::Bridges::OutsideSdks::Get<Quorvex::Bridges::IMediationSdk>();
+  ASSERT_NE(sdk, nullptr);
+  int hidden = 0;
+  sdk->OnRewardedAdHidden.Subscribe(
+      [&](const std::string&, const Quorvex::Bridges::MediationAdInfo&) { ++hidden; });
+  for (int i = 0; i < 600 && !sdk->IsInitialized(); ++i) ASSERT_TRUE(window.Step(1.0 / 60));
+  ASSERT_TRUE(sdk->IsInitialized()) << "the SDK started its provider";
+  sdk->LoadRewardedAd("window-unit");
+  for (int i = 0; i < 600 && !sdk->IsRewardedAdReady("window-unit"); ++i) ASSERT_TRUE(window.Step(1.0 / 60));
+  ASSERT_TRUE(sdk->IsRewardedAdReady("window-unit")) << "the shipped fill rate filled a load";
+
+  sdk->ShowRewardedAd("window-unit", "RV_Bonus");
+  Steps(window, 1);
+  EXPECT_EQ(engine::Time::timeScale, 0) << "the game waits under the ad";
+  engine::GameObject* countdown = engine::Scene::Find("FullScreenAdCountdown");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_NE(countdown->GetComponent<engine::Text>()->text.find("Reward in"), std::string::npos);
+
+  engine::Rect close =
+      engine::Scene::Find("FullScreenAdCloseButton")->GetComponent<engine::RectTransform>()->screenRect();
+  engine::Rect faceRect =
+      engine::Scene::Find("FullScreenAdFace")->GetComponent<engine::RectTransform>()->screenRect();
+  std::string path = (dataDir / "ad.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  sf::Image shot;
+  ASSERT_TRUE(shot.loadFromFile(path));
+  sf::Color button =
+      shot.getPixel(static_cast<unsigned>(close.x + 6), static_cast<unsigned>(960 - close.y - 6));
+  EXPECT_GT(button.r, 180) << "light close button";
+  sf::Color face =
+      shot.getPixel(static_cast<unsigned>(faceRect.x + 10), static_cast<unsigned>(960 - faceRect.y - 10));
+  EXPECT_GT(face.b, face.r + 80) << "the ad's blue face";
+
+  Click(window, "FullScreenAdCloseButton");
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(device::screen::Overlay::HasModalLayer());
+  EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
 }  // namespace

@@ -333,9 +333,9 @@ class MediationStandIn : public IMediationSdk, public std::enable_shared_from_th
     auto& close = scene.CreateGameObject(names::kCloseButton, &content.transform());
     auto& closeRect = engine::RectTransform::Of(close);
     closeRect.SetAnchors({1, 1}, {1, 1});
-    closeRect.SetPivot({1, 1});
+    closeRect.SetPivot({0.5f, 0.5f});
     closeRect.SetSizeDelta({120, 120});
-    closeRect.SetAnchoredPosition({-30, -30});
+    closeRect.SetAnchoredPosition({-90, -90});
     close.AddComponent<engine::Image>().color = engine::Color{0.85f, 0.85f, 0.85f, 1};
     std::weak_ptr<MediationStandIn> weak = weak_from_this();
     close.AddComponent<engine::Button>().onClick.Subscribe([weak] {
@@ -417,8 +417,9 @@ class MediationStandIn : public IMediationSdk, public std::enable_shared_from_th
       auto& strip = content.scene().CreateGameObject(names::kBannerButton, &content.transform());
       auto& rect = engine::RectTransform::Of(strip);
       rect.SetAnchors({0.5f, 0}, {0.5f, 0});
-      rect.SetPivot({0.5f, 0});
+      rect.SetPivot({0.5f, 0.5f});
       rect.SetSizeDelta({1000, 140});
+      rect.SetAnchoredPosition({0, 70});
       strip.AddComponent<engine::Image>().color = engine::Color{0.95f, 0.80f, 0.25f, 1};
       std::weak_ptr<MediationStandIn> weak = weak_from_this();
       strip.AddComponent<engine::Button>().onClick.Subscribe([weak] {

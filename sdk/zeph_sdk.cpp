@@ -607,8 +607,9 @@ void ZephSDK::HideBanner() {
 
 void ZephSDK::StartCachingInterstitial() {
   ZephSDK* sdk = Instance();
-  if (!sdk || sdk->noAds_ || !sdk->adsProvider_) return;
-  sdk->adsProvider_->StartCachingInterstitial();
+  IAdsProvider* provider = sdk ? sdk->adsProvider() : nullptr;
+  if (!provider || sdk->noAds_) return;
+  provider->StartCachingInterstitial();
 }
 
 void ZephSDK::DisableAds(bool permanent) {

@@ -132,7 +132,8 @@ class ZephSDK : public engine::Behaviour {
   // ---- The instance (read by the game's summary, the mechanisms and tests) ----
 
   const std::optional<ZephConfiguration>& configuration() const { return configuration_; }
-  IAdsProvider* adsProvider() const { return adsProvider_; }
+  // The ad provider in use; null before ads start, and once a provider component is gone.
+  IAdsProvider* adsProvider() const { return ownedProvider_ || providerObject_ ? adsProvider_ : nullptr; }
   // The attribution provider (null until the analytics consent is decided) and the analytics
   // tracker, as components.
   engine::Component* appsFlyer() const { return appsFlyer_.get(); }

@@ -189,7 +189,6 @@ struct PromoServer::Impl {
 
   void Routes() {
     server.Post("/api/queue", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
       int status = 200;
       {
         std::lock_guard lock(mutex);
@@ -209,24 +208,18 @@ struct PromoServer::Impl {
       res.status = status;
       res.set_content("status " + std::to_string(status) + " as scripted", "text/plain");
     });
-    server.Post("/api/event", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
+    server.Post("/api/event", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("{\"status\":\"ok\"}", "application/json");
     });
-    server.Get("/ping", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
-      res.set_content("ok", "text/plain");
-    });
-    server.Get("/banner.html", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
+    server.Get("/ping",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.Get("/banner.html", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(kBannerPage, "text/html; charset=utf-8");
     });
-    server.Get("/ad.html", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
+    server.Get("/ad.html", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(kAdPage, "text/html; charset=utf-8");
     });
     server.Get(R"(/files/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
       const std::string name = req.matches[1];
       std::ifstream in(fs::path(options.dir) / name, std::ios::binary);
       if (!IsPlainName(name) || name == "campaigns.json" || !in) {
@@ -239,19 +232,15 @@ struct PromoServer::Impl {
       res.set_content(bytes.str(), ContentType(name));
     });
     server.Get(R"(/click/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
       res.set_redirect("https://play.google.com/store/apps/details?id=" + std::string(req.matches[1]), 302);
     });
-    server.Get(R"(/impression/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      Record(req);
-      res.set_content("ok", "text/plain");
+    server.Get(R"(/impression/([^/]+))",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+      if (res.status == 404 && res.body.empty()) res.set_content("not found", "text/plain");
     });
-    server.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
-      if (res.status == 404 && res.body.empty()) {
-        Record(req);
-        res.set_content("not found", "text/plain");
-      }
-    });
+    // Every exchange, answered by a route or not, once it is done.
+    server.set_logger([this](const httplib::Request& req, const httplib::Response&) { Record(req); });
   }
 };
 

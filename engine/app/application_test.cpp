@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/app/resources.h"
+#include "engine/native/native_bridge.h"
 #include "engine/testing/engine_test.h"
 
 namespace engine {
@@ -29,6 +31,22 @@ TEST_F(ApplicationTest, OpenUrlHandsOnWebAddressesOnly) {
   }
   EXPECT_EQ(opened.size(), 3u);
   EXPECT_TRUE(log().Contains("OpenURL refused"));
+}
+
+TEST_F(ApplicationTest, HeadlessRunsOnlyRecordTheAddressesTheyOpen) {
+  EXPECT_TRUE(Application::OpenURL("market://details?id=com.example.app"));
+  EXPECT_TRUE(Application::OpenURL("https://a.example/page"));
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+  NativeBridge::Current().FlushCallLog();
+  std::ifstream in(NativeBridge::Current().callLogPath());
+  std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(
+      log.find(
+          R"("class": "android.content.Intent", "method": "ACTION_VIEW", "args": ["market://details?id=com.example.app"])"),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("https://a.example/page"), std::string::npos);
+  EXPECT_EQ(log.find("file:"), std::string::npos);
 }
 
 TEST_F(ApplicationTest, DataFolderIsTheRuntimeOne) {

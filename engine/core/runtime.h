@@ -67,7 +67,7 @@ class Runtime {
 
   const RuntimeOptions& options() const { return options_; }
   SceneManager& scenes() { return *scenes_; }
-  // False once the runtime's end has taken its scenes (work still queued then finds none).
+  // False once the runtime's end has let go of its scenes (work still queued then finds none).
   bool hasScenes() const { return scenes_ != nullptr; }
   Scene& activeScene();
   Dispatcher& dispatcher() { return *dispatcher_; }

@@ -83,9 +83,10 @@ std::vector<GameObject*> Scene::objects() const {
 }
 
 std::vector<Scene*> Scene::LoadedScenes() {
-  // A message or callback drained at the runtime's end, after its scenes have gone, finds nothing.
-  if (!Runtime::Current().hasScenes()) return {};
-  auto& sm = Runtime::Current().scenes();
+  // A message or task still queued when the runtime ends runs after its scenes are gone.
+  Runtime& runtime = Runtime::Current();
+  if (!runtime.hasScenes()) return {};
+  auto& sm = runtime.scenes();
   return {&sm.active(), &sm.persistent()};
 }
 

@@ -258,5 +258,13 @@ TEST_F(NativeProxyThreads, MessagesReachTheNamedObjectOnTheMainThread) {
           R"("kind": "message", "class": "PopupProxy", "method": "NativePopupClosed", "args": ["accepted"])"));
 }
 
+TEST_F(NativeProxyThreads, AMessageStillQueuedWhenTheRuntimeEndsFindsNoObject) {
+  Create("PopupProxy").AddComponent<Receiver>();
+  SendMessage("PopupProxy", "NativePopupClosed", "late");
+  Restart();  // the runtime's end drains the queue after its scenes are gone
+  Frame();
+  SUCCEED();
+}
+
 }  // namespace
 }  // namespace engine

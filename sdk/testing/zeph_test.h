@@ -171,6 +171,8 @@ class ZephTest : public engine::testing::EngineTest {
     StartCore();
   }
 
+  // The services the core will start (add more before StartCore).
+  Quorvex::ServiceRegistry& registry() { return registry_; }
   CountingConsentService& consent() { return *Quorvex::Core::GetService<CountingConsentService>(); }
   FakeRemoteConfigService& remote() { return *Quorvex::Core::GetService<FakeRemoteConfigService>(); }
   // Sets a status and announces it, as an answered question would.
