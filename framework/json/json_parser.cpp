@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "framework/json/invalid_json_format_exception.h"
 #include "framework/logger/log.h"
@@ -105,6 +108,12 @@ class Parser {
 
   std::unique_ptr<PropertyTree> Level(std::size_t start, bool isArray, int depth, std::size_t& end);
 
+  // The arena of the document being read, made on first use.
+  detail::TreeArena& Arena() {
+    if (!arena_.arena) arena_.arena = detail::TreeArena::Create();
+    return *arena_.arena;
+  }
+
  private:
   enum class Value { None, Unquoted, UnquotedEnded, QuotedDone, Nested };
   class LevelReader;
@@ -149,7 +158,34 @@ class Parser {
   // closing quote.
   std::size_t Quoted(std::size_t i, std::string& out) const;
 
+  // The parser's reference to the arena until the root takes it over; declared first, so that
+  // everything else (on an error, the entries read so far) goes before it.
+  struct ArenaRef {
+    detail::TreeArena* arena = nullptr;
+    ArenaRef() = default;
+    ArenaRef(const ArenaRef&) = delete;
+    ArenaRef& operator=(const ArenaRef&) = delete;
+    ~ArenaRef() {
+      if (arena) {
+        arena->Seal();
+        arena->Release(1);
+      }
+    }
+  } arena_;
   std::string_view s_;
+  // The entries of the levels being read, innermost level last: a level's entries go to its tree
+  // in one move when its closing bracket arrives, so the tree's lists are allocated once, at
+  // their final size.
+  PropertyTree::PropertyList properties_;
+  PropertyTree::TreeList trees_;
+
+  // Long lists grow by four rather than two: fewer moves of the entries already read.
+  template <class List, class Key, class Value>
+  static void Push(List& list, Key&& key, Value&& value) {
+    if (list.size() == list.capacity())
+      list.reserve(list.size() < 4096 ? list.size() * 2 + 16 : list.size() * 4);
+    list.emplace_back(std::forward<Key>(key), std::forward<Value>(value));
+  }
 };
 
 std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
@@ -240,23 +276,37 @@ std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
 class Parser::LevelReader {
  public:
   LevelReader(Parser& parser, std::size_t start, bool isArray, int depth)
-      : p_(parser), s_(parser.s_), start_(start), isArray_(isArray), depth_(depth), expectingValue_(isArray) {
-    tree_->SetHasSequentialLayout(isArray);
-  }
+      : p_(parser),
+        s_(parser.s_),
+        start_(start),
+        isArray_(isArray),
+        depth_(depth),
+        expectingValue_(isArray),
+        propertiesBase_(parser.properties_.size()),
+        treesBase_(parser.trees_.size()) {}
 
   // Reads the level (deeper than kMaxDepth is refused); `end` receives the position of its
-  // closing bracket.
-  std::unique_ptr<PropertyTree> Start(std::size_t& end) {
+  // closing bracket. The first level's tree is the document's root.
+  std::unique_ptr<PropertyTree> StartRoot(std::size_t& end) {
+    Start(end);
+    return TakeRoot();
+  }
+  PropertyTree::TreePtr StartNested(std::size_t& end) {
+    Start(end);
+    return TakeNested();
+  }
+
+ private:
+  void Start(std::size_t& end) {
     if (depth_ > JsonParser::kMaxDepth)
       throw InvalidJsonFormatException(
           "JSON error at '" + std::to_string(start_ - 1) + "' '" + p_.Context(start_ - 1) +
           "': Objects and arrays are nested deeper than " + std::to_string(JsonParser::kMaxDepth) +
           " levels, this is not supported.");
-    return Read(end);
+    Read(end);
   }
 
- private:
-  std::unique_ptr<PropertyTree> Read(std::size_t& end) {
+  void Read(std::size_t& end) {
     const std::size_t n = s_.size();
     for (std::size_t i = start_; i < n; ++i) {
       if (SkipSpace(i)) continue;
@@ -278,7 +328,7 @@ class Parser::LevelReader {
         case ']':
           Close(i, c == ']');
           end = i;
-          return std::move(tree_);
+          return;
         default:
           Unquoted(i);
           break;
@@ -287,7 +337,6 @@ class Parser::LevelReader {
     p_.FailEnd(isArray_ ? "before the closing ']'" : "before the closing '}'");
   }
 
- private:
   // White space (ASCII or Unicode) at i: ends an unquoted value; i moves to its last byte.
   bool SkipSpace(std::size_t& i) {
     const unsigned char cls = ClassOf(s_[i]);
@@ -326,11 +375,16 @@ class Parser::LevelReader {
   void Nested(std::size_t& i, bool array) {
     if (!expectingValue_ || value_ != Value::None) p_.FailNeither(i);
     std::size_t childEnd = i;
-    auto child = LevelReader(p_, i + 1, array, depth_ + 1).Start(childEnd);
+    auto child = LevelReader(p_, i + 1, array, depth_ + 1).StartNested(childEnd);
     if (isArray_) {
-      tree_->AppendTreeUnchecked(ElementKey(), std::move(child));
+      p_.Push(p_.trees_, ElementKey(), std::move(child));
     } else {
-      tree_->AddPropertyTree(key_, std::move(child));
+      if (KeyInUse(key_)) {
+        PropertyTree::RefuseDuplicateKey(key_, true);
+      } else {
+        p_.Push(p_.trees_, key_, std::move(child));
+        KeyAdded(p_.trees_.back().first);
+      }
       haveKey_ = false;
     }
     value_ = Value::Nested;
@@ -398,21 +452,74 @@ class Parser::LevelReader {
 
   // Adds the value just read under the current key or index.
   void Store() {
+    const detail::ValueAllocator<PropertyValue> allocator(&p_.Arena());
     std::shared_ptr<PropertyValue> property;
     if (value_ == Value::QuotedDone) {
-      property = std::make_shared<PropertyValue>(std::move(quoted_), JsonObjectType::String);
+      property = std::allocate_shared<PropertyValue>(allocator, std::move(quoted_), JsonObjectType::String);
       quoted_ = std::string();
     } else {
       std::string_view text = s_.substr(valueStart_, valueEnd_ - valueStart_);
-      property = std::make_shared<PropertyValue>(std::string(text), KindOf(text));
+      property = std::allocate_shared<PropertyValue>(allocator, std::string(text), KindOf(text));
     }
     if (isArray_) {
-      tree_->AppendPropertyUnchecked(ElementKey(), std::move(property));
+      p_.Push(p_.properties_, ElementKey(), std::move(property));
     } else {
-      tree_->AddProperty(key_, std::move(property));
+      if (KeyInUse(key_)) {
+        PropertyTree::RefuseDuplicateKey(key_, false);
+      } else {
+        p_.Push(p_.properties_, key_, std::move(property));
+        KeyAdded(p_.properties_.back().first);
+      }
       haveKey_ = false;
     }
     value_ = Value::None;
+  }
+
+  // Whether an object key is already one of this level's (a property or a child tree). Small
+  // objects are scanned; past kScannedKeys the level keeps a set of its keys.
+  bool KeyInUse(std::string_view key) const {
+    if (keys_) return keys_->contains(key);
+    for (std::size_t k = propertiesBase_; k < p_.properties_.size(); ++k)
+      if (p_.properties_[k].first == key) return true;
+    for (std::size_t k = treesBase_; k < p_.trees_.size(); ++k)
+      if (p_.trees_[k].first == key) return true;
+    return false;
+  }
+  void KeyAdded(std::string_view key) {
+    if (keys_) {
+      keys_->emplace(key);
+      return;
+    }
+    if (p_.properties_.size() - propertiesBase_ + p_.trees_.size() - treesBase_ <= kScannedKeys) return;
+    keys_ = std::make_unique<KeySet>();
+    for (std::size_t k = propertiesBase_; k < p_.properties_.size(); ++k)
+      keys_->emplace(p_.properties_[k].first);
+    for (std::size_t k = treesBase_; k < p_.trees_.size(); ++k) keys_->emplace(p_.trees_[k].first);
+  }
+
+  // The root: a heap tree that takes over the parser's lists (they hold only its entries now)
+  // and the document's arena.
+  std::unique_ptr<PropertyTree> TakeRoot() {
+    auto tree = std::make_unique<PropertyTree>();
+    tree->SetHasSequentialLayout(isArray_);
+    tree->AdoptEntries(std::move(p_.properties_), std::move(p_.trees_));
+    if (p_.arena_.arena) {
+      p_.arena_.arena->Seal();
+      tree->HoldArena(std::exchange(p_.arena_.arena, nullptr));
+    }
+    return tree;
+  }
+
+  // A nested level's tree, made in the arena, its entries moved in from the parser's lists.
+  PropertyTree::TreePtr TakeNested() {
+    auto tree = PropertyTree::MakeInArena(p_.Arena());
+    tree->SetHasSequentialLayout(isArray_);
+    auto& properties = p_.properties_;
+    auto& trees = p_.trees_;
+    tree->AdoptEntries(std::span(properties).subspan(propertiesBase_), std::span(trees).subspan(treesBase_));
+    properties.erase(properties.begin() + static_cast<std::ptrdiff_t>(propertiesBase_), properties.end());
+    trees.erase(trees.begin() + static_cast<std::ptrdiff_t>(treesBase_), trees.end());
+    return tree;
   }
 
   std::string ElementKey() const {
@@ -421,12 +528,18 @@ class Parser::LevelReader {
     return std::string(buffer, r.ptr);
   }
 
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  static constexpr std::size_t kScannedKeys = 16;
+
   Parser& p_;
   std::string_view s_;
   const std::size_t start_;
   const bool isArray_;
   const int depth_;
-  std::unique_ptr<PropertyTree> tree_ = std::make_unique<PropertyTree>();
   std::string key_;
   bool haveKey_ = false;
   bool expectingValue_;
@@ -435,10 +548,12 @@ class Parser::LevelReader {
   std::size_t valueStart_ = 0, valueEnd_ = 0;  // unquoted value bounds
   std::string quoted_;
   std::size_t index_ = 0;
+  const std::size_t propertiesBase_, treesBase_;  // where this level's entries start
+  std::unique_ptr<KeySet> keys_;                  // an object's keys, once it has many
 };
 
 std::unique_ptr<PropertyTree> Parser::Level(std::size_t start, bool isArray, int depth, std::size_t& end) {
-  return LevelReader(*this, start, isArray, depth).Start(end);
+  return LevelReader(*this, start, isArray, depth).StartRoot(end);
 }
 
 }  // namespace
