@@ -1,8 +1,12 @@
 #include "framework/json/json_parser.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -15,15 +19,13 @@ namespace Quorvex::Serialization {
 namespace {
 
 // Byte classes for the scanning loops.
-enum : unsigned char { kPlain = 0, kSpace = 1, kStop = 2, kQuoteOrEscape = 4, kHigh = 8 };
+enum : unsigned char { kPlain = 0, kSpace = 1, kStop = 2, kHigh = 8 };
 
 struct Classes {
   unsigned char table[256]{};
   constexpr Classes() {
     for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] |= kSpace;
     for (int c : {',', '}', ']', '"'}) table[c] |= kStop;
-    table[static_cast<unsigned char>('"')] |= kQuoteOrEscape;
-    table[static_cast<unsigned char>('\\')] |= kQuoteOrEscape;
     for (int c = 0x80; c < 256; ++c) table[c] |= kHigh;
   }
 };
@@ -76,6 +78,24 @@ std::pair<std::uint32_t, std::size_t> DecodeAt(std::string_view s, std::size_t i
     cp = (cp << 6) | (n & 0x3F);
   }
   return {cp, len};
+}
+
+// The position of the first '"' or '\\' at or after `i`, or `s.size()`: eight bytes at a time
+// (a byte equal to either gives a zero byte in one of the two differences, which the usual
+// has-zero-byte test flags; only flags above the first true hit can be false, which on a
+// little-endian machine means later in the text; other machines take the plain loop).
+std::size_t FindQuoteOrEscape(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::size_t n = s.size();
+  for (; std::endian::native == std::endian::little && i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const std::uint64_t quote = word ^ (kOnes * '"'), escape = word ^ (kOnes * '\\');
+    const std::uint64_t hits = ((quote - kOnes) & ~quote & kHighs) | ((escape - kOnes) & ~escape & kHighs);
+    if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits) >> 3);
+  }
+  while (i < n && s[i] != '"' && s[i] != '\\') ++i;
+  return i;
 }
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -143,8 +163,9 @@ class Parser {
         "': Read a '\"' character, but currently parsing unenquoted value, this is "
         "not allowed!");
   }
-  [[noreturn]] void FailMissingValue(std::size_t pos, bool isArray, const std::string& key) const {
-    std::string what = isArray ? "the array element " + key : "the key '" + key + "'";
+  [[noreturn]] void FailMissingValue(std::size_t pos, bool isArray, std::string_view key) const {
+    std::string what =
+        isArray ? "the array element " + std::string(key) : "the key '" + std::string(key) + "'";
     throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
                                      "': Read a '" + CharText(pos) + "' character, but " + what +
                                      " has no value.");
@@ -154,9 +175,11 @@ class Parser {
                                      Context(s_.size()) + "': The text ended " + what + ".");
   }
 
-  // Reads a quoted text whose opening quote is at `i - 1` into `out`; returns the position of the
-  // closing quote.
-  std::size_t Quoted(std::size_t i, std::string& out) const;
+  // Reads a quoted text whose opening quote is at `i - 1`: `text` is the text itself when it has
+  // no escapes, otherwise its unescaped form in `buffer`. Returns the position of the closing
+  // quote.
+  std::size_t Quoted(std::size_t i, std::string& buffer, std::string_view& text) const;
+  std::size_t Unescape(std::size_t i, std::string& out) const;
 
   // The parser's reference to the arena until the root takes it over; declared first, so that
   // everything else (on an error, the entries read so far) goes before it.
@@ -188,11 +211,23 @@ class Parser {
   }
 };
 
-std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
+std::size_t Parser::Quoted(std::size_t i, std::string& buffer, std::string_view& text) const {
+  const std::size_t n = s_.size();
+  const std::size_t run = FindQuoteOrEscape(s_, i);
+  if (run < n && s_[run] == '"') {
+    text = s_.substr(i, run - i);
+    return run;
+  }
+  buffer.clear();
+  const std::size_t close = Unescape(i, buffer);
+  text = buffer;
+  return close;
+}
+
+std::size_t Parser::Unescape(std::size_t i, std::string& out) const {
   const std::size_t n = s_.size();
   for (;;) {
-    std::size_t run = i;
-    while (run < n && !(ClassOf(s_[run]) & kQuoteOrEscape)) ++run;
+    const std::size_t run = FindQuoteOrEscape(s_, i);
     out.append(s_.data() + i, run - i);
     if (run >= n) FailEnd("inside a string");
     if (s_[run] == '"') return run;
@@ -352,13 +387,11 @@ class Parser::LevelReader {
   void Quote(std::size_t& i) {
     if (value_ == Value::Unquoted || value_ == Value::UnquotedEnded) p_.FailQuote(i);
     if (expectingValue_ && value_ == Value::None) {
-      quoted_.clear();
-      i = p_.Quoted(i + 1, quoted_);
+      i = p_.Quoted(i + 1, valueBuffer_, quoted_);
       value_ = Value::QuotedDone;
       ValueBegun();
     } else if (!isArray_ && !haveKey_ && value_ == Value::None) {
-      key_.clear();
-      i = p_.Quoted(i + 1, key_);
+      i = p_.Quoted(i + 1, keyBuffer_, key_);
       haveKey_ = true;
     } else {
       p_.FailNeither(i);
@@ -377,7 +410,8 @@ class Parser::LevelReader {
     std::size_t childEnd = i;
     auto child = LevelReader(p_, i + 1, array, depth_ + 1).StartNested(childEnd);
     if (isArray_) {
-      p_.Push(p_.trees_, ElementKey(), std::move(child));
+      char digits[24];
+      p_.Push(p_.trees_, ElementKey(digits), std::move(child));
     } else {
       if (KeyInUse(key_)) {
         PropertyTree::RefuseDuplicateKey(key_, true);
@@ -395,7 +429,7 @@ class Parser::LevelReader {
   // ',' ends a value; in an array it also moves to the next element.
   void Comma(std::size_t i) {
     if (value_ == Value::None) {
-      if (isArray_ || haveKey_) p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey() : key_);
+      if (isArray_ || haveKey_) FailMissingValue(i);
       p_.FailNeither(i);
     }
     if (value_ != Value::Nested) Store();
@@ -411,8 +445,7 @@ class Parser::LevelReader {
     if (array != isArray_) p_.FailNeither(i);
     if (value_ == Value::None) {
       const bool trailingComma = isArray_ && expectingValue_ && afterComma_;
-      if (!trailingComma && (haveKey_ || (isArray_ && !expectingValue_)))
-        p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey() : key_);
+      if (!trailingComma && (haveKey_ || (isArray_ && !expectingValue_))) FailMissingValue(i);
     } else if (value_ != Value::Nested) {
       Store();
     }
@@ -455,14 +488,15 @@ class Parser::LevelReader {
     const detail::ValueAllocator<PropertyValue> allocator(&p_.Arena());
     std::shared_ptr<PropertyValue> property;
     if (value_ == Value::QuotedDone) {
-      property = std::allocate_shared<PropertyValue>(allocator, std::move(quoted_), JsonObjectType::String);
-      quoted_ = std::string();
+      property =
+          std::allocate_shared<PropertyValue>(allocator, std::in_place, quoted_, JsonObjectType::String);
     } else {
       std::string_view text = s_.substr(valueStart_, valueEnd_ - valueStart_);
-      property = std::allocate_shared<PropertyValue>(allocator, std::string(text), KindOf(text));
+      property = std::allocate_shared<PropertyValue>(allocator, std::in_place, text, KindOf(text));
     }
     if (isArray_) {
-      p_.Push(p_.properties_, ElementKey(), std::move(property));
+      char digits[24];
+      p_.Push(p_.properties_, ElementKey(digits), std::move(property));
     } else {
       if (KeyInUse(key_)) {
         PropertyTree::RefuseDuplicateKey(key_, false);
@@ -522,10 +556,14 @@ class Parser::LevelReader {
     return tree;
   }
 
-  std::string ElementKey() const {
-    char buffer[24];
+  // The current element's key, written into `buffer`.
+  std::string_view ElementKey(char (&buffer)[24]) const {
     auto r = std::to_chars(buffer, buffer + sizeof buffer, index_);
-    return std::string(buffer, r.ptr);
+    return std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer));
+  }
+  [[noreturn]] void FailMissingValue(std::size_t i) const {
+    char digits[24];
+    p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey(digits) : key_);
   }
 
   struct KeyHash {
@@ -540,13 +578,15 @@ class Parser::LevelReader {
   const std::size_t start_;
   const bool isArray_;
   const int depth_;
-  std::string key_;
+  std::string_view key_;  // in the text, or in keyBuffer_ when it had escapes
+  std::string keyBuffer_;
   bool haveKey_ = false;
   bool expectingValue_;
   bool afterComma_ = false;  // an array's ',' was just read (a closing bracket may follow)
   Value value_ = Value::None;
   std::size_t valueStart_ = 0, valueEnd_ = 0;  // unquoted value bounds
-  std::string quoted_;
+  std::string_view quoted_;                    // a quoted value: in the text, or in valueBuffer_
+  std::string valueBuffer_;
   std::size_t index_ = 0;
   const std::size_t propertiesBase_, treesBase_;  // where this level's entries start
   std::unique_ptr<KeySet> keys_;                  // an object's keys, once it has many

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "framework/testing/log_capture.h"
 
 namespace Quorvex::Serialization {
@@ -164,6 +167,111 @@ TEST(JsonParser, ALoneSurrogateEscapeReadsAsTheReplacementCharacter) {
   EXPECT_EQ(tree->GetProperty("low")->Value(), "\uFFFD");
   EXPECT_EQ(tree->GetProperty("unpaired")->Value(), "\uFFFDA");
   EXPECT_EQ(tree->GetProperty("pair")->Value(), "\U0001F600");
+}
+
+TEST(JsonParser, AKeyGivenTwiceIsRefusedAsTheTreeRefusesIt) {
+  // Small objects check their keys by scanning, objects past 16 keys through a set.
+  std::string many = "{";
+  for (int k = 0; k < 20; ++k) many += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ",";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {R"({"a":1,"a":2})", "A property with the same key 'a' already exists in the property tree."},
+      {R"({"a":{},"a":"x"})", "A property with the same key 'a' already exists in the property tree."},
+      {R"({"a":1,"b":[],"a":[2]})",
+       "A property tree with the same key 'a' already exists in the property tree."},
+      {R"({"a\u0062":1,"ab":2})", "A property with the same key 'ab' already exists in the property tree."},
+      {many + R"("k3":{}})", "A property tree with the same key 'k3' already exists in the property tree."},
+      {many + R"("k19":"x"})", "A property with the same key 'k19' already exists in the property tree."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Json::GetPropertyTreeFromJson(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArgumentException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // Array elements and keys of different objects never clash.
+  auto tree = Json::GetPropertyTreeFromJson(many + R"("x":[{"a":1},{"a":2}],"y":{"a":3}})");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree->GetPropertyTree("x")), R"([{"a":1},{"a":2}])");
+}
+
+TEST(JsonParser, WhenRefusalsOnlyLogTheFirstOfTwoKeysStays) {
+  PropertyTree diagnostics;
+  diagnostics.AddProperty("throwExceptions", "false");
+  Exceptions::Initialize(&diagnostics);
+  std::vector<std::string> reported;
+  auto subscription =
+      Exceptions::SubscribeWouldThrow([&](const std::exception& e) { reported.push_back(e.what()); });
+  auto tree = Json::GetPropertyTreeFromJson(R"({"a":1,"a":{"x":2},"b":[1,2],"b":3,"c":4})");
+  Exceptions::UnsubscribeWouldThrow(subscription);
+  Exceptions::Deinitialize();
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"a":1,"c":4,"b":[1,2]})");
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_NE(reported[0].find("A property tree with the same key 'a' already exists"), std::string::npos);
+  EXPECT_NE(reported[1].find("A property with the same key 'b' already exists"), std::string::npos);
+}
+
+TEST(JsonParser, AValueKeptAfterItsDocumentIsGoneStaysUsable) {
+  std::shared_ptr<PropertyValue> kept, listed;
+  {
+    auto tree = Json::GetPropertyTreeFromJson(
+        R"({"a":{"b":"a value long enough to need its own memory"},"n":[1,"two",{"c":3}]})");
+    kept = tree->GetPropertyShared("a/b");
+    listed = tree->GetPropertyTree("n")->Properties()[1].second;
+  }
+  EXPECT_EQ(kept->Value(), "a value long enough to need its own memory");
+  EXPECT_EQ(listed->Value(), "two");
+  EXPECT_EQ(listed->ObjectType(), JsonObjectType::String);
+  std::vector<std::string> seen;
+  kept->ValueChanged().Subscribe([&](const std::string& text) { seen.push_back(text); });
+  kept->SetValue("changed");
+  EXPECT_EQ(seen, std::vector<std::string>{"changed"});
+  // A kept value can go into another tree.
+  PropertyTree other;
+  other.AddProperty("k", kept);
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(other), R"({"k":"changed"})");
+}
+
+TEST(JsonParser, AParsedDocumentCanBeEditedLikeAnyTree) {
+  auto tree = Json::GetPropertyTreeFromJson(R"({"a":{"x":1,"y":[1,2]},"b":[{"z":"q"}]})");
+  PropertyTree* a = tree->GetPropertyTree("a");
+  for (int k = 0; k < 40; ++k) a->AddProperty("p" + std::to_string(k), std::to_string(k));
+  a->AddPropertyTree("t")->AddProperty("u", "v");
+  a->AddPropertyTree("parsed", Json::GetPropertyTreeFromJson(R"({"w":true})"));
+  EXPECT_TRUE(a->RemoveProperty("x"));
+  EXPECT_TRUE(a->RemovePropertyTree("y"));
+  EXPECT_EQ(a->GetProperty("p39")->Value(), "39");
+  tree->Update(*Json::GetPropertyTreeFromJson(R"({"b":[1],"a":{"p0":"zero","t":{"u":"w"}}})"));
+  auto copy = tree->Clone();
+  tree.reset();
+  std::string expected = R"({"a":{"p0":"zero")";
+  for (int k = 1; k < 40; ++k) expected += ",\"p" + std::to_string(k) + "\":\"" + std::to_string(k) + "\"";
+  expected += R"(,"t":{"u":"w"},"parsed":{"w":true}},"b":[1]})";
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*copy), expected);
+}
+
+// ctest-label: tsan
+TEST(JsonParserThreads, ValuesReleasedOnAnotherThreadWhileTheirDocumentGoes) {
+  std::string text = "[";
+  for (int k = 0; k < 300; ++k)
+    text += (k ? ",\"" : "\"") + std::to_string(k) + " is a longer element text\"";
+  text += "]";
+  for (int round = 0; round < 40; ++round) {
+    auto tree = Json::GetPropertyTreeFromJson(text);
+    std::vector<std::shared_ptr<PropertyValue>> kept;
+    for (const auto& entry : tree->Properties())
+      if (std::stoi(entry.first) % 2 == round % 2) kept.push_back(entry.second);
+    std::thread worker([kept = std::move(kept)]() mutable {
+      for (const auto& value : kept) EXPECT_NE(value->Value().find(" is a longer"), std::string::npos);
+      kept.clear();
+    });
+    tree.reset();
+    worker.join();
+  }
 }
 
 TEST(JsonWriter, NumbersAreWrittenAsTheInvariantCultureWritesThem) {

@@ -104,7 +104,7 @@ class ArenaAllocator {
     if (arena_) return static_cast<T*>(arena_->Allocate(n * sizeof(T), alignof(T)));
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
-  void deallocate(T* p, std::size_t n) noexcept {
+  void deallocate(T* p, std::size_t) noexcept {
     if (!arena_) ::operator delete(p);
   }
   TreeArena* arena() const noexcept { return arena_; }
