@@ -42,93 +42,145 @@ namespace {
 // The arena whose root is being destroyed on this thread, if any.
 thread_local TreeArena* tTeardown = nullptr;
 
-// Blocks of freed arenas kept for the next document read on this thread, up to kCachedBytes: a
-// program that reads documents of some size again and again (server answers) reuses memory that
-// is already mapped instead of having the allocator give it back and the system fault it in
-// again each time.
-class BlockCache {
- public:
-  static constexpr std::size_t kCachedBytes = 16u << 20;
-
-  ~BlockCache() {
-    for (auto*& head : free_)
-      while (head) {
-        Node* next = head->next;
-        ::operator delete(head);
-        head = next;
-      }
-  }
-  // A block of `size` bytes (a power of two), from the cache when it has one.
-  void* Take(std::size_t size) {
-    const int k = Class(size);
-    if (k >= 0 && free_[k]) {
-      Node* node = free_[k];
-      free_[k] = node->next;
-      cached_ -= size;
-      Unpoison(node, size);
-      return node;
-    }
-    return ::operator new(size);
-  }
-  void Give(void* block, std::size_t size) noexcept {
-    const int k = Class(size);
-    if (k < 0 || cached_ + size > kCachedBytes) {
-      ::operator delete(block);
-      return;
-    }
-    auto* node = static_cast<Node*>(block);
-    *node = {free_[k], size};
-    free_[k] = node;
-    cached_ += size;
-    Poison(static_cast<char*>(block) + sizeof(Node), size - sizeof(Node));
-  }
-
- private:
-  struct Node {
-    Node* next;
-    std::size_t size;
-  };
-  static constexpr int kClasses = 16;
-  // 2^(12+k) bytes for class k; other sizes are not kept.
-  static int Class(std::size_t size) {
-    for (int k = 0; k < kClasses; ++k)
-      if (size == (std::size_t(4096) << k)) return k;
-    return -1;
-  }
-  static void Poison(void* p, std::size_t n) {
+void Poison(void* p, std::size_t n) {
 #if defined(QUORVEX_ASAN)
-    __asan_poison_memory_region(p, n);
+  __asan_poison_memory_region(p, n);
 #else
-    (void)p, (void)n;
+  (void)p, (void)n;
 #endif
-  }
-  static void Unpoison(void* p, std::size_t n) {
-#if defined(QUORVEX_ASAN)
-    __asan_unpoison_memory_region(p, n);
-#else
-    (void)p, (void)n;
-#endif
-  }
+}
 
-  Node* free_[kClasses]{};
-  std::size_t cached_ = 0;
+void Unpoison(void* p, std::size_t n) {
+#if defined(QUORVEX_ASAN)
+  __asan_unpoison_memory_region(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+// Blocks of freed arenas (and one spare arena) kept for the next document read on this thread,
+// up to kCachedBytes: a program that reads documents of some size again and again (server
+// answers) reuses memory that is already mapped instead of having the allocator give it back and
+// the system fault it in again each time.
+//
+// The state is plain data, so it stays usable while the thread's other objects (and, on the main
+// thread, static ones) are destroyed; the closer empties it at thread exit, after which freed
+// memory goes straight back to the allocator.
+struct CacheNode {
+  CacheNode* next;
+  std::size_t size;
 };
+constexpr std::size_t kCachedBytes = 16u << 20;
+constexpr int kSizeClasses = 16;  // blocks of 2^(12+k) bytes; other sizes are not kept
 
-BlockCache& Cache() {
-  thread_local BlockCache cache;
-  return cache;
+struct CacheState {
+  CacheNode* free[kSizeClasses];
+  std::size_t cached;
+  TreeArena* spare;
+  bool closed;
+};
+thread_local CacheState tCache{};
+
+struct CacheCloser {
+  bool armed = false;
+  ~CacheCloser();
+};
+thread_local CacheCloser tCloser;
+
+// Has the closer made (and its destruction registered) for this thread: from now on there is
+// something to empty.
+void ArmCache() { tCloser.armed = true; }
+
+int SizeClass(std::size_t size) {
+  for (int k = 0; k < kSizeClasses; ++k)
+    if (size == (std::size_t(4096) << k)) return k;
+  return -1;
+}
+
+// A block of `size` bytes (a power of two), from the cache when it has one.
+void* TakeBlock(std::size_t size) {
+  const int k = SizeClass(size);
+  if (k >= 0 && tCache.free[k]) {
+    CacheNode* node = tCache.free[k];
+    tCache.free[k] = node->next;
+    tCache.cached -= size;
+    Unpoison(node, size);
+    return node;
+  }
+  return ::operator new(size);
+}
+
+void GiveBlock(void* block, std::size_t size) noexcept {
+  const int k = SizeClass(size);
+  if (k < 0 || tCache.closed || tCache.cached + size > kCachedBytes) {
+    ::operator delete(block);
+    return;
+  }
+  ArmCache();
+  auto* node = static_cast<CacheNode*>(block);
+  *node = {tCache.free[k], size};
+  tCache.free[k] = node;
+  tCache.cached += size;
+  Poison(static_cast<char*>(block) + sizeof(CacheNode), size - sizeof(CacheNode));
+}
+
+CacheCloser::~CacheCloser() {
+  tCache.closed = true;
+  for (auto*& head : tCache.free)
+    while (head) {
+      CacheNode* next = head->next;
+      Unpoison(head, head->size);
+      ::operator delete(head);
+      head = next;
+    }
+  tCache.cached = 0;
+  if (TreeArena* spare = std::exchange(tCache.spare, nullptr)) TreeArena::Destroy(spare);
 }
 
 }  // namespace
 
-TreeArena* TreeArena::Create() { return new TreeArena(); }
+TreeArena* TreeArena::Create() {
+  if (TreeArena* spare = std::exchange(tCache.spare, nullptr)) {
+    Unpoison(spare->first_, sizeof spare->first_);
+    return spare;
+  }
+  return new TreeArena();
+}
 
-TreeArena::~TreeArena() {
+void TreeArena::Destroy(TreeArena* arena) noexcept {
+  Unpoison(arena->first_, sizeof arena->first_);
+  delete arena;
+}
+
+TreeArena::~TreeArena() { GiveBlocks(); }
+
+void TreeArena::GiveBlocks() noexcept {
   for (Block* block = blocks_; block;) {
     Block* next = block->next;
-    Cache().Give(block, block->size);
+    GiveBlock(block, block->size);
     block = next;
   }
+  blocks_ = nullptr;
+}
+
+void TreeArena::Recycle() noexcept {
+  GiveBlocks();
+  if (tCache.closed || tCache.spare) {
+    delete this;
+    return;
+  }
+  // Back to a fresh arena's state, kept as this thread's spare.
+  refs_.store(1, std::memory_order_relaxed);
+  credits_ = 0;
+  sealed_ = false;
+  next_ = first_;
+  end_ = first_ + sizeof first_;
+  nextBlockSize_ = kFirstBlock * 4;
+  teardownReleased_ = 0;
+  outerTeardown_ = nullptr;
+  ArmCache();
+  tCache.spare = this;
+  Poison(first_, sizeof first_);
 }
 
 void* TreeArena::Grow(std::size_t bytes, std::size_t align) {
@@ -139,7 +191,7 @@ void* TreeArena::Grow(std::size_t bytes, std::size_t align) {
     // A large list gets a block of its own; the current block stays in use for what follows.
     std::size_t size = kFirstBlock;
     while (size < need) size *= 2;
-    auto* block = static_cast<Block*>(Cache().Take(size));
+    auto* block = static_cast<Block*>(TakeBlock(size));
     *block = {blocks_, size};
     blocks_ = block;
     auto at = (reinterpret_cast<std::uintptr_t>(block) + header + (align - 1)) & ~(std::uintptr_t(align) - 1);
@@ -147,7 +199,7 @@ void* TreeArena::Grow(std::size_t bytes, std::size_t align) {
   }
   const std::size_t size = nextBlockSize_;
   if (nextBlockSize_ < kLargestBlock) nextBlockSize_ *= 2;
-  auto* block = static_cast<Block*>(Cache().Take(size));
+  auto* block = static_cast<Block*>(TakeBlock(size));
   *block = {blocks_, size};
   blocks_ = block;
   next_ = reinterpret_cast<char*>(block) + header;
@@ -174,7 +226,7 @@ void TreeArena::Seal() noexcept {
 }
 
 void TreeArena::Release(std::size_t count) noexcept {
-  if (refs_.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
+  if (refs_.fetch_sub(count, std::memory_order_acq_rel) == count) Recycle();
 }
 
 void TreeArena::BeginTeardown() noexcept {

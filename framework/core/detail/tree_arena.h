@@ -19,8 +19,10 @@ namespace Quorvex::detail {
 
 class TreeArena {
  public:
-  // A new arena holding one reference (its creator's).
+  // A new arena holding one reference (its creator's): this thread's spare when it has one.
   static TreeArena* Create();
+  // Frees an arena that nothing refers to (the thread's spare at thread exit).
+  static void Destroy(TreeArena* arena) noexcept;
   TreeArena(const TreeArena&) = delete;
   TreeArena& operator=(const TreeArena&) = delete;
 
@@ -72,6 +74,10 @@ class TreeArena {
     return reinterpret_cast<void*>(at);
   }
   void* Grow(std::size_t bytes, std::size_t align);
+  void GiveBlocks() noexcept;
+  // The last reference is gone: the blocks go to the thread's cache and the arena becomes the
+  // thread's spare (or is freed).
+  void Recycle() noexcept;
   void* AllocateLocked(std::size_t bytes, std::size_t align);
 
   std::atomic<std::size_t> refs_{1};
