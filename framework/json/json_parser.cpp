@@ -98,6 +98,48 @@ std::size_t FindQuoteOrEscape(std::string_view s, std::size_t i) {
   return i;
 }
 
+// An array's element index as the decimal text of its key, counted up in place (cheaper than
+// writing the number out for every element).
+class ElementIndex {
+ public:
+  ElementIndex() { digits_[kSize - 1] = '0'; }
+  std::string_view Text() const { return {digits_ + first_, kSize - first_}; }
+  void Next() {
+    for (std::size_t i = kSize - 1;; --i) {
+      if (digits_[i] != '9') {
+        ++digits_[i];
+        return;
+      }
+      digits_[i] = '0';
+      if (i == first_) {
+        digits_[--first_] = '1';
+        return;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSize = 24;
+  char digits_[kSize];
+  std::size_t first_ = kSize - 1;
+};
+
+// The number of ',' in `s`, eight bytes at a time.
+std::size_t CountCommas(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLows = 0x7F7F7F7F7F7F7F7Full;
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const std::uint64_t x = word ^ (kOnes * ',');
+    // The high bit of each byte of x that is zero, without false hits (no borrow between bytes).
+    const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);
+    count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);  // the flags summed
+  }
+  for (; i < s.size(); ++i) count += s[i] == ',';
+  return count;
+}
+
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 class Parser {
@@ -118,6 +160,9 @@ class Parser {
         }
       }
       if (c == '{' || c == '[') {
+        // A large document that is one array is most likely a long list of values: its list
+        // is sized from the commas at once, instead of growing (and being copied) step by step.
+        if (c == '[' && s_.size() - i >= kCountCommasFrom) properties_.reserve(CountCommas(s_.substr(i)) + 1);
         std::size_t end = 0;
         return Level(i + 1, c == '[', 1, end);
       }
@@ -127,6 +172,7 @@ class Parser {
   }
 
   std::unique_ptr<PropertyTree> Level(std::size_t start, bool isArray, int depth, std::size_t& end);
+  static constexpr std::size_t kCountCommasFrom = 64 * 1024;
 
   // The arena of the document being read, made on first use.
   detail::TreeArena& Arena() {
@@ -410,8 +456,7 @@ class Parser::LevelReader {
     std::size_t childEnd = i;
     auto child = LevelReader(p_, i + 1, array, depth_ + 1).StartNested(childEnd);
     if (isArray_) {
-      char digits[24];
-      p_.Push(p_.trees_, ElementKey(digits), std::move(child));
+      p_.Push(p_.trees_, index_.Text(), std::move(child));
     } else {
       if (KeyInUse(key_)) {
         PropertyTree::RefuseDuplicateKey(key_, true);
@@ -435,7 +480,7 @@ class Parser::LevelReader {
     if (value_ != Value::Nested) Store();
     value_ = Value::None;
     if (isArray_) {
-      ++index_;
+      index_.Next();
       expectingValue_ = true;
       afterComma_ = true;
     }
@@ -495,8 +540,7 @@ class Parser::LevelReader {
       property = std::allocate_shared<PropertyValue>(allocator, std::in_place, text, KindOf(text));
     }
     if (isArray_) {
-      char digits[24];
-      p_.Push(p_.properties_, ElementKey(digits), std::move(property));
+      p_.Push(p_.properties_, index_.Text(), std::move(property));
     } else {
       if (KeyInUse(key_)) {
         PropertyTree::RefuseDuplicateKey(key_, false);
@@ -556,14 +600,8 @@ class Parser::LevelReader {
     return tree;
   }
 
-  // The current element's key, written into `buffer`.
-  std::string_view ElementKey(char (&buffer)[24]) const {
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, index_);
-    return std::string_view(buffer, static_cast<std::size_t>(r.ptr - buffer));
-  }
   [[noreturn]] void FailMissingValue(std::size_t i) const {
-    char digits[24];
-    p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey(digits) : key_);
+    p_.FailMissingValue(i, isArray_, isArray_ ? index_.Text() : key_);
   }
 
   struct KeyHash {
@@ -587,7 +625,7 @@ class Parser::LevelReader {
   std::size_t valueStart_ = 0, valueEnd_ = 0;  // unquoted value bounds
   std::string_view quoted_;                    // a quoted value: in the text, or in valueBuffer_
   std::string valueBuffer_;
-  std::size_t index_ = 0;
+  ElementIndex index_;                            // an array's current element
   const std::size_t propertiesBase_, treesBase_;  // where this level's entries start
   std::unique_ptr<KeySet> keys_;                  // an object's keys, once it has many
 };

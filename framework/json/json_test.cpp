@@ -83,6 +83,35 @@ TEST(JsonParser, ArraysKeyElementsByPosition) {
   EXPECT_FALSE(tree->Trees()[0].second->HasSequentialLayout());
 }
 
+TEST(JsonParser, LongArraysKeyEveryElementByItsPosition) {
+  // Past 64 KB a document that is one array has its list sized from its commas, here counted
+  // with commas inside strings and nested levels that are no elements of its own.
+  std::string text = "[";
+  std::string scalars, trees;
+  const int count = 12000;
+  for (int i = 0; i < count; ++i) {
+    if (i) text += ',';
+    std::string element = i % 3 == 0   ? std::to_string(i)
+                          : i % 3 == 1 ? "\"a,b" + std::to_string(i) + "\""
+                                       : "{\"k\":[" + std::to_string(i) + ",1]}";
+    text += element;
+    (i % 3 == 2 ? trees : scalars) += (i % 3 == 2 ? trees : scalars).empty() ? element : "," + element;
+  }
+  text += "]";
+  ASSERT_GT(text.size(), 64u * 1024);
+  auto tree = Json::GetPropertyTreeFromJson(text);
+  ASSERT_EQ(tree->Properties().size() + tree->Trees().size(), static_cast<std::size_t>(count));
+  for (std::size_t k = 0; k < tree->Properties().size(); ++k) {
+    const std::size_t i = k / 2 * 3 + k % 2;
+    ASSERT_EQ(tree->Properties()[k].first, std::to_string(i));
+  }
+  for (std::size_t k = 0; k < tree->Trees().size(); ++k)
+    ASSERT_EQ(tree->Trees()[k].first, std::to_string(k * 3 + 2));
+  for (const char* key : {"9", "10", "99", "100", "999", "1000", "9999", "10000", "11999"})
+    EXPECT_TRUE(tree->ContainsKey(key)) << key;
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), "[" + scalars + "," + trees + "]");
+}
+
 TEST(JsonParser, TopLevelRules) {
   EXPECT_TRUE(Json::GetPropertyTreeFromJson("")->Empty());
   EXPECT_TRUE(Json::GetPropertyTreeFromJson("  \n")->Empty());
