@@ -98,6 +98,62 @@ std::size_t FindQuoteOrEscape(std::string_view s, std::size_t i) {
   return i;
 }
 
+// The end of an unquoted value that starts before `j`: the first white space, ',', '}', ']' or
+// '"' at or after `j`, or `s.size()`. Eight bytes at a time look for the first byte that may end
+// it (a control or space byte, a non-ASCII byte, or one of those four); that byte is then checked
+// exactly (a non-ASCII byte ends the value only when it starts Unicode white space).
+std::size_t UnquotedEnd(std::string_view s, std::size_t j) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  const std::size_t n = s.size();
+  for (;;) {
+    if (std::endian::native == std::endian::little && j + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + j, 8);
+      const std::uint64_t maybe = ((word - kOnes * 0x21) & ~word & kHighs) | (word & kHighs) |
+                                  zeroByte(word ^ (kOnes * ',')) | zeroByte(word ^ (kOnes * '}')) |
+                                  zeroByte(word ^ (kOnes * ']')) | zeroByte(word ^ (kOnes * '"'));
+      if (!maybe) {
+        j += 8;
+        continue;
+      }
+      j += static_cast<std::size_t>(std::countr_zero(maybe) >> 3);
+    } else if (j >= n) {
+      return n;
+    }
+    const unsigned char k = ClassOf(s[j]);
+    if ((k & (kSpace | kStop)) || ((k & kHigh) && UnicodeSpaceAt(s, j))) return j;
+    ++j;
+  }
+}
+
+// The end of the longest text at `i` that matches the JSON number grammar, or `i` when none does.
+// A number whose match ends where the unquoted value ends is that whole value.
+std::size_t NumberEnd(std::string_view t, std::size_t i) {
+  const std::size_t n = t.size(), start = i;
+  auto digit = [&](std::size_t k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
+  if (i < n && t[i] == '-') ++i;
+  if (!digit(i)) return start;
+  if (t[i] == '0') {
+    ++i;
+  } else {
+    while (digit(i)) ++i;
+  }
+  if (i < n && t[i] == '.' && digit(i + 1)) {
+    i += 2;
+    while (digit(i)) ++i;
+  }
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t k = i + 1;
+    if (k < n && (t[k] == '+' || t[k] == '-')) ++k;
+    if (digit(k)) {
+      i = k + 1;
+      while (digit(i)) ++i;
+    }
+  }
+  return i;
+}
+
 // An array's element index as the decimal text of its key, counted up in place (cheaper than
 // writing the number out for every element).
 class ElementIndex {
@@ -500,17 +556,20 @@ class Parser::LevelReader {
   void Unquoted(std::size_t& i) {
     if (!expectingValue_ || value_ != Value::None) p_.FailNeither(i);
     valueStart_ = i;
-    std::size_t j = i + 1;
-    while (j < s_.size()) {
-      const unsigned char k = ClassOf(s_[j]);
-      if (k & (kSpace | kStop)) break;
-      if ((k & kHigh) && UnicodeSpaceAt(s_, j)) break;
-      ++j;
-    }
+    // Most unquoted values are numbers: one pass of the number grammar finds their end.
+    std::size_t j = NumberEnd(s_, i);
+    numberRead_ = j > i && (j == s_.size() || EndsUnquoted(j));
+    if (!numberRead_) j = UnquotedEnd(s_, i + 1);
     valueEnd_ = j;
     value_ = Value::Unquoted;
     ValueBegun();
     i = j - 1;
+  }
+
+  // Whether the byte at `j` ends an unquoted value.
+  bool EndsUnquoted(std::size_t j) const {
+    const unsigned char k = ClassOf(s_[j]);
+    return (k & (kSpace | kStop)) || ((k & kHigh) && UnicodeSpaceAt(s_, j));
   }
 
   void ValueBegun() {
@@ -537,7 +596,8 @@ class Parser::LevelReader {
           std::allocate_shared<PropertyValue>(allocator, std::in_place, quoted_, JsonObjectType::String);
     } else {
       std::string_view text = s_.substr(valueStart_, valueEnd_ - valueStart_);
-      property = std::allocate_shared<PropertyValue>(allocator, std::in_place, text, KindOf(text));
+      property = std::allocate_shared<PropertyValue>(allocator, std::in_place, text,
+                                                     numberRead_ ? JsonObjectType::Number : KindOf(text));
     }
     if (isArray_) {
       p_.Push(p_.properties_, index_.Text(), std::move(property));
@@ -623,6 +683,7 @@ class Parser::LevelReader {
   bool afterComma_ = false;  // an array's ',' was just read (a closing bracket may follow)
   Value value_ = Value::None;
   std::size_t valueStart_ = 0, valueEnd_ = 0;  // unquoted value bounds
+  bool numberRead_ = false;                    // the unquoted value was read as a number
   std::string_view quoted_;                    // a quoted value: in the text, or in valueBuffer_
   std::string valueBuffer_;
   ElementIndex index_;                            // an array's current element

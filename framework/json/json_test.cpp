@@ -66,6 +66,29 @@ TEST(JsonParser, NumbersFollowTheJsonGrammar) {
     EXPECT_FALSE(JsonParser::IsJsonNumber(no)) << no;
 }
 
+TEST(JsonParser, UnquotedValuesAreNumbersExactlyWhenTheyMatchTheGrammar) {
+  const char* tokens[] = {"0",    "-0",       "7",    "-12",       "1e5",
+                          "1E+2", "12.25E-3", "-0.5", "01",        "-01",
+                          "-",    "1.",       ".5",   "1e",        "1e+",
+                          "1e5x", "1.5.5",    "0x10", "2e-",       "00",
+                          "1-2",  "+1",       "1.e5", "9.99e+999", "123456789012345678901234567890"};
+  for (const char* token : tokens) {
+    const bool number = JsonParser::IsJsonNumber(token);
+    for (const std::string& text :
+         {"[" + std::string(token) + "]", "[" + std::string(token) + ",1]",
+          "{\"k\":" + std::string(token) + " }", "{\"k\":" + std::string(token) + "}"}) {
+      SCOPED_TRACE(text);
+      LogCapture capture;
+      auto tree = Json::GetPropertyTreeFromJson(text);
+      ASSERT_FALSE(tree->Properties().empty());
+      const auto& value = *tree->Properties()[0].second;
+      EXPECT_EQ(value.Value(), token);
+      EXPECT_EQ(value.ObjectType(), number ? JsonObjectType::Number : JsonObjectType::String);
+      EXPECT_EQ(capture.Count(Severity::Error), number ? 0 : 1);
+    }
+  }
+}
+
 TEST(JsonParser, ArraysKeyElementsByPosition) {
   auto empty = Json::GetPropertyTreeFromJson(" [ ] ");
   EXPECT_TRUE(empty->HasSequentialLayout());
