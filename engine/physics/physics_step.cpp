@@ -123,6 +123,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(c.object.get());
+    triggers_.StaticMoved(c);
   }
 }
 
