@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/profile.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
@@ -151,6 +152,8 @@ void PhysicsWorldImpl::EndPairsOf(ColliderRec& c, std::vector<Event>& exits) {
 }
 
 void PhysicsWorldImpl::Deliver(std::vector<Event>& events) {
+  if (events.empty()) return;
+  profile::Scope scope(profile::Phase::PhysicsCallbacks);
   for (Event& e : events) DeliverOne(e);
 }
 
@@ -173,10 +176,21 @@ void PhysicsWorldImpl::DeliverOne(Event& e) {
 
 void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody,
                                    const Event& e, bool sideA) {
-  std::vector<Ref<Behaviour>> targets;
+  // The behaviours to call, in a list of this nesting depth (a callback may cause deliveries).
+  if (deliveryDepth_ == deliveryTargets_.size()) deliveryTargets_.emplace_back();
+  std::vector<Ref<Behaviour>>& targets = deliveryTargets_[deliveryDepth_];
+  targets.clear();
+  struct Depth {
+    std::size_t& depth;
+    std::vector<Ref<Behaviour>>& list;
+    ~Depth() {
+      list.clear();
+      --depth;
+    }
+  } depth{++deliveryDepth_, targets};
   auto collect = [&](GameObject& go) {
     for (auto& comp : go.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+      if (auto* b = AsBehaviour(comp.get())) targets.emplace_back(b);
   };
   collect(self.gameObject());
   if (selfBody && &selfBody->gameObject() != &self.gameObject()) collect(selfBody->gameObject());

@@ -302,7 +302,7 @@ void PhysicsWorldImpl::Changed(ConfigurableJoint& j, bool framesToo) {
 Rigidbody* PhysicsWorldImpl::FindOwner(const Collider& c) {
   for (Transform* t = &c.transform(); t; t = t->parent())
     for (auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) return rb;
+      if (auto* rb = comp->As<Rigidbody>(); rb && rb->rec_) return rb;
   return nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@
 class btGeneric6DofSpring2Constraint;
 
 namespace engine {
+class Behaviour;
 class Collider;
 class Rigidbody;
 class WheelCollider;
@@ -261,6 +263,11 @@ class PhysicsWorldImpl {
   std::map<PairKey, PairState> triggerPairs_;  // what was reported
   std::map<PairKey, PairState> contactPairs_;
   std::uint64_t serial_ = 0;
+  // Scratch kept between steps so that a step allocates nothing once they are large enough.
+  std::vector<Event> stepEvents_;
+  std::vector<std::pair<int, BodyRec*>> writeOrder_;
+  std::deque<std::vector<Ref<Behaviour>>> deliveryTargets_;  // one list per nested delivery
+  std::size_t deliveryDepth_ = 0;
   std::int64_t steps_ = 0;
   float lastDt_ = 0.02f;
   Vector3 gravity_{0, -9.81f, 0};
