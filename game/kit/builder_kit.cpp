@@ -2,6 +2,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/graphics/environment.h"
+#include "engine/graphics/light.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -49,6 +52,18 @@ engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size
   engine::BoxCollider& box = TriggerBox(object, size);
   Look(object, {size.x, 0.05f, size.z}, colour, {0, -size.y / 2, 0});
   return box;
+}
+
+engine::GameObject& SunAndSky(engine::Scene& scene, engine::Vector3 sunDirection, engine::Color skyTop,
+                              engine::Color horizon, engine::Color ground) {
+  engine::GameObject& sun = scene.CreateGameObject("Sun");
+  sun.transform().SetRotation(engine::Quaternion::LookRotation(sunDirection.normalized(), {0, 1, 0}));
+  sun.AddComponent<engine::Light>();
+  auto& around = sun.AddComponent<engine::Environment>();
+  around.skyTop = skyTop;
+  around.horizon = horizon;
+  around.ground = ground;
+  return sun;
 }
 
 engine::RectTransform& Arrange(engine::GameObject& object, engine::Vector2 position, engine::Vector2 size) {

@@ -49,6 +49,11 @@ engine::BoxCollider& TriggerBox(engine::GameObject& object, engine::Vector3 size
 // A trigger box drawn as a flat mark on the ground at its bottom: how pads and zones look.
 engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour);
 
+// The scene's sun (a directional light shining along sunDirection) and its surroundings: a sky
+// from skyTop to horizon and a ground of that colour to the horizon.
+engine::GameObject& SunAndSky(engine::Scene& scene, engine::Vector3 sunDirection, engine::Color skyTop,
+                              engine::Color horizon, engine::Color ground);
+
 // --- Interface elements (canvas units) ---
 
 // Gives the object's rect its size and puts its centre at position from its anchor.

@@ -118,6 +118,8 @@ struct Look {
   engine::Color road;
   float openGround;    // brightness of an open district's ground against its colour
   float closedGround;  // brightness of the ground left where a closed district will open
+  engine::Vector3 sunDirection;  // the way the sunlight shines (world)
+  engine::Color sky, horizon, grass;
 };
 
 const float kRoadWidth = 10;
@@ -197,7 +199,9 @@ inline const ZoneSizes kZoneSizes = {{6, 4, 6}, {8, 4, 8}, {0, 300}, {0, 0, 0}};
 
 inline const Joystick kJoystick = {{0.5f, 0}, {0, 330}, {380, 380}, 0.05f};
 
-inline const Look kLook = {28, {0.16f, 0.18f, 0.2f, 1}, {0.22f, 0.23f, 0.26f, 1}, 0.55f, 0.18f};
+inline const Look kLook = {28, {0.16f, 0.18f, 0.2f, 1}, {0.22f, 0.23f, 0.26f, 1}, 0.55f, 0.18f,
+                           {0.45f, -1, 0.35f}, {0.38f, 0.62f, 0.92f, 1}, {0.8f, 0.88f, 0.95f, 1},
+                           {0.36f, 0.55f, 0.3f, 1}};
 // clang-format on
 
 }  // namespace game::city

@@ -237,15 +237,16 @@ void BuildCity(engine::Scene& scene, const GameEvents& events, CanvasManager& ov
     for (int i = 0; i < 5; ++i) lists[i]->push_back(roots[i]);
   }
 
-  // The camera, looking down on the bus.
+  // The camera following the bus (at an angle, or from the top), the sun and the sky.
   engine::GameObject* cameraObject = engine::Scene::Find("Main Camera");
   if (!cameraObject) cameraObject = &scene.CreateGameObject("Main Camera");
   auto& camera = cameraObject->AddComponent<engine::Camera>();
-  camera.orthographic = true;
-  camera.orthographicSize = city::kLook.cameraSize;
   camera.backgroundColor = city::kLook.background;
   auto& follow = cameraObject->AddComponent<CityCamera>();
+  follow.view = GetCityView();
+  follow.Configure(camera, city::kLook.cameraSize);
   follow.target = &bus.transform();
+  kit::SunAndSky(scene, city::kLook.sunDirection, city::kLook.sky, city::kLook.horizon, city::kLook.grass);
 }
 
 }  // namespace game
