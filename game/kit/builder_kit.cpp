@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/models.h"
 
 namespace game::kit {
 
@@ -48,9 +49,15 @@ engine::BoxCollider& TriggerBox(engine::GameObject& object, engine::Vector3 size
   return box;
 }
 
-engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour) {
+engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour,
+                                std::vector<engine::RendererPart> icon) {
   engine::BoxCollider& box = TriggerBox(object, size);
-  Look(object, {size.x, 0.05f, size.z}, colour, {0, -size.y / 2, 0});
+  const engine::Vector3 floor{0, -size.y / 2, 0};
+  const engine::Color border{colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1};
+  Parts parts = Join(FloorTileParts(size, {colour.r, colour.g, colour.b, 1}, border), icon);
+  for (auto& part : parts) part.center = part.center + floor;
+  engine::Renderer& look = Model(object, {size.x, 0.05f, size.z}, floor, colour, std::move(parts));
+  look.castShadows = false;
   return box;
 }
 

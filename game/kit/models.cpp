@@ -40,7 +40,7 @@ Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 }  // namespace
 
-Parts operator+(Parts a, const Parts& b) {
+Parts Join(Parts a, const Parts& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -78,8 +78,8 @@ Parts BusParts(Vector3 s, int decks) {
       p.push_back(Body(RendererShape::Box, {0, y0 + deckH * 0.63f, z}, {w * 1.01f, deckH * 0.38f, 0.16f}));
     }
   }
-  p.push_back(
-      Part(RendererShape::Box, {0, h + 0.06f, 0}, {w * 0.9f, 0.12f, l * 0.94f}, Darker(kWhite, 0.9f)));
+  p.push_back(Body(RendererShape::Box, {0, h + 0.06f, 0}, {w * 0.86f, 0.12f, l * 0.9f}));
+  p.push_back(Part(RendererShape::Box, {0, h + 0.14f, -l * 0.2f}, {w * 0.5f, 0.1f, l * 0.25f}, kMetal));
   p.push_back(Part(RendererShape::Box, {0, floor + body * 0.3f / static_cast<float>(decks), 0},
                    {w * 1.02f, 0.14f, l * 0.96f}, kWhite));  // a stripe along the sides
   // Bumpers and lamps.
@@ -153,7 +153,7 @@ Parts HelperStopParts(Vector3 zone, Color accent) {
   // Diagonal-looking stripes across the floor.
   for (int i = -2; i <= 2; ++i)
     p.push_back(Part(RendererShape::Box, {static_cast<float>(i) * zone.x * 0.18f, 0.05f, 0},
-                     {zone.x * 0.07f, 0.02f, zone.z * 0.8f}, accent, {0, 30, 0}));
+                     {zone.x * 0.07f, 0.02f, zone.z * 0.55f}, accent, {0, 30, 0}));
   // A pole with a round sign showing a small bus.
   const Vector3 pole{zone.x / 2 - 0.5f, 0, zone.z / 2 - 0.5f};
   p.push_back(Part(RendererShape::Cylinder, pole + Vector3{0, 1.6f, 0}, {0.12f, 3.2f, 0.12f}, kMetal));

@@ -55,7 +55,7 @@ Parts BusIcon(engine::Vector3 at, float size, engine::Color colour);
 Parts TicketIcon(engine::Vector3 at, float size, engine::Color colour);
 Parts KeyIcon(engine::Vector3 at, float size, engine::Color colour);
 
-// The parts of b after a.
-Parts operator+(Parts a, const Parts& b);
+// The parts of a, then those of b.
+Parts Join(Parts a, const Parts& b);
 
 }  // namespace game::kit

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/kit/builder_kit.h"
+#include "game/kit/models.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/city_opener_trigger.h"
@@ -28,8 +29,24 @@ namespace kit = game::kit;
 
 namespace {
 
-const engine::Color kPadColour{0.2f, 0.6f, 1.0f, 0.6f};
+const engine::Color kPadColour{0.25f, 0.55f, 0.95f, 1};
 const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
+const engine::Color kIconColour{1.0f, 0.85f, 0.25f, 1};
+
+// What each kind of pad shows on its tile: a bus for the bus upgrade, a ticket, a coin for the
+// pieces of a district, a key for a district's gate, a gear for the garage.
+kit::Parts GearIcon() {
+  kit::Parts p = kit::CoinIcon({}, 2.4f, kIconColour);
+  for (float yaw : {0.0f, 45.0f, 90.0f, 135.0f}) {
+    engine::RendererPart tooth;
+    tooth.center = {0, 0.07f, 0};
+    tooth.size = {3.0f, 0.04f, 0.5f};
+    tooth.color = kIconColour;
+    tooth.rotation = {0, yaw, 0};
+    p.push_back(tooth);
+  }
+  return p;
+}
 
 // A solid barrier (world position) that also cuts the navigation mesh while its collider is on.
 engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierLayout& layout,
@@ -70,9 +87,9 @@ engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas
 
 template <class Pad>
 engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent,
-                                    std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event) {
+                                    std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event, kit::Parts icon) {
   engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
-  kit::GroundZone(obj, layout.size, kPadColour);
+  kit::GroundZone(obj, layout.size, kPadColour, std::move(icon));
   auto& pad = obj.AddComponent<Pad>();
   OfferPanel offer = BuildOfferPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   pad.myUpgradeCanvas = offer.panel;
@@ -101,7 +118,7 @@ OfferPanel BuildOfferPanel(engine::Scene& scene, engine::Transform* canvas, cons
 
 engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
   engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
-  kit::GroundZone(obj, layout.size, kPadColour);
+  kit::GroundZone(obj, layout.size, kPadColour, GearIcon());
   obj.AddComponent<GarageOptions>();
   // The overlay's Upgrade button is gone once the panel was closed; the pad says it is the way
   // back to the upgrades, in the world where the player drives.
@@ -112,12 +129,13 @@ engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout
 
 engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layout,
                                      engine::Transform* parent) {
-  return BuildUpgradePad<TownHallUpdate>(scene, layout, parent, &TownHallUpdate::seatUpgrade);
+  return BuildUpgradePad<TownHallUpdate>(scene, layout, parent, &TownHallUpdate::seatUpgrade,
+                                         kit::BusIcon({}, 3.2f, kIconColour));
 }
 
 engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
-  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, layout, parent,
-                                                  &TicketPriceUpgradePanel::moneyUpgrade);
+  return BuildUpgradePad<TicketPriceUpgradePanel>(
+      scene, layout, parent, &TicketPriceUpgradePanel::moneyUpgrade, kit::TicketIcon({}, 3.2f, kIconColour));
 }
 
 CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout, engine::Transform* parent) {
@@ -129,7 +147,7 @@ CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout
   opener.target = layout.target;
 
   engine::GameObject& zone = scene.CreateGameObject("Zone", &root.transform());
-  kit::GroundZone(zone, layout.zoneSize, kPadColour);
+  kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::KeyIcon({}, 3, kIconColour));
   auto& trigger = zone.AddComponent<CityOpenerTrigger>();
   trigger.cityOpener = &opener;
   trigger.toCity = static_cast<std::int32_t>(layout.district) + 1;  // cityThree is district 3
@@ -163,7 +181,7 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
 
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(tile.zonePosition);
-    kit::GroundZone(zone, tile.zoneSize, kPadColour);
+    kit::GroundZone(zone, tile.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
     activator.which = static_cast<std::int32_t>(i);
@@ -200,7 +218,7 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
     const std::string index = std::to_string(i);
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(layout.zonePositions[i]);
-    kit::GroundZone(zone, layout.zoneSize, kPadColour);
+    kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);

@@ -24,7 +24,7 @@ void CityCamera::Configure(engine::Camera& camera, float topHalfHeight) const {
     camera.orthographicSize = topHalfHeight;
   } else {
     camera.orthographic = false;
-    camera.fieldOfView = 42;
+    camera.fieldOfView = 45;
     camera.nearClipPlane = 1;
     camera.farClipPlane = 500;
   }

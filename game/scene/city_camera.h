@@ -27,8 +27,8 @@ class CityCamera : public engine::Behaviour {
   engine::Ref<engine::Transform> target;
   CityView view = CityView::Angled;
   float height = 60;  // metres, seen from the top
-  float distance = 40;
-  float pitchDegrees = 52;
+  float distance = 75;
+  float pitchDegrees = 60;
   float smoothTime = 0.25f;  // seconds
 
   // Sets the camera's projection for the view (orthographic from the top, perspective at an angle).
