@@ -103,7 +103,8 @@ Parts BusParts(Vector3 s, int decks) {
 Parts CarParts(Vector3 b, bool wheels, float wheelRadius) {
   Parts p;
   // The lower body, the cabin with its glass, and lamps; centred on the body's centre.
-  p.push_back(Body(RendererShape::Box, {0, -b.y * 0.15f, 0}, {b.x, b.y * 0.7f, b.z}));
+  // The lower body reaches down over the tops of the wheels, so the car sits on them.
+  p.push_back(Body(RendererShape::Box, {0, -b.y * 0.3f, 0}, {b.x, b.y, b.z}));
   p.push_back(Part(RendererShape::Box, {0, b.y * 0.42f, -b.z * 0.06f}, {b.x * 0.86f, b.y * 0.5f, b.z * 0.52f},
                    kGlass));
   p.push_back(

@@ -146,6 +146,13 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params) {
   car.FLWheelTransform = wheels.flModel;
   car.RRWheelTransform = wheels.rrModel;
   car.RLWheelTransform = wheels.rlModel;
+  // Tyres with hubs on the wheel models (each model takes its wheel's pose, axle up: the parts lay
+  // the axle across).
+  for (engine::Transform* model : {wheels.frModel, wheels.flModel, wheels.rrModel, wheels.rlModel})
+    if (auto* look = model ? model->gameObject().GetComponent<engine::Renderer>() : nullptr) {
+      look->parts = kit::WheelParts(params.wheelRadius, 0.3f);
+      look->castShadows = false;
+    }
   root.SetActive(true);
   return car;
 }
