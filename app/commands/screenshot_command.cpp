@@ -50,9 +50,9 @@ int RunScreenshot(const ScreenshotOptions& options) {
   }
   std::fprintf(stderr,
                "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per "
-               "frame); saved %s\n",
+               "frame; p99 frame %.2f ms); saved %s\n",
                frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000,
-               options.out.c_str());
+               window.frameSecondsPercentile(99) * 1000, options.out.c_str());
   return 0;
 }
 

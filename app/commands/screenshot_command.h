@@ -15,7 +15,7 @@ struct ScreenshotOptions {
 };
 
 // Runs that much game time in the window with fixed 1/60 s frames and saves a PNG; prints
-// "N frames in T s (F frames per second; ...)" on stderr.
+// "N frames in T s (F frames per second; ...; p99 frame P ms)" on stderr.
 int RunScreenshot(const ScreenshotOptions& options);
 // Adds `screenshot` to cli; running it puts its exit code in exitCode.
 void AddScreenshotCommand(CLI::App& cli, int& exitCode);

@@ -112,6 +112,9 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = {1080, 1920};
   canvas.matchWidthOrHeight = 0.5f;
+  // Over the bus's seat bar and "+n" labels (1) and the helper buses' panels (2): a modal panel
+  // of the overlay is never drawn under them.
+  canvas.sortingOrder = 5;
   const engine::UiObjects ui = engine::BuildUi(canvasObject, kOverlay);
   // The bonus button appears when the bonus timer has run, not at start.
   ui["WatchAdsButton"].SetActive(false);

@@ -9,6 +9,7 @@
 #include "game/scene/city_scene.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
+#include "game/scene/pause_menu.h"
 #include "game/scene/road_scene.h"
 #include "toolkit/demo/toolkit_scene.h"
 #include "toolkit/scene/vantor_scene_loader.h"
@@ -56,6 +57,7 @@ void BuildGameScene(engine::Scene& scene) {
   const GameEvents events;
   CanvasManager& overlay = BuildOverlay(scene, events);
   BuildCity(scene, events, overlay);
+  BuildPauseMenu(scene);
 }
 
 }  // namespace game

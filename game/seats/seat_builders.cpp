@@ -140,8 +140,8 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
 
   engine::GameObject& canvasObject = scene.CreateGameObject("HelperBusCanvas", &pad.transform());
   canvasObject.AddComponent<engine::Canvas>().sortingOrder = 2;
-  engine::GameObject& panel =
-      Element(scene, "HelperBusPanel", canvasObject.transform(), {0, -500}, {520, 220});
+  engine::GameObject& panel = Element(scene, "HelperBusPanel", canvasObject.transform(), {0, 300},
+                                      {520, 220});  // clear of the joystick
   auto& group = AddHiddenGroup(panel);
   AddImage(panel, {0, 0, 0, 0.6f});
   kit::AddLabel(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);

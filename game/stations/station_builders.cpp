@@ -54,6 +54,8 @@ engine::GameObject& BuildStation(engine::Scene& scene, const StationLayout& layo
   const bool helperStop = layout.tag == "Station";
   const PassengerColour* district = ColourOf(layout.city);
   const engine::Color accent = district ? district->display : engine::Color::white();
+  // Its edge arrow says which stop it is by colour.
+  marker.color = helperStop ? kHelperStopColour : accent;
   engine::Renderer& look = kit::Model(root, {layout.zoneSize.x, 0.05f, layout.zoneSize.z}, {}, accent,
                                       helperStop ? kit::HelperStopParts(layout.zoneSize, kHelperStopColour)
                                                  : kit::ShelterParts(layout.zoneSize, accent));
@@ -96,6 +98,7 @@ engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneLayout& la
   marker.offset = {0, 2, 0};
   marker.SetEnabled(false);
   const engine::Color c = layout.color;
+  marker.color = c;
   engine::Renderer& look = kit::Model(root, {layout.size.x, 0.05f, layout.size.z}, {}, c,
                                       kit::FloorTileParts(layout.size, c, {1, 1, 1, 1}));
   look.castShadows = false;
