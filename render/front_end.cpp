@@ -390,32 +390,26 @@ struct FrontEnd::Impl {
     }
   }
 
-  // The interface, back to front. A joystick is drawn over the rest of its own canvas, so a
-  // canvas above it (a dialog) covers it too.
+  // The interface, back to front. A joystick is drawn where its own touch area comes in the
+  // list, so the panels after it on its canvas (and every canvas above) cover it.
   void DrawInterface() {
-    std::vector<const engine::Joystick*> sticks;
-    for (auto* j : engine::Scene::FindObjectsOfType<engine::Joystick>())
-      if (j->isActiveAndEnabled() && j->GetComponent<engine::RectTransform>()) sticks.push_back(j);
-    auto drawSticksOf = [&](const engine::Canvas* canvas) {
-      for (auto& j : sticks)
-        if (j && j->GetComponent<engine::RectTransform>()->canvas() == canvas) {
-          DrawJoystick(*j);
-          j = nullptr;
-        }
-    };
-    const engine::Canvas* current = nullptr;
     for (const auto& item : engine::BuildUiDrawList()) {
-      if (item.canvas != current) {
-        if (current) drawSticksOf(current);
-        current = item.canvas;
-      }
       if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+        if (auto* stick = image->GetComponent<engine::Joystick>(); stick && stick->isActiveAndEnabled()) {
+          DrawJoystick(*stick, item.color.a);
+          continue;
+        }
         if (const engine::ShapeSprite* sprite = engine::ShapeSprites::Find(image->sprite)) {
           DrawShapeSprite(*sprite, item.screenRect, item.color);
           continue;
         }
         engine::Rect r = image->FilledRect(item.screenRect);
         if (r.width <= 0 || r.height <= 0) continue;
+        const float radius = image->cornerRadius * (item.canvas ? item.canvas->scaleFactor() : 1.0f);
+        if (radius >= 1) {
+          DrawRoundedRect(r, radius, item.color);
+          continue;
+        }
         sf::RectangleShape rect({r.width, r.height});
         rect.setPosition(ToWindow(r.x, r.yMax()));
         rect.setFillColor(ToSf(item.color));
@@ -424,9 +418,39 @@ struct FrontEnd::Impl {
         DrawText(*text, item.canvas, item.screenRect, item.color);
       }
     }
-    // The rest: the last canvas's, and those on canvases with nothing else to draw.
-    for (auto* j : sticks)
-      if (j) DrawJoystick(*j);
+  }
+
+  // A rect (pixels, origin bottom left) with round corners of radius pixels; a large opaque one
+  // (a panel, a button) lies on a soft shadow a few pixels lower.
+  void DrawRoundedRect(engine::Rect r, float radius, engine::Color colour) {
+    radius = std::min(radius, std::min(r.width, r.height) / 2);
+    constexpr int kArc = 6;
+    auto outline = [&](sf::ConvexShape& shape, sf::Vector2f offset) {
+      shape.setPointCount(4 * kArc);
+      const sf::Vector2f topLeft = ToWindow(r.x, r.yMax()) + offset;
+      const sf::Vector2f centres[4] = {{topLeft.x + r.width - radius, topLeft.y + radius},
+                                       {topLeft.x + r.width - radius, topLeft.y + r.height - radius},
+                                       {topLeft.x + radius, topLeft.y + r.height - radius},
+                                       {topLeft.x + radius, topLeft.y + radius}};
+      for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i < kArc; ++i) {
+          const float a = (static_cast<float>(corner) * 90.0f - 90.0f +
+                           90.0f * static_cast<float>(i) / static_cast<float>(kArc - 1)) *
+                          3.14159265f / 180.0f;
+          shape.setPoint(corner * kArc + i,
+                         centres[corner] + sf::Vector2f(std::cos(a), std::sin(a)) * radius);
+        }
+    };
+    if (colour.a > 0.8f && r.width > 40 && r.height > 30) {
+      sf::ConvexShape shadow;
+      outline(shadow, {0, 4});
+      shadow.setFillColor(sf::Color(0, 0, 0, static_cast<sf::Uint8>(70 * colour.a)));
+      window.draw(shadow);
+    }
+    sf::ConvexShape shape;
+    outline(shape, {0, 0});
+    shape.setFillColor(ToSf(colour));
+    window.draw(shape);
   }
 
   // A shape sprite in a rect (pixels, origin bottom left): its discs and lines, in their colours
@@ -459,7 +483,10 @@ struct FrontEnd::Impl {
   }
 
   // The stick: a ring where the joystick's rect is, and its handle at the current deflection.
-  void DrawJoystick(const engine::Joystick& j) {
+  // Its touch area's colour is almost clear by design; only a faded canvas group (opacity far
+  // below the area's own) fades the stick with it.
+  void DrawJoystick(const engine::Joystick& j, float areaAlpha) {
+    if (areaAlpha <= 0) return;
     engine::Rect r = j.GetComponent<engine::RectTransform>()->screenRect();
     float radius = std::min(r.width, r.height) / 2;
     sf::CircleShape ring(radius, 40);

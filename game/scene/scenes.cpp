@@ -57,6 +57,10 @@ void BuildGameScene(engine::Scene& scene) {
   const GameEvents events;
   CanvasManager& overlay = BuildOverlay(scene, events);
   BuildCity(scene, events, overlay);
+  // The overlay's modal panels over everything else on its canvas (the passenger panel, the
+  // joystick, the pads' offers), whatever the order they were built in.
+  for (const char* panel : {"UpgradePanel", "SettingsPanel"})
+    if (engine::GameObject* p = engine::Scene::Find(panel)) p->transform().SetAsLastSibling();
   BuildPauseMenu(scene);
 }
 

@@ -180,7 +180,7 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
     const PassengerColour& colour = kPassengerColours[i];
     engine::GameObject& row =
         Element(scene, RowName(colour), rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
-    kit::AddIndicator(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
+    kit::AddIndicator(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display, "figure");
     view.countLabels[i] =
         &kit::AddLabel(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();
