@@ -173,9 +173,9 @@ inline const std::vector<Opener> kOpeners = {
 inline const Pads kPads = {{-25, 14}, {25, -14}, {-14, 0}};
 
 inline const std::vector<HelperRoute> kHelpers = {
-    {1, {14, 0}, {0, 25}, {0, -7}},  // off the red and blue zones, which it used to cover
+    {1, {14, 0}, {-12, -25}, {12, 25}},
     {2, {25, 8}, {-25, 5}, {25, -5}},
-    {3, {-25, -6}, {-25, -25}, {0, 14}},  // its pick-up away from where the player's bus starts
+    {3, {-25, -6}, {0, 25}, {0, -7}},  // both stops clear of the player's start
 };
 
 inline const std::vector<Tile> kTiles = {

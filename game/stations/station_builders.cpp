@@ -99,8 +99,11 @@ engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneLayout& la
   marker.SetEnabled(false);
   const engine::Color c = layout.color;
   marker.color = c;
-  engine::Renderer& look = kit::Model(root, {layout.size.x, 0.05f, layout.size.z}, {}, c,
-                                      kit::FloorTileParts(layout.size, c, {1, 1, 1, 1}));
+  // A little smaller than its trigger and a little higher than a stop's floor, so that a helper
+  // bus's stop on the same spot shows round its edge.
+  kit::Parts tile = kit::FloorTileParts(layout.size * 0.8f, c, {1, 1, 1, 1});
+  for (auto& part : tile) part.center.y += 0.05f;
+  engine::Renderer& look = kit::Model(root, {layout.size.x, 0.05f, layout.size.z}, {}, c, std::move(tile));
   look.castShadows = false;
   return root;
 }
