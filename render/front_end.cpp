@@ -580,9 +580,14 @@ bool FrontEnd::SaveScreenshot(const std::string& path) {
 }
 
 void FrontEnd::InjectMouse(float windowX, float windowY, bool leftDown) {
-  engine::Input::SetMousePosition({windowX, static_cast<float>(impl_->size.y) - windowY});
+  engine::Input::SetMousePosition(
+      {windowX - static_cast<float>(impl_->offset.x),
+       static_cast<float>(impl_->size.y) - (windowY - static_cast<float>(impl_->offset.y))});
   engine::Input::SetMouseButton(0, leftDown);
 }
+
+int FrontEnd::areaLeft() const { return impl_->offset.x; }
+int FrontEnd::areaTop() const { return impl_->offset.y; }
 
 int FrontEnd::width() const { return static_cast<int>(impl_->size.x); }
 int FrontEnd::height() const { return static_cast<int>(impl_->size.y); }

@@ -41,15 +41,18 @@ class FrontEnd {
   bool Step(double dt);
   // Runs with real frame times until the window is closed or the game asks to quit.
   void Run();
-  // Feeds a mouse move and button state as the window would, in pixels of the game's area
-  // (origin top left); for tests and demos.
+  // Feeds a mouse move and button state as the window would, in window pixels (origin top left;
+  // the letterbox bars lie outside the game's area); for tests and demos.
   void InjectMouse(float windowX, float windowY, bool leftDown);
   // Size of the game's area in pixels (the window less its letterbox bars), and the window's.
   int width() const;
   int height() const;
   int windowWidth() const;
   int windowHeight() const;
-  // Resizes the window as a user dragging its border would (the layout follows at the next Step).
+  // Where the game's area starts in the window: pixels from its left and top edges.
+  int areaLeft() const;
+  int areaTop() const;
+  // Resizes the window as a user dragging its border would; the layout follows at once.
   void Resize(int windowWidth, int windowHeight);
   // Saves what the window shows now as a PNG.
   bool SaveScreenshot(const std::string& path);
