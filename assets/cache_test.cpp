@@ -49,13 +49,13 @@ TEST(TemporaryFileName, HostileLastPathElementsStayDirectlyInsideTemp) {
     EXPECT_EQ(fs::path("/data" / fs::path(base)).lexically_normal().parent_path(), fs::path("/data/Temp"));
     EXPECT_EQ(base, TemporaryBaseName(url)) << "the same URL names the same file every time";
   }
-  EXPECT_EQ(TemporaryBaseName("http://h/p/pic.jpg").substr(0, 9), "Temp/pic_");
-  EXPECT_EQ(TemporaryBaseName("http://h/p/a.b.c.png").substr(0, 11), "Temp/a.b.c_");
-  EXPECT_NE(TemporaryBaseName("http://h/1/pic.jpg"), TemporaryBaseName("http://h/2/pic.jpg"));
+  EXPECT_EQ(TemporaryBaseName("http://h.invalid/p/pic.jpg").substr(0, 9), "Temp/pic_");
+  EXPECT_EQ(TemporaryBaseName("http://h.invalid/p/a.b.c.png").substr(0, 11), "Temp/a.b.c_");
+  EXPECT_NE(TemporaryBaseName("http://h.invalid/1/pic.jpg"), TemporaryBaseName("http://h.invalid/2/pic.jpg"));
   // The hash is unsigned decimal: a value past INT32_MAX keeps all its digits, no sign.
   const std::string suffix =
-      TemporaryBaseName("http://h/x").substr(TemporaryBaseName("http://h/x").rfind('_') + 1);
-  EXPECT_EQ(suffix, std::to_string(StableHash("http://h/x")));
+      TemporaryBaseName("http://h.invalid/x").substr(TemporaryBaseName("http://h.invalid/x").rfind('_') + 1);
+  EXPECT_EQ(suffix, std::to_string(StableHash("http://h.invalid/x")));
 }
 
 TEST(AssetContentType, MediaTypesPickTheExtension) {

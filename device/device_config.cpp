@@ -30,13 +30,13 @@ enum class KeyKind {
   Object
 };
 
-struct KeySpec {
+struct KeyRule {
   const char* path;
   KeyKind kind;
 };
 
 // Every key the stand-ins read, in the order `device show` prints them.
-const KeySpec kKeys[] = {
+const KeyRule kKeys[] = {
     {"advertising_id", KeyKind::OptionalText},
     {"limit_ad_tracking", KeyKind::Bool},
     {"locale", KeyKind::Text},
@@ -91,10 +91,10 @@ std::optional<double> Number(const PropertyValue& value) {
 bool IsScalar(const PropertyValue& value, JsonObjectType type) { return value.ObjectType() == type; }
 
 // Whether the value at the key's path (present in `layer`) has the key's kind.
-bool Valid(const KeySpec& spec, const PropertyTree& layer) {
-  const PropertyValue* property = layer.GetProperty(spec.path);
-  const PropertyTree* tree = layer.FindPropertyTree(spec.path);
-  switch (spec.kind) {
+bool Valid(const KeyRule& rule, const PropertyTree& layer) {
+  const PropertyValue* property = layer.GetProperty(rule.path);
+  const PropertyTree* tree = layer.FindPropertyTree(rule.path);
+  switch (rule.kind) {
     case KeyKind::OptionalText:
       return property &&
              (IsScalar(*property, JsonObjectType::String) || IsScalar(*property, JsonObjectType::Null));
@@ -127,8 +127,8 @@ bool Valid(const KeySpec& spec, const PropertyTree& layer) {
   return false;
 }
 
-bool Present(const KeySpec& spec, const PropertyTree& layer) {
-  return layer.GetProperty(spec.path) != nullptr || layer.FindPropertyTree(spec.path) != nullptr;
+bool Present(const KeyRule& rule, const PropertyTree& layer) {
+  return layer.GetProperty(rule.path) != nullptr || layer.FindPropertyTree(rule.path) != nullptr;
 }
 
 void Remove(PropertyTree& layer, std::string_view path) {
@@ -141,19 +141,19 @@ void Remove(PropertyTree& layer, std::string_view path) {
 }
 
 bool Known(std::string_view path) {
-  for (const auto& spec : kKeys)
-    if (path == spec.path) return true;
+  for (const auto& rule : kKeys)
+    if (path == rule.path) return true;
   return false;
 }
 
 // Checks one layer: keys of a wrong kind are reported and dropped, unknown keys reported.
 void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::string>& problems) {
-  for (const auto& spec : kKeys) {
-    if (!Present(spec, layer)) continue;
-    if (!Valid(spec, layer)) {
-      problems.push_back(name + ": key '" + std::string(spec.path) + "' must be " + Expectation(spec.kind) +
+  for (const auto& rule : kKeys) {
+    if (!Present(rule, layer)) continue;
+    if (!Valid(rule, layer)) {
+      problems.push_back(name + ": key '" + std::string(rule.path) + "' must be " + Expectation(rule.kind) +
                          "; ignored");
-      Remove(layer, spec.path);
+      Remove(layer, rule.path);
     }
   }
   auto unknown = [&](const std::string& path) {
@@ -304,8 +304,8 @@ std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
 const std::vector<std::string>& DeviceConfigKeys() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> out;
-    for (const auto& spec : kKeys)
-      if (spec.kind != KeyKind::Object) out.emplace_back(spec.path);
+    for (const auto& rule : kKeys)
+      if (rule.kind != KeyKind::Object) out.emplace_back(rule.path);
     return out;
   }();
   return keys;
