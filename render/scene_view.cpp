@@ -207,6 +207,78 @@ void EmitShadow(std::vector<SceneView::Vertex>& out, const Lighting& lighting, c
   }
 }
 
+// --- What a renderer's triangles depend on, to remake them only when it changes ---
+
+std::uint64_t HashParts(const std::vector<engine::RendererPart>& parts) {
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* data, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  for (const auto& p : parts) {
+    const float f[] = {p.center.x, p.center.y, p.center.z, p.size.x,     p.size.y,     p.size.z,    p.color.r,
+                       p.color.g,  p.color.b,  p.color.a,  p.rotation.x, p.rotation.y, p.rotation.z};
+    mix(f, sizeof f);
+    const int k[] = {static_cast<int>(p.shape), p.bodyColor ? 1 : 0};
+    mix(k, sizeof k);
+  }
+  return h;
+}
+
+}  // namespace
+
+bool SceneView::LookKey::operator==(const LookKey& o) const {
+  return position == o.position && scale == o.scale && rotation.x == o.rotation.x &&
+         rotation.y == o.rotation.y && rotation.z == o.rotation.z && rotation.w == o.rotation.w &&
+         center == o.center && size == o.size && color.r == o.color.r && color.g == o.color.g &&
+         color.b == o.color.b && color.a == o.color.a && shape == o.shape && parts == o.parts &&
+         partCount == o.partCount && shadows == o.shadows;
+}
+
+bool SceneView::LightKey::operator==(const LightKey& o) const {
+  return toLight == o.toLight && light.r == o.light.r && light.g == o.light.g && light.b == o.light.b &&
+         ambient.r == o.ambient.r && ambient.g == o.ambient.g && ambient.b == o.ambient.b &&
+         shadowStrength == o.shadowStrength && floorY == o.floorY;
+}
+
+namespace {
+
+SceneView::LookKey KeyOf(const engine::Renderer& r, const Placement& object) {
+  SceneView::LookKey k;
+  k.position = object.position;
+  k.scale = object.scale;
+  k.rotation = object.rotation;
+  k.center = r.center;
+  k.size = r.size;
+  k.color = r.color;
+  k.shape = static_cast<int>(r.shape);
+  k.parts = r.parts.empty() ? 0 : HashParts(r.parts);
+  k.partCount = r.parts.size();
+  k.shadows = r.castShadows;
+  return k;
+}
+
+// A renderer's triangles: the opaque ones, the see-through ones (blended later, far to near) and
+// its shadow.
+void Build(SceneView::Cached& entry, const engine::Renderer& r, const Placement& object,
+           const Lighting& lighting, float floorY, Vector3 extent) {
+  const bool seeThrough =
+      r.color.a < 0.999f &&
+      (r.parts.empty() || std::any_of(r.parts.begin(), r.parts.end(), [](auto& p) { return p.bodyColor; }));
+  if (r.parts.empty()) {
+    EmitShape(seeThrough ? entry.translucent : entry.opaque, lighting, object, r.shape, r.center, r.size,
+              Quaternion::identity(), r.color);
+  } else {
+    for (const engine::RendererPart& part : r.parts) {
+      const Color c = part.bodyColor ? r.color : part.color;
+      EmitShape(c.a < 0.999f ? entry.translucent : entry.opaque, lighting, object, part.shape, part.center,
+                part.size, Quaternion::Euler(part.rotation), c);
+    }
+  }
+  if (r.castShadows && extent.y >= 0.3f && r.color.a > 0.5f)
+    EmitShadow(entry.shadow, lighting, r.bounds(), floorY);
+}
+
 // --- Culling: a sphere around the object against the camera's view volume ---
 
 struct Frustum {
@@ -309,7 +381,15 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
   const float groundY = env ? env->groundHeight : 0.0f;
   const float floorY = env ? env->floorHeight : 0.0f;
 
-  // The frame's triangles.
+  // The frame's triangles: each renderer's own, remade only when what it looks like or where it
+  // stands has changed (most of a city stands still), else copied from the last frame's.
+  const LightKey lightKey{lighting.toLight, lighting.light, lighting.ambient, lighting.shadowStrength,
+                          floorY};
+  if (!(lightKey == lightKey_)) {
+    cache_.clear();
+    lightKey_ = lightKey;
+  }
+  ++frame_;
   opaque_.clear();
   shadows_.clear();
   translucentVertices_.clear();
@@ -322,31 +402,27 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
     const Vector3 extent = Vector3::Scale(r->size, object.scale);
     const float radius = extent.magnitude() * 0.5f + 0.05f;
     if (!frustum.Sees(centre, radius)) continue;
-    const bool seeThrough =
-        r->color.a < 0.999f && (r->parts.empty() || std::any_of(r->parts.begin(), r->parts.end(),
-                                                                [](auto& p) { return p.bodyColor; }));
-    std::vector<Vertex>& out = seeThrough ? translucentVertices_ : opaque_;
-    const std::size_t first = out.size();
-    if (r->parts.empty()) {
-      EmitShape(out, lighting, object, r->shape, r->center, r->size, Quaternion::identity(), r->color);
-    } else {
-      for (const engine::RendererPart& part : r->parts) {
-        const Color c = part.bodyColor ? r->color : part.color;
-        if (!seeThrough && c.a < 0.999f) {
-          const std::size_t at = translucentVertices_.size();
-          EmitShape(translucentVertices_, lighting, object, part.shape, part.center, part.size,
-                    Quaternion::Euler(part.rotation), c);
-          translucent_.push_back({frustum.Depth(centre), at, translucentVertices_.size() - at});
-          continue;
-        }
-        EmitShape(out, lighting, object, part.shape, part.center, part.size, Quaternion::Euler(part.rotation),
-                  c);
-      }
+    Cached& entry = cache_[r];
+    entry.seen = frame_;
+    const LookKey key = KeyOf(*r, object);
+    if (!(key == entry.key) || !entry.valid) {
+      entry.key = key;
+      entry.valid = true;
+      entry.opaque.clear();
+      entry.translucent.clear();
+      entry.shadow.clear();
+      Build(entry, *r, object, lighting, floorY, extent);
     }
-    if (seeThrough) translucent_.push_back({frustum.Depth(centre), first, out.size() - first});
-    if (r->castShadows && extent.y >= 0.3f && r->color.a > 0.5f)
-      EmitShadow(shadows_, lighting, r->bounds(), floorY);
+    opaque_.insert(opaque_.end(), entry.opaque.begin(), entry.opaque.end());
+    shadows_.insert(shadows_.end(), entry.shadow.begin(), entry.shadow.end());
+    if (!entry.translucent.empty()) {
+      translucent_.push_back({frustum.Depth(centre), translucentVertices_.size(), entry.translucent.size()});
+      translucentVertices_.insert(translucentVertices_.end(), entry.translucent.begin(),
+                                  entry.translucent.end());
+    }
   }
+  // Renderers gone or out of view for a while give their memory back.
+  if (frame_ % 120 == 0) std::erase_if(cache_, [&](const auto& e) { return frame_ - e.second.seen > 120; });
   // Far to near, so see-through things blend over what is behind them.
   std::sort(translucent_.begin(), translucent_.end(),
             [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });

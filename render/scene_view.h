@@ -6,11 +6,17 @@
 // current); OpenGL stays inside scene_view.cpp.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/graphics/color.h"
+#include "engine/math/quaternion.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 class Camera;
-}
+class Renderer;
+}  // namespace engine
 
 namespace render::detail {
 
@@ -32,8 +38,34 @@ class SceneView {
     float x, y, z;
     std::uint8_t r, g, b, a;
   };
+  // Everything a renderer's triangles are made from.
+  struct LookKey {
+    engine::Vector3 position, scale, center, size;
+    engine::Quaternion rotation;
+    engine::Color color;
+    int shape = -1;
+    std::uint64_t parts = 0;
+    std::size_t partCount = 0;
+    bool shadows = false;
+    bool operator==(const LookKey& o) const;
+  };
+  struct LightKey {
+    engine::Vector3 toLight;
+    engine::Color light, ambient;
+    float shadowStrength = -1, floorY = 0;
+    bool operator==(const LightKey& o) const;
+  };
+  struct Cached {
+    LookKey key;
+    bool valid = false;
+    long seen = 0;
+    std::vector<Vertex> opaque, translucent, shadow;
+  };
 
  private:
+  std::unordered_map<const engine::Renderer*, Cached> cache_;
+  LightKey lightKey_;
+  long frame_ = 0;
   std::vector<Vertex> opaque_, shadows_;
   struct Translucent {
     float depth;
