@@ -304,6 +304,15 @@ struct Frustum {
     slackY = std::sqrt(1 + tanY * tanY);
   }
   float Depth(Vector3 p) const { return Vector3::Dot(p - position, forward); }
+  // Whether the view's upper edge reaches above the horizon (so the sky shows).
+  bool SeesHorizon() const {
+    if (orthographic) return forward.y > -0.2f;
+    for (float side : {-1.0f, 1.0f}) {
+      const Vector3 ray = forward + up * tanY + right * (side * tanX);
+      if (ray.y > -0.02f * ray.magnitude()) return true;
+    }
+    return false;
+  }
   bool Sees(Vector3 c, float radius) const {
     const Vector3 d = c - position;
     const float z = Vector3::Dot(d, forward), x = Vector3::Dot(d, right), y = Vector3::Dot(d, up);
@@ -390,6 +399,7 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
     lightKey_ = lightKey;
   }
   ++frame_;
+  near_.clear();
   opaque_.clear();
   shadows_.clear();
   translucentVertices_.clear();
@@ -413,7 +423,7 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
       entry.shadow.clear();
       Build(entry, *r, object, lighting, floorY, extent);
     }
-    opaque_.insert(opaque_.end(), entry.opaque.begin(), entry.opaque.end());
+    if (!entry.opaque.empty()) near_.push_back({frustum.Depth(centre) - radius, &entry});
     shadows_.insert(shadows_.end(), entry.shadow.begin(), entry.shadow.end());
     if (!entry.translucent.empty()) {
       translucent_.push_back({frustum.Depth(centre), translucentVertices_.size(), entry.translucent.size()});
@@ -421,6 +431,10 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
                                   entry.translucent.end());
     }
   }
+  // Near to far: what is in front fills the depth buffer first, so the software renderer skips
+  // shading most of what lies behind it.
+  std::sort(near_.begin(), near_.end(), [](const Near& a, const Near& b) { return a.depth < b.depth; });
+  for (const Near& n : near_) opaque_.insert(opaque_.end(), n.entry->opaque.begin(), n.entry->opaque.end());
   // Renderers gone or out of view for a while give their memory back.
   if (frame_ % 120 == 0) std::erase_if(cache_, [&](const auto& e) { return frame_ - e.second.seen > 120; });
   // Far to near, so see-through things blend over what is behind them.
@@ -453,7 +467,8 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
   glLoadIdentity();
 
   triangles_ = 0;
-  if (env) {
+  const bool horizon = frustum.SeesHorizon();
+  if (env && horizon) {
     // The sky: a gradient from overhead to the horizon, behind everything.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -480,7 +495,7 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
   glLoadMatrixf(view.data());
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  if (env && !cam.orthographic) {
+  if (env && horizon && !cam.orthographic) {  // nothing is far enough for haze otherwise
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, env->fogStart);
@@ -488,6 +503,12 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
     const auto fog = Rgba(env->horizon);
     glFogfv(GL_FOG_COLOR, fog.data());
   }
+  // Faces are wound counter-clockwise seen from outside in the engine's world; the view's turn
+  // from its forward to OpenGL's backward mirrors them, so front faces reach OpenGL clockwise.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  Submit(opaque_);
   if (env) {
     // The ground: one wide plane under the camera reaching past the haze.
     std::vector<Vertex> ground;
@@ -500,12 +521,6 @@ void SceneView::Draw(const engine::Camera& cam, Viewport vp) {
     Submit(ground);
     triangles_ += 2;
   }
-  // Faces are wound counter-clockwise seen from outside in the engine's world; the view's turn
-  // from its forward to OpenGL's backward mirrors them, so front faces reach OpenGL clockwise.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
-  Submit(opaque_);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

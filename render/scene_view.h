@@ -67,6 +67,11 @@ class SceneView {
   LightKey lightKey_;
   long frame_ = 0;
   std::vector<Vertex> opaque_, shadows_;
+  struct Near {
+    float depth;
+    const Cached* entry;
+  };
+  std::vector<Near> near_;
   struct Translucent {
     float depth;
     std::size_t first, count;
