@@ -78,9 +78,15 @@ void BuildPauseMenu(engine::Scene& scene) {
   canvas.matchWidthOrHeight = 0.5f;
   canvas.sortingOrder = 10;  // over the overlay, the bus's bar and the pads' panels
 
-  // The hint: below the money and driver panels, taking no touches.
+  // The hint, on a canvas of its own under the overlay's (an open panel covers it) and over the
+  // bus's bar: below the money and driver panels, taking no touches.
+  auto& hintCanvasObject = scene.CreateGameObject("HintCanvas");
+  auto& hintCanvas = hintCanvasObject.AddComponent<engine::Canvas>();
+  hintCanvas.referenceResolution = {1080, 1920};
+  hintCanvas.matchWidthOrHeight = 0.5f;
+  hintCanvas.sortingOrder = 4;
   engine::GameObject& hint =
-      kit::Element(scene, "FirstRunHint", canvasObject.transform(), {0, 560}, {980, 150});
+      kit::Element(scene, "FirstRunHint", hintCanvasObject.transform(), {0, 560}, {980, 150});
   auto& hintGroup = hint.AddComponent<engine::CanvasGroup>();
   hintGroup.blocksRaycasts = false;
   hintGroup.interactable = false;

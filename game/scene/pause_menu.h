@@ -47,8 +47,8 @@ class FirstRunHint : public engine::Behaviour {
   bool showing_ = false;
 };
 
-// Builds the pause menu and the first-run hint on a canvas of their own, above the overlay and
-// the world's labels.
+// Builds the pause menu on a canvas of its own above the overlay, and the first-run hint on one
+// between the bus's bar and the overlay.
 void BuildPauseMenu(engine::Scene& scene);
 
 }  // namespace game
