@@ -281,7 +281,7 @@ struct FrontEnd::Impl {
   }
 
   // Labels in the world (a Text on a scene object, not under a canvas): drawn where their object
-  // appears, centred, with a dark outline so they read on any ground.
+  // appears, each line centred, with a dark outline so they read on any ground.
   void DrawWorldTexts(const engine::Camera& cam) {
     if (!fontLoaded) return;
     for (auto* text : engine::Scene::FindObjectsOfType<engine::Text>()) {
@@ -289,14 +289,26 @@ struct FrontEnd::Impl {
       engine::Vector3 s = cam.WorldToScreenPoint(text->transform().position());
       if (!cam.orthographic && s.z <= cam.nearClipPlane) continue;
       if (s.x < 0 || s.y < 0 || s.x > size.x || s.y > size.y) continue;
-      sf::Text t(sf::String::fromUtf8(text->text.begin(), text->text.end()), font, 18);
-      t.setFillColor(sf::Color::White);
-      t.setOutlineColor(sf::Color(20, 20, 20));
-      t.setOutlineThickness(2);
-      sf::FloatRect b = t.getLocalBounds();
-      sf::Vector2f at = ToWindow(s.x, s.y);
-      t.setPosition(std::round(at.x - b.width / 2 - b.left), std::round(at.y - b.height / 2 - b.top));
-      window.draw(t);
+      std::vector<std::string> lines(1);
+      for (char ch : text->text) {
+        if (ch == '\n')
+          lines.emplace_back();
+        else
+          lines.back() += ch;
+      }
+      const float step = font.getLineSpacing(18);
+      const sf::Vector2f at = ToWindow(s.x, s.y);
+      float y = at.y - step * static_cast<float>(lines.size()) / 2;
+      for (const std::string& line : lines) {
+        sf::Text t(sf::String::fromUtf8(line.begin(), line.end()), font, 18);
+        t.setFillColor(sf::Color::White);
+        t.setOutlineColor(sf::Color(20, 20, 20));
+        t.setOutlineThickness(2);
+        const sf::FloatRect b = t.getLocalBounds();
+        t.setPosition(std::round(at.x - b.width / 2 - b.left), std::round(y));
+        window.draw(t);
+        y += step;
+      }
     }
   }
 

@@ -52,7 +52,9 @@ engine::BoxCollider& TriggerBox(engine::GameObject& object, engine::Vector3 size
 engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour,
                                 std::vector<engine::RendererPart> icon) {
   engine::BoxCollider& box = TriggerBox(object, size);
-  const engine::Vector3 floor{0, -size.y / 2, 0};
+  // On the street (world height 0), wherever the trigger box's bottom is: a box centred on the
+  // street would otherwise put its tile under the ground.
+  const engine::Vector3 floor{0, -object.transform().position().y, 0};
   const engine::Color border{colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1};
   Parts parts = Join(FloorTileParts(size, {colour.r, colour.g, colour.b, 1}, border), icon);
   for (auto& part : parts) part.center = part.center + floor;

@@ -47,8 +47,8 @@ engine::Renderer& Look(engine::GameObject& object, engine::Vector3 size, engine:
                        int sortingOrder = 0);
 // A trigger box of size (metres) on the object.
 engine::BoxCollider& TriggerBox(engine::GameObject& object, engine::Vector3 size);
-// A trigger box drawn as a floor tile at its bottom (a border a shade darker), with icon parts
-// (see models.h) on it: how pads and zones look.
+// A trigger box drawn as a floor tile on the street below it (world height 0; a border a shade
+// darker), with icon parts (see models.h) on it: how pads and zones look.
 engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour,
                                 std::vector<engine::RendererPart> icon = {});
 

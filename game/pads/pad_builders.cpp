@@ -12,10 +12,12 @@
 #include "engine/ui/text.h"
 #include "game/kit/builder_kit.h"
 #include "game/kit/models.h"
+#include "game/kit/pad_label.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/city_opener_trigger.h"
 #include "game/pads/detail/barrier_obstacle.h"
+#include "game/pads/detail/pad_panel.h"
 #include "game/pads/detail/player_zone.h"
 #include "game/pads/flying_money.h"
 #include "game/pads/garage_options.h"
@@ -24,6 +26,7 @@
 #include "game/pads/ticket_price_upgrade_panel.h"
 #include "game/pads/tile_status.h"
 #include "game/pads/town_hall_update.h"
+#include "game/progress/character.h"
 
 namespace kit = game::kit;
 
@@ -32,6 +35,10 @@ namespace {
 const engine::Color kPadColour{0.25f, 0.55f, 0.95f, 1};
 const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
 const engine::Color kIconColour{1.0f, 0.85f, 0.25f, 1};
+
+std::string Coins(std::int64_t amount) {
+  return amount > 0 ? std::to_string(amount) + " coins" : std::string();
+}
 
 // What each kind of pad shows on its tile: a bus for the bus upgrade, a ticket, a coin for the
 // pieces of a district, a key for a district's gate, a gear for the garage.
@@ -129,13 +136,26 @@ engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout
 
 engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layout,
                                      engine::Transform* parent) {
-  return BuildUpgradePad<TownHallUpdate>(scene, layout, parent, &TownHallUpdate::seatUpgrade,
-                                         kit::BusIcon({}, 3.2f, kIconColour));
+  engine::GameObject& pad = BuildUpgradePad<TownHallUpdate>(
+      scene, layout, parent, &TownHallUpdate::seatUpgrade, kit::BusIcon({}, 3.2f, kIconColour));
+  kit::AddPadLabel(pad, "Bus upgrade", [] {
+    const Character* c = Character::Instance.get();
+    if (!c) return std::string();
+    return pads_detail::CanBuyLevel(c->busLevel) ? Coins(c->busUpgradePrice) : std::string("max");
+  });
+  return pad;
 }
 
 engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
-  return BuildUpgradePad<TicketPriceUpgradePanel>(
+  engine::GameObject& pad = BuildUpgradePad<TicketPriceUpgradePanel>(
       scene, layout, parent, &TicketPriceUpgradePanel::moneyUpgrade, kit::TicketIcon({}, 3.2f, kIconColour));
+  kit::AddPadLabel(pad, "Ticket price", [] {
+    const Character* c = Character::Instance.get();
+    if (!c) return std::string();
+    return pads_detail::CanBuyLevel(c->ticketPriceUpgrade) ? Coins(c->ticketUpgradePrice)
+                                                           : std::string("max");
+  });
+  return pad;
 }
 
 CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout, engine::Transform* parent) {
@@ -153,6 +173,14 @@ CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout
   trigger.toCity = static_cast<std::int32_t>(layout.district) + 1;  // cityThree is district 3
   // The zone goes with the barriers: an open district has nothing left to pay.
   opener.destroyAfterUnlock.push_back(&zone);
+  const std::int32_t city = static_cast<std::int32_t>(layout.district) + 1;
+  kit::AddPadLabel(zone, "Open district " + std::to_string(city), [city] {
+    // What is left to pay, as the progress holder keeps it for each closed district.
+    const Character* c = Character::Instance.get();
+    if (!c || CityOpener::IsOpen(*c, city)) return std::string();
+    const std::int32_t left = city == 3 ? c->yellowCity : city == 4 ? c->orangeCity : c->pinkCity;
+    return Coins(left);
+  });
 
   for (std::size_t i = 0; i < layout.barriers.size(); ++i)
     opener.destroyAfterUnlock.push_back(
@@ -182,6 +210,10 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(tile.zonePosition);
     kit::GroundZone(zone, tile.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
+    kit::AddPadLabel(zone, "New streets", [] {
+      const Character* c = Character::Instance.get();
+      return c ? Coins(c->tilePrice) : std::string();
+    });
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
     activator.which = static_cast<std::int32_t>(i);
@@ -219,6 +251,7 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(layout.zonePositions[i]);
     kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
+    kit::AddPadLabel(zone, "New district", [] { return Coins(TestChunk::kPrice); });
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);

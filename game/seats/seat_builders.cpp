@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/kit/builder_kit.h"
 #include "game/kit/models.h"
+#include "game/kit/pad_label.h"
 #include "game/seats/ai_bus.h"
 #include "game/seats/happiness_bar.h"
 #include "game/seats/happiness_faces.h"
@@ -151,6 +152,12 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
   auto& price =
       kit::AddLabel(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
 
+  // What the pad sells, until its helper bus is bought (it then drives).
+  engine::Ref<engine::GameObject> helperBus = &bus;
+  kit::AddPadLabel(pad, "Helper bus", [helperBus] {
+    return helperBus && !helperBus->activeSelf() ? std::to_string(HelperBusUI::kHelperPrice) + " coins"
+                                                 : std::string();
+  });
   auto& ui = pad.AddComponent<HelperBusUI>();
   ui.whichHelper = layout.whichHelper;
   ui.myUpgradeCanvas = &group;
