@@ -210,9 +210,9 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(tile.zonePosition);
     kit::GroundZone(zone, tile.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
-    kit::AddPadLabel(zone, "New streets", [] {
+    kit::AddPadLabel(zone, "New streets", [district = tile.district] {
       const Character* c = Character::Instance.get();
-      return c ? Coins(c->tilePrice) : std::string();
+      return c && !CityOpener::IsOpen(*c, district) ? Coins(c->tilePrice) : std::string();
     });
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
@@ -251,7 +251,10 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(layout.zonePositions[i]);
     kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
-    kit::AddPadLabel(zone, "New district", [] { return Coins(TestChunk::kPrice); });
+    kit::AddPadLabel(zone, "New district", [district = i == 0 ? layout.whichChunk1 : layout.whichChunk2] {
+      const Character* c = Character::Instance.get();
+      return c && !CityOpener::IsOpen(*c, district) ? Coins(TestChunk::kPrice) : std::string();
+    });
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);
