@@ -44,7 +44,7 @@ class TesterGuiSwitch : public ::testing::Test {
 
 TEST_F(TesterGuiSwitch, TheRemoteSwitchMakesTheOverlayAndTheCornerPathOpensIt) {
   WriteDevice(R"("TESTER_GUI_ON": "TRUE")");
-  GameSession session({dataDir.string(), 1, true, false, "none"});
+  GameSession session({.dataDir = dataDir.string(), .seed = 1, .headless = true, .promoUrl = "none"});
   Run(session, 5);
   TesterGUI* gui = TesterGUI::Instance;
   ASSERT_NE(gui, nullptr) << "made after the successful remote load";
@@ -67,7 +67,7 @@ TEST_F(TesterGuiSwitch, TheRemoteSwitchMakesTheOverlayAndTheCornerPathOpensIt) {
 
 TEST_F(TesterGuiSwitch, WithoutTheSwitchThereIsNoOverlay) {
   WriteDevice(R"("TESTER_GUI_ON": "true")");  // only exactly "TRUE" switches it on
-  GameSession session({dataDir.string(), 1, true, false, "none"});
+  GameSession session({.dataDir = dataDir.string(), .seed = 1, .headless = true, .promoUrl = "none"});
   Run(session, 5);
   EXPECT_EQ(TesterGUI::Instance, nullptr);
   EXPECT_EQ(engine::Scene::Find("TesterGUI"), nullptr);
