@@ -589,7 +589,8 @@ class Parser::LevelReader {
 
   // Adds the value just read under the current key or index.
   void Store() {
-    const detail::ValueAllocator<PropertyValue> allocator(&p_.Arena());
+    detail::TreeArena::SetValueArena(&p_.Arena());
+    const detail::ValueAllocator<PropertyValue> allocator;
     std::shared_ptr<PropertyValue> property;
     if (value_ == Value::QuotedDone) {
       property =
