@@ -7,8 +7,11 @@
 #include "engine/core/subsystem.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/canvas_group.h"
+#include "game/overlay/canvas_manager.h"
+#include "game/scene/scenes.h"
 
 namespace game {
 namespace {
@@ -37,6 +40,24 @@ TEST_F(PauseMenuTest, EscapeStopsGameTimeAndEscapeAgainResumesItAtItsPace) {
   EXPECT_FALSE(menu().isOpen());
   EXPECT_EQ(static_cast<float>(engine::Time::timeScale), 0.5f);
   EXPECT_FALSE(menu().panel->blocksRaycasts) << "and none once hidden";
+}
+
+// In the game, Escape first closes an open upgrade panel; the next one pauses.
+TEST_F(PauseMenuTest, EscapeClosesAnOpenPanelOfTheGameBeforeItPauses) {
+  runtime().scenes().AddToBuild("game", BuildGameScene);
+  runtime().scenes().LoadSceneNow(0);
+  AdvanceSeconds(0.5);
+  auto* overlay = engine::Scene::FindObjectOfType<CanvasManager>();
+  ASSERT_NE(overlay, nullptr);
+  overlay->OpenUpgradePanel();
+  AdvanceSeconds(0.5);
+  ASSERT_GT(overlay->upgradePanel->alpha, 0);
+  Press(engine::KeyCode::Escape);
+  AdvanceSeconds(0.5);
+  EXPECT_FALSE(menu().isOpen());
+  EXPECT_EQ(overlay->upgradePanel->alpha, 0) << "the panel closed";
+  Press(engine::KeyCode::Escape);
+  EXPECT_TRUE(menu().isOpen());
 }
 
 TEST_F(PauseMenuTest, QuitEndsTheGame) {
