@@ -82,7 +82,7 @@ std::vector<GameObject*> Scene::objects() const {
   return out;
 }
 
-std::vector<Scene*> Scene::LoadedScenes() {
+std::array<Scene*, 2> Scene::LoadedScenes() {
   auto& sm = Runtime::Current().scenes();
   return {&sm.active(), &sm.persistent()};
 }
