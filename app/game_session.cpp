@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "framework/core/core.h"
 #include "game/save/save_load.h"
+#include "game/scene/city_camera.h"
 #include "game/scene/scenes.h"
 
 namespace app {
@@ -25,6 +26,7 @@ GameSession::GameSession(Options options) {
   ro.applicationVersion = kVersion;
   runtime_ = std::make_unique<engine::Runtime>(ro);
   ReportSaveProblems();
+  game::SetCityView(options.topView ? game::CityView::Top : game::CityView::Angled);
   game::RegisterScenes(runtime_->scenes());
   device::Install();  // the phone's side, before the framework's services reach for it
   Quorvex::Core::Load();

@@ -23,12 +23,13 @@ class GameSession {
     std::uint64_t seed = 1;
     bool headless = true;
     bool logToConsole = false;
+    bool topView = false;  // a window shows the city from the top instead of at an angle
   };
   // The session a command's run options ask for, in the data folder the command settled on.
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
   // the player must know about in a line of its own.
   static Options For(const RunOptions& run, const std::string& dataDir) {
-    return {dataDir, run.seed, run.headless, run.verbose};
+    return {dataDir, run.seed, run.headless, run.verbose, run.view == "top"};
   }
   explicit GameSession(Options options);
   ~GameSession();

@@ -14,6 +14,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
   command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");
   command.add_option("--device", options.deviceFile, "device configuration file (see device/README.md)");
   command.add_flag("--verbose", options.verbose, "copy the log to the terminal");
+  command.add_option("--view", options.view, "how the window shows the city: angled or top")
+      ->check(CLI::IsMember({"angled", "top"}));
 }
 
 }  // namespace app

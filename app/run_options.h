@@ -15,17 +15,18 @@ class App;
 namespace app {
 
 struct RunOptions {
-  std::string scene = "city";  // "city" (the game), "road" or "toolkit"
-  std::string dataDir;         // --data-dir; empty: $WENDLOW_DATA_DIR, else the command's default
-  std::uint64_t seed = 1;      // 0 to 2^64 - 1
-  bool autoplay = false;       // the autoplay driver plays (always on for sim)
-  std::string deviceFile;      // --device: keys over the device stand-ins' configuration
-  bool verbose = false;        // the engine's and the framework's log on the terminal too
-  bool headless = false;       // no window: set by the command, not a flag
+  std::string scene = "city";   // "city" (the game), "road" or "toolkit"
+  std::string dataDir;          // --data-dir; empty: $WENDLOW_DATA_DIR, else the command's default
+  std::uint64_t seed = 1;       // 0 to 2^64 - 1
+  bool autoplay = false;        // the autoplay driver plays (always on for sim)
+  std::string deviceFile;       // --device: keys over the device stand-ins' configuration
+  bool verbose = false;         // the engine's and the framework's log on the terminal too
+  std::string view = "angled";  // --view: how a window shows the city, "angled" or "top"
+  bool headless = false;        // no window: set by the command, not a flag
 };
 
 // Adds the shared flags to command: --scene, --data-dir (not empty), --seed, --autoplay,
-// --device, --verbose.
+// --device, --verbose, --view.
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
 }  // namespace app
