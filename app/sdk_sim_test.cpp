@@ -153,10 +153,11 @@ TEST_F(SdkSim, TheReachabilityProbeFollowsTheReferenceServer) {
     app::GameSession session({(folder_ / "session").string(), 1, true, false, c.promoUrl});
     const std::string probe = AnalyticsTracker::ReachabilityProbeUrl();
     EXPECT_EQ(probe.rfind(c.probePrefix, 0), 0u) << probe;
-    if (std::string(c.probePrefix).empty())
+    if (std::string(c.probePrefix).empty()) {
       EXPECT_EQ(probe, "");
-    else
+    } else {
       EXPECT_EQ(probe.substr(probe.size() - 5), "/ping") << probe;
+    }
   }
 }
 
