@@ -82,11 +82,8 @@ std::vector<GameObject*> Scene::objects() const {
   return out;
 }
 
-std::vector<Scene*> Scene::LoadedScenes() {
-  // A message or task still queued when the runtime ends runs after its scenes are gone.
-  Runtime& runtime = Runtime::Current();
-  if (!runtime.hasScenes()) return {};
-  auto& sm = runtime.scenes();
+std::array<Scene*, 2> Scene::LoadedScenes() {
+  auto& sm = Runtime::Current().scenes();
   return {&sm.active(), &sm.persistent()};
 }
 
