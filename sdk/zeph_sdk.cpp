@@ -119,6 +119,7 @@ struct ZephSDK::Subscriptions {
 };
 
 ZephSDK* ZephSDK::Live() { return wasDestroyed ? nullptr : instance; }
+ZephSDK* ZephSDK::Existing() { return Live(); }
 
 // ---- 2. start-up -------------------------------------------------------------------------------
 

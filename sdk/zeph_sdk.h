@@ -45,6 +45,8 @@ class ZephSDK : public engine::Behaviour {
   // The live SDK, creating it at the first call; null once destroyed (or when the engine is not
   // playing).
   static ZephSDK* Instance();
+  // The live SDK, or null; never starts it (for observers such as the simulation's summary).
+  static ZephSDK* Existing();
   // The start-up sequence; nothing when destroyed, not playing, or already started.
   static void StartZephSDK();
   // True once the ad provider's start has begun.

@@ -358,7 +358,9 @@ TEST_F(ZephSDKTest, ReviewModeAsksOnceAndNeverWhenSwitchedOff) {
     ZephSDK::SetReviewMode(true);
     Frame();
     EXPECT_EQ(consent().asked.size(), c.asked);
-    if (c.asked) EXPECT_EQ(consent().asked.front(), ConsentType::AdvertisingIdentifier);
+    if (c.asked) {
+      EXPECT_EQ(consent().asked.front(), ConsentType::AdvertisingIdentifier);
+    }
   }
 }
 

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "device/call_log_reader.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/text_file.h"
 #include "engine/native/native_bridge.h"
@@ -45,8 +44,9 @@ void SdkWatch::Observe() {
   State& s = *state_;
   if (!s.summary.initialization_complete_at && ZephSDK::InitializationComplete())
     s.summary.initialization_complete_at = GameSeconds();
+  if (s.attributionWatched && s.providerWatched) return;  // every milestone is subscribed or noted
   // Only a live SDK is looked at; the watch never starts one.
-  ZephSDK* sdk = engine::Scene::Find("ZephSDK") ? ZephSDK::Instance() : nullptr;
+  ZephSDK* sdk = ZephSDK::Existing();
   if (!sdk) return;
   auto* attribution = dynamic_cast<Talvex::Zeph::AppsFlyerProvider*>(sdk->appsFlyer());
   if (attribution && !s.attributionWatched) {

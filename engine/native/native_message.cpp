@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/native/native_bridge.h"
 
@@ -21,6 +22,9 @@ void NativeMessageReceiver::RegisterMessageHandler(std::string method, Handler h
 
 namespace {
 void Deliver(const std::string& objectName, const std::string& method, const std::string& text) {
+  // The runtime's end drains the main-thread queue after its scenes are gone: a message still
+  // queued then has no object to reach.
+  if (!Runtime::Current().hasScenes()) return;
   GameObject* object = Scene::Find(objectName);
   if (!object) {
     Debug::LogWarning("SendMessage " + method + ": no active object named '" + objectName + "'");
