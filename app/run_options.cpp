@@ -14,6 +14,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
   command.add_flag("--autoplay", options.autoplay, "let the autoplay driver play");
   command.add_option("--device", options.deviceFile, "device configuration file (see device/README.md)");
   command.add_flag("--verbose", options.verbose, "copy the log to the terminal");
+  command.add_option("--view", options.view, "how the window shows the city: angled or top")
+      ->check(CLI::IsMember({"angled", "top"}));
   command
       .add_option("--promo-url", options.promoUrl,
                   "cross-promotion server address, or none (default: one started in-process on 127.0.0.1)")
@@ -26,8 +28,6 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             return {};
           },
           "URL|none"));
-  command.add_option("--view", options.view, "how the window shows the city: angled or top")
-      ->check(CLI::IsMember({"angled", "top"}));
 }
 
 }  // namespace app

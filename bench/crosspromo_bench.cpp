@@ -1,6 +1,7 @@
 // Costs of the cross-promotion queues and of reading the server's answer:
 //   BM_IsAdAvailable      an interstitial controller's availability check over one placement of
-//                         1,000 creatives, 100 of them still without their files (ns per call).
+//                         1,000 creatives, 100 of them still without their files, spread out (/0)
+//                         or first in the queue (/1) (ns per call).
 //   BM_GetAd              the same controller's request for an ad: the pick (the not-ready ones
 //                         retried first), the ad object with a fresh identifier, registered
 //                         (ns per call; the registered ads are cleared outside the timing).
@@ -34,8 +35,9 @@ engine::RuntimeOptions Options() {
   return options;
 }
 
-// A controller with one placement of kElements creatives; every tenth one has no files yet.
-std::unique_ptr<InterstitialController> Controller() {
+// A controller with one placement of kElements creatives, kNotReady of them without files yet:
+// every tenth one, or (notReadyFirst) the first ones, which every scan passes first.
+std::unique_ptr<InterstitialController> Controller(bool notReadyFirst = false) {
   auto controller = std::make_unique<InterstitialController>();
   controller->Attach(nullptr, nullptr, std::make_shared<InterstitialConfiguration>());
   std::vector<WaterfallEntry> entries;
@@ -52,7 +54,9 @@ std::unique_ptr<InterstitialController> Controller() {
   controller->SetWaterfallsData(entries);
   AdQueue* queue = controller->FindQueue("default");
   for (int i = 0; i < kElements; ++i) {
-    if (i % (kElements / kNotReady) == kElements / kNotReady - 1) continue;
+    const bool missing =
+        notReadyFirst ? i < kNotReady : i % (kElements / kNotReady) == kElements / kNotReady - 1;
+    if (missing) continue;
     auto element = queue->At(i);
     element->localContentAssetUrl = "/tmp/creative" + std::to_string(i) + ".png";
     element->localHostAssetUrl = "/tmp/ad.html";
@@ -60,16 +64,17 @@ std::unique_ptr<InterstitialController> Controller() {
   return controller;
 }
 
+// Argument 0: the not-ready creatives spread out; 1: they come first.
 void BM_IsAdAvailable(benchmark::State& state) {
   engine::Runtime runtime(Options());
-  auto controller = Controller();
+  auto controller = Controller(state.range(0) == 1);
   for (auto _ : state) benchmark::DoNotOptimize(controller->IsAdAvailableForPlacement("default"));
 }
-BENCHMARK(BM_IsAdAvailable);
+BENCHMARK(BM_IsAdAvailable)->Arg(0)->Arg(1);
 
 void BM_GetAd(benchmark::State& state) {
   engine::Runtime runtime(Options());
-  auto controller = Controller();
+  auto controller = Controller(state.range(0) == 1);
   int n = 0;
   for (auto _ : state) {
     auto ad = controller->GetAdForPlacement("default");
@@ -83,7 +88,7 @@ void BM_GetAd(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_GetAd);
+BENCHMARK(BM_GetAd)->Arg(0)->Arg(1);
 
 std::string Answer() {
   std::string list;

@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/nav_mesh_system.h"
 
@@ -80,6 +81,24 @@ void BM_PathBetweenRandomIntersections(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PathBetweenRandomIntersections)->Unit(benchmark::kMicrosecond);
+
+// A barrier across one road switched on and off, as a district opener lifts it: the mesh is up
+// to date again before the next path query. Wall time, since a build may use worker threads.
+void BM_ObstacleSwitch(benchmark::State& state) {
+  auto rt = MakeCity();
+  auto& barrier = rt->activeScene().CreateGameObject("Barrier");
+  barrier.transform().SetPosition({-kCity / 2 + 3 * kSpacing, 1, -kCity / 2 + 3.5f * kSpacing});
+  auto& obstacle = barrier.AddComponent<engine::NavMeshObstacle>();
+  obstacle.size = {kRoadWidth + 2, 2, 1};
+  engine::NavMesh::Build();
+  bool on = true;
+  for (auto _ : state) {
+    on = !on;
+    obstacle.SetEnabled(on);
+    benchmark::DoNotOptimize(engine::NavMesh::isBuilt());
+  }
+}
+BENCHMARK(BM_ObstacleSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -197,6 +197,17 @@ TEST_F(ConnectorTest, AWideBannerGetsTheTabletAsset) {
   EXPECT_EQ(element->creationId, server.Url("/b.png"));
 }
 
+TEST_F(ConnectorTest, AnOversizedAnswerIsCutOffAndRefusedOnce) {
+  answer = R"({"app":")" + std::string(kMaxQueueAnswerBytes + 16, 'x') + R"("})";
+  FakeConsentService::StartWith(ConsentType::AdvertisingIdentifier, ConsentStatus::Denied);
+  ASSERT_TRUE(StartConnector());
+  ASSERT_TRUE(
+      FramesUntil([&] { return logs.Contains("[nimbo] Refused the queue answer: it is larger than"); }));
+  for (int i = 0; i < 5; ++i) AdvanceSeconds(1);
+  EXPECT_EQ(Queries(), 1);
+  EXPECT_FALSE(service().interstitialController().IsAvailable());
+}
+
 TEST_F(ConnectorTest, AnUntrustedAnswerThatIsRefusedLeavesTheUnitsEmpty) {
   answer = "<html>not json</html>";
   FakeConsentService::StartWith(ConsentType::AdvertisingIdentifier, ConsentStatus::Denied);
@@ -224,7 +235,8 @@ TEST(QueueAnswer, UntrustedAnswersAreRefusedOrReadWithDefaults) {
            Case{"null", "null", false, "null"},
            Case{"an array", "[1,2]", false, "not a JSON object"},
            Case{"too large", std::string(kMaxQueueAnswerBytes + 1, ' '), false, "larger than"},
-           Case{"too deep", std::string(600, '[') + std::string(600, ']'), false, ""},
+           Case{"nested too deep", R"({"ad_units":)" + std::string(600, '[') + std::string(600, ']') + "}",
+                false, "not readable JSON"},
            Case{"too many elements", many(kMaxElementsPerUnit + 1), false,
                 "more than 1000 elements for interstitial"},
            Case{"as many as allowed", many(kMaxElementsPerUnit), true, ""},

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/detail/lifecycle.h"
+#include "engine/core/detail/name_index.h"
 #include "engine/core/detail/tag_index.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -21,6 +22,14 @@ GameObject::~GameObject() {
     components_.pop_back();
   }
   lookupCache_.clear();
+}
+
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  auto& names = scene_->runtime().names();
+  names.Remove(*this);
+  name_ = std::move(name);
+  names.Add(*this);
 }
 
 void GameObject::SetTag(const std::string& tag) {

@@ -23,7 +23,7 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& tag() const { return tag_; }
   // Changes the tag; the tag index follows at once.
   void SetTag(const std::string& tag);

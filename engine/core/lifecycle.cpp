@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/detail/name_index.h"
 #include "engine/core/detail/tag_index.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -317,6 +318,7 @@ void Lifecycle::DestroyObjectNow(GameObject& o) {
     o.transform().parent_ = nullptr;
   }
   Runtime::Current().tags().Remove(o);
+  Runtime::Current().names().Remove(o);
   std::unique_ptr<GameObject> owned = o.scene().Release(o);
   owned.reset();
 }

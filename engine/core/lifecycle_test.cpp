@@ -220,6 +220,27 @@ TEST_F(LifecycleTest, FindByNameAndPathSeesActiveObjectsOnly) {
   EXPECT_EQ(Scene::Find("Garage"), nullptr);
 }
 
+TEST_F(LifecycleTest, FindByNameAnswersTheFirstMadeAndFollowsRenamesAndDestruction) {
+  // Find is served from a name index; its answer is the first object made, the active scene
+  // before the persistent one.
+  auto& kept = Create("Depot");
+  Scene::DontDestroyOnLoad(kept);
+  auto& first = Create("Depot");
+  auto& second = Create("Depot");
+  EXPECT_EQ(Scene::Find("Depot"), &first);
+  first.SetActive(false);
+  EXPECT_EQ(Scene::Find("Depot"), &second);
+  second.SetName("Workshop");
+  EXPECT_EQ(Scene::Find("Depot"), &kept);
+  EXPECT_EQ(Scene::Find("Workshop"), &second);
+  first.SetActive(true);
+  Destroy(&first);
+  Frame(1);
+  EXPECT_EQ(Scene::Find("Depot"), &kept);
+  EXPECT_EQ(Scene::Find("Nowhere"), nullptr);
+  EXPECT_EQ(Scene::Find("Workshop/Nothing"), nullptr);
+}
+
 TEST_F(LifecycleTest, PhysicsStepsPerFrameFollowTheFrameRate) {
   struct Case {
     int fps;

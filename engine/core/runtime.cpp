@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/detail/lifecycle.h"
+#include "engine/core/detail/name_index.h"
 #include "engine/core/detail/tag_index.h"
 #include "engine/core/log.h"
 #include "engine/core/profile.h"
@@ -71,6 +72,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
   lifecycle_ = std::make_unique<detail::Lifecycle>();
   scheduler_ = std::make_unique<detail::Scheduler>();
   tags_ = std::make_unique<detail::TagIndex>();
+  names_ = std::make_unique<detail::NameIndex>();
   detail::SettingsStore::Reset();
   if (options_.logToFile) {
     std::error_code ec;

@@ -22,6 +22,7 @@ namespace detail {
 class Lifecycle;
 class Scheduler;
 class TagIndex;
+class NameIndex;
 }  // namespace detail
 
 struct RuntimeOptions {
@@ -76,6 +77,7 @@ class Runtime {
   detail::Lifecycle& lifecycle() { return *lifecycle_; }
   detail::Scheduler& scheduler() { return *scheduler_; }
   detail::TagIndex& tags() { return *tags_; }
+  detail::NameIndex& names() { return *names_; }
 
   std::int64_t frames() const { return frames_; }
   std::int64_t physicsSteps() const { return physicsSteps_; }
@@ -109,6 +111,7 @@ class Runtime {
   std::unique_ptr<detail::Lifecycle> lifecycle_;
   std::unique_ptr<detail::Scheduler> scheduler_;
   std::unique_ptr<detail::TagIndex> tags_;
+  std::unique_ptr<detail::NameIndex> names_;
   std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<net::Network> network_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/detail/lifecycle.h"
+#include "engine/core/detail/name_index.h"
 #include "engine/core/detail/tag_index.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -29,6 +30,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
   auto owned = std::unique_ptr<GameObject>(new GameObject(target, std::move(name)));
   GameObject& o = *owned;
   target.Adopt(std::move(owned));
+  runtime_->names().Add(o);
   if (parent) {
     o.transform().SetParent(parent, false);
   }
@@ -93,19 +95,34 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) {
   return Runtime::Current().tags().All(tag);
 }
 
+// The objects of that name come from the name index; the answer is the one a walk over the
+// loaded scenes in creation order would meet first (the active scene before the persistent one).
 GameObject* Scene::Find(std::string_view name) {
   auto slash = name.find('/');
   std::string_view head = name.substr(0, slash);
-  for (Scene* s : LoadedScenes())
-    for (auto& o : s->objects_) {
-      if (!o || !o->activeInHierarchy() || o->name() != head) continue;
-      if (slash == std::string_view::npos) return o.get();
+  const auto* named = Runtime::Current().names().Named(head);
+  if (!named) return nullptr;
+  const auto loaded = LoadedScenes();
+  GameObject* best = nullptr;
+  std::size_t bestRank = 0, bestIndex = 0;
+  for (GameObject* o : *named) {
+    if (!o->activeInHierarchy()) continue;
+    std::size_t rank = 0;
+    while (rank < loaded.size() && loaded[rank] != o->scene_) ++rank;
+    if (rank == loaded.size()) continue;
+    if (best && (rank > bestRank || (rank == bestRank && o->sceneIndex_ > bestIndex))) continue;
+    GameObject* found = o;
+    if (slash != std::string_view::npos) {
       if (o->transform().parent()) continue;
-      if (Transform* t = o->transform().Find(name.substr(slash + 1));
-          t && t->gameObject().activeInHierarchy())
-        return &t->gameObject();
+      Transform* t = o->transform().Find(name.substr(slash + 1));
+      if (!t || !t->gameObject().activeInHierarchy()) continue;
+      found = &t->gameObject();
     }
-  return nullptr;
+    best = found;
+    bestRank = rank;
+    bestIndex = o->sceneIndex_;
+  }
+  return best;
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) {

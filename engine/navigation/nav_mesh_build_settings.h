@@ -15,6 +15,11 @@ struct NavMeshBuildSettings {
   int tileSize = 128;          // voxels along a tile's side (grown automatically for very large worlds)
   float minRegionArea = 2.0f;  // square metres: walkable islands smaller than this are dropped
   int buildThreads = 4;        // threads building tiles at once (1: only the calling thread)
+  // The tile grid spans every surface the scenes declare, enabled or not, so that switching one on
+  // later builds only its tiles. Off, the grid spans the enabled surfaces (as it always has): a
+  // surface switched on beyond them rebuilds the whole mesh, and the tile borders stay where a
+  // whole build puts them.
+  bool gridOverAllSurfaces = false;
 };
 
 }  // namespace engine

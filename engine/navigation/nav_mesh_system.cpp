@@ -19,16 +19,18 @@ NavMeshSystem::~NavMeshSystem() = default;
 
 void NavMeshSystem::OnSceneLoaded(Scene&) { Build(); }
 
-bool NavMeshSystem::Build() {
-  profile::Scope scope(profile::Phase::Navigation);
-  const auto started = std::chrono::steady_clock::now();
-  dirty_ = false;
-  detail::NavBuildInput input;
+namespace {
+
+// The walkable surfaces and obstacles as they are now (and, with gridOverAllSurfaces, the extent
+// of every declared surface, enabled or not).
+int Gather(detail::NavBuildInput& input, const NavMeshBuildSettings& settings) {
   int surfaces = 0;
-  for (NavMeshSurface* s : Scene::FindObjectsOfType<NavMeshSurface>()) {
-    if (!s->isActiveAndEnabled() || s->IsDestroyRequested()) continue;
+  for (NavMeshSurface* s : Scene::FindObjectsOfType<NavMeshSurface>(settings.gridOverAllSurfaces)) {
+    if (s->IsDestroyRequested()) continue;
     Vector3 c[4];
     s->GetWorldCorners(c);
+    if (settings.gridOverAllSurfaces) input.Extend(c);
+    if (!s->isActiveAndEnabled()) continue;
     input.AddQuad(c);
     ++surfaces;
   }
@@ -38,6 +40,17 @@ bool NavMeshSystem::Build() {
     o->GetWorldCorners(c);
     input.AddBox(c);
   }
+  return surfaces;
+}
+
+}  // namespace
+
+bool NavMeshSystem::Build() {
+  profile::Scope scope(profile::Phase::Navigation);
+  const auto started = std::chrono::steady_clock::now();
+  dirty_ = false;
+  detail::NavBuildInput input;
+  const int surfaces = Gather(input, settings);
 
   std::string error;
   std::unique_ptr<detail::NavMeshData> built;
@@ -45,6 +58,7 @@ bool NavMeshSystem::Build() {
   data_ = std::move(built);
   ++generation_;
   lastBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  lastRebuiltTiles_ = data_ ? data_->tileCount() : 0;
   if (surfaces > 0 && !data_) {
     Debug::LogError("NavMesh: building the navigation mesh from " + std::to_string(surfaces) +
                     " surfaces failed: " + error);
@@ -53,7 +67,23 @@ bool NavMeshSystem::Build() {
 }
 
 void NavMeshSystem::EnsureBuilt() {
-  if (dirty_) Build();
+  if (!dirty_) return;
+  // A surface or obstacle was switched: only the tiles under it are built again, when the mesh
+  // keeps its tile grid (else, or on any failure, the whole mesh is built anew).
+  if (data_) {
+    profile::Scope scope(profile::Phase::Navigation);
+    const auto started = std::chrono::steady_clock::now();
+    detail::NavBuildInput input;
+    int rebuilt = 0;
+    if (Gather(input, settings) > 0 && data_->Update(input, settings, &rebuilt)) {
+      dirty_ = false;
+      ++generation_;
+      lastRebuiltTiles_ = rebuilt;
+      lastBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      return;
+    }
+  }
+  Build();
 }
 
 void NavMeshSystem::RegisterAgent(NavMeshAgent& agent) {

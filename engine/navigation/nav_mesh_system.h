@@ -16,8 +16,9 @@ class NavMeshData;
 }
 
 // The navigation subsystem of a runtime (Runtime::GetSubsystem<NavMeshSystem>()): owns the
-// mesh, builds it when a scene has loaded, rebuilds it when surfaces or obstacles were enabled
-// or disabled since, and steps the agents once per frame after Update. NavMesh is its static face.
+// mesh, builds it when a scene has loaded, brings it up to date when surfaces or obstacles were
+// enabled or disabled since (building again only the tiles they touch), and steps the agents once
+// per frame after Update. NavMesh is its static face.
 class NavMeshSystem : public Subsystem {
  public:
   NavMeshSystem();
@@ -28,9 +29,10 @@ class NavMeshSystem : public Subsystem {
   void OnSceneLoaded(Scene&) override;
   void OnUpdate(float dt) override;
 
-  // Builds the mesh now from every enabled surface and obstacle of the loaded scenes.
+  // Builds the whole mesh now from every enabled surface and obstacle of the loaded scenes.
   bool Build();
-  // Builds if surfaces or obstacles changed since the last build (or none was made yet).
+  // Brings the mesh up to date if surfaces or obstacles were switched since the last build: the
+  // tiles they touch are built again (the whole mesh when none was made yet or its extent changed).
   void EnsureBuilt();
   // Marks the mesh out of date; the next query or frame rebuilds it.
   void MarkDirty() { dirty_ = true; }
@@ -41,8 +43,10 @@ class NavMeshSystem : public Subsystem {
   detail::NavMeshData* data() { return data_.get(); }
   // Incremented by every build, so agents know to find their place again.
   std::uint64_t generation() const { return generation_; }
-  // Seconds the last build took (real time).
+  // Seconds the last build or update took (real time).
   double lastBuildSeconds() const { return lastBuildSeconds_; }
+  // Tiles the last build or update made (every tile after a whole build).
+  int lastBuiltTiles() const { return lastRebuiltTiles_; }
 
   void RegisterAgent(NavMeshAgent& agent);
 
@@ -52,6 +56,7 @@ class NavMeshSystem : public Subsystem {
   std::uint64_t generation_ = 0;
   bool dirty_ = true;
   double lastBuildSeconds_ = 0;
+  int lastRebuiltTiles_ = 0;
 };
 
 }  // namespace engine

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
@@ -46,6 +49,61 @@ class NavigationTest : public testing::EngineTest {
     return Time::timeAsDouble - start;
   }
 };
+
+TEST_F(NavigationTest, SwitchingAnObstacleOrASurfaceRebuildsOnlyItsTilesAsAWholeBuildWould) {
+  // A 200 m road (tiles are 32 m) with a side street that opens later (inside the tile grid, which
+  // spans every declared surface), and a barrier across the road that is lifted: each switch
+  // builds again only the tiles under it, and the mesh answers exactly as a whole build of the
+  // same scene does.
+  NavMesh::settings().gridOverAllSurfaces = true;
+  Road("Main", {0, 0, 0}, 200, 6);
+  GameObject& side = Road("Side", {60, 0, 30}, 6, 54);
+  side.SetActive(false);
+  GameObject& barrier = Obstacle({10, 1, 0}, {2, 2, 10});
+  ASSERT_TRUE(NavMesh::Build());
+  auto& sys = runtime().GetSubsystem<NavMeshSystem>();
+  const int allTiles = sys.lastBuiltTiles();
+  ASSERT_GT(allTiles, 6);
+
+  auto corners = [](Vector3 from, Vector3 to) {
+    NavMeshPath path;
+    NavMesh::CalculatePath(from, to, path);
+    return std::make_pair(path.status, path.corners);
+  };
+  const Vector3 west{-95, 0, 0}, east{95, 0, 0}, north{60, 0, 55};
+  EXPECT_EQ(corners(west, east).first, NavMeshPathStatus::PathPartial);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Vector3 from, to;
+    NavMeshPathStatus status;
+    int maxTiles;  // the tiles under the change
+  };
+  const Step steps[] = {
+      {"barrier lifted", [&] { barrier.GetComponent<NavMeshObstacle>()->SetEnabled(false); }, west, east,
+       NavMeshPathStatus::PathComplete, 2},
+      {"side street opened", [&] { side.SetActive(true); }, west, north, NavMeshPathStatus::PathComplete, 4},
+      {"barrier down again", [&] { barrier.GetComponent<NavMeshObstacle>()->SetEnabled(true); }, west, north,
+       NavMeshPathStatus::PathPartial, 2},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const std::uint64_t generation = sys.generation();
+    step.change();
+    auto incremental = corners(step.from, step.to);
+    EXPECT_GT(sys.generation(), generation);  // agents find their place again
+    EXPECT_GE(sys.lastBuiltTiles(), 1);
+    EXPECT_LE(sys.lastBuiltTiles(), step.maxTiles);
+    EXPECT_EQ(incremental.first, step.status);
+    ASSERT_TRUE(NavMesh::Build());
+    EXPECT_GE(sys.lastBuiltTiles(), allTiles);
+    auto whole = corners(step.from, step.to);
+    EXPECT_EQ(incremental.first, whole.first);
+    ASSERT_EQ(incremental.second.size(), whole.second.size());
+    for (std::size_t i = 0; i < whole.second.size(); ++i) EXPECT_EQ(incremental.second[i], whole.second[i]);
+  }
+}
 
 TEST_F(NavigationTest, SamplePositionFindsTheSurfaceAndRespectsTheDistance) {
   Road("Square", {0, 1, 0}, 20, 20);

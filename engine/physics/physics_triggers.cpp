@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -216,6 +217,14 @@ void TriggerPairs::Update(const PhysicsWorldImpl& world) {
       if (it->second.seen != stamp_) Drop(it);
     }
     x->proxy.moved = false;
+  }
+
+  // A layer changed, or layers were told to ignore each other, since the pair was found: it ends
+  // at once, as the narrowphase's layer check made it end before.
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    auto next = std::next(it);
+    if (!world.TriggerPairAllowed(*it->second.recA, *it->second.recB)) Drop(it);
+    it = next;
   }
 }
 

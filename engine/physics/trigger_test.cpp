@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -194,6 +195,21 @@ TEST_F(TriggerTest, AVisitorThatKeepsStillHearsTheZoneChangeAroundIt) {
     EXPECT_EQ(visitorRecorder->exit, 1);
     EXPECT_EQ(visitorRecorder->stay, 2);
   }
+}
+
+TEST_F(TriggerTest, LayersToldToIgnoreEachOtherEndAPairAtOnce) {
+  // Neither side moves: the pair still ends on the next step, when the layers are told apart.
+  GameObject& zone = Zone();
+  zone.SetLayer(8);
+  GameObject& visitor = Visitor({0, 0, 0});
+  visitor.SetLayer(9);
+  StepPhysics(3);
+  ASSERT_EQ(zoneRecorder->stay, 3);
+  Physics::IgnoreLayerCollision(8, 9, true);
+  StepPhysics(3);
+  EXPECT_EQ(zoneRecorder->exit, 1);
+  EXPECT_EQ(zoneRecorder->stay, 3);
+  Physics::IgnoreLayerCollision(8, 9, false);
 }
 
 TEST_F(TriggerTest, NeedsARigidBodyOnOneSide) {

@@ -262,35 +262,72 @@ void NavBuildInput::AddBox(const Vector3 c[8]) {
   if (ob.footprint.size() >= 9) obstacles.push_back(std::move(ob));
 }
 
+// The tile grid of a build: Recast's configuration, the world box the tiles cover and how Detour
+// numbers them. Two inputs with the same grid have their tiles in the same places.
+struct NavMeshData::Grid {
+  rcConfig cfg;
+  float bmin[3], bmax[3];
+  int tw = 0, th = 0, tileBits = 0, polyBits = 0;
+  NavMeshBuildSettings settings;
+
+  bool SameAs(const Grid& o) const {
+    auto same3 = [](const float* a, const float* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+    const NavMeshBuildSettings &a = settings, &b = o.settings;
+    return same3(bmin, o.bmin) && same3(bmax, o.bmax) && tw == o.tw && th == o.th &&
+           cfg.tileSize == o.cfg.tileSize && a.agentRadius == b.agentRadius &&
+           a.agentHeight == b.agentHeight && a.agentClimb == b.agentClimb && a.agentSlope == b.agentSlope &&
+           a.cellSize == b.cellSize && a.cellHeight == b.cellHeight && a.tileSize == b.tileSize &&
+           a.minRegionArea == b.minRegionArea;
+  }
+};
+
 NavMeshData::~NavMeshData() {
   dtFreeNavMeshQuery(query_);
   dtFreeNavMesh(mesh_);
 }
 
-std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildInput& input, const NavMeshBuildSettings& s,
-                                                std::string* error) {
+void NavBuildInput::Extend(const Vector3 corners[4]) {
+  for (int i = 0; i < 4; ++i) {
+    const float v[3] = {corners[i].x, corners[i].y, corners[i].z};
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(v[k])) continue;
+      extentMin[k] = hasExtent ? std::min(extentMin[k], v[k]) : v[k];
+      extentMax[k] = hasExtent ? std::max(extentMax[k], v[k]) : v[k];
+    }
+    hasExtent = true;
+  }
+}
+
+bool NavMeshData::MakeGrid(const NavBuildInput& input, const NavMeshBuildSettings& s, Grid& grid,
+                           std::string* error) {
   if (!Finite(s) || s.cellSize <= 0 || s.cellHeight <= 0 || s.agentHeight <= 0 || s.agentRadius < 0 ||
       s.agentClimb < 0) {
     *error = "invalid build settings";
-    return nullptr;
+    return false;
   }
   if (input.triangles.empty()) {
     *error = "no walkable surfaces";
-    return nullptr;
+    return false;
   }
   for (float f : input.vertices)
     if (!std::isfinite(f)) {
       *error = "a walkable surface has a non-finite corner";
-      return nullptr;
+      return false;
     }
 
   const int nverts = static_cast<int>(input.vertices.size() / 3);
-  float bmin[3], bmax[3];
+  float* bmin = grid.bmin;
+  float* bmax = grid.bmax;
   rcCalcBounds(input.vertices.data(), nverts, bmin, bmax);
+  if (input.hasExtent)
+    for (int k = 0; k < 3; ++k) {
+      bmin[k] = std::min(bmin[k], input.extentMin[k]);
+      bmax[k] = std::max(bmax[k], input.extentMax[k]);
+    }
   bmin[1] -= 1.0f;
   bmax[1] += s.agentHeight + 1.0f;
 
-  rcConfig cfg;
+  rcConfig& cfg = grid.cfg;
   std::memset(&cfg, 0, sizeof(cfg));
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -315,35 +352,18 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildInput& input, cons
   // Detour's 32-bit polygon references share 22 bits between tile and polygon index; keep at
   // least 10 bits (1024 polygons) per tile by growing the tiles of a very large world.
   while (tilesOf(ts) > 4096) ts *= 2;
-  const int tw = (gw + ts - 1) / ts, th = (gh + ts - 1) / ts;
+  grid.tw = (gw + ts - 1) / ts;
+  grid.th = (gh + ts - 1) / ts;
   cfg.tileSize = ts;
   cfg.width = ts + cfg.borderSize * 2;
   cfg.height = ts + cfg.borderSize * 2;
-  const int tileBits = Log2(NextPow2(static_cast<unsigned>(tw * th)));
-  const int polyBits = 22 - tileBits;
+  grid.tileBits = Log2(NextPow2(static_cast<unsigned>(grid.tw * grid.th)));
+  grid.polyBits = 22 - grid.tileBits;
+  grid.settings = s;
+  return true;
+}
 
-  std::unique_ptr<NavMeshData> out(new NavMeshData());
-  out->settings_ = s;
-  rcVcopy(out->boundsMin_, bmin);
-  rcVcopy(out->boundsMax_, bmax);
-  out->mesh_ = dtAllocNavMesh();
-  out->query_ = dtAllocNavMeshQuery();
-  if (!out->mesh_ || !out->query_) {
-    *error = "out of memory";
-    return nullptr;
-  }
-  dtNavMeshParams params;
-  std::memset(&params, 0, sizeof(params));
-  rcVcopy(params.orig, bmin);
-  params.tileWidth = static_cast<float>(ts) * cfg.cs;
-  params.tileHeight = static_cast<float>(ts) * cfg.cs;
-  params.maxTiles = 1 << tileBits;
-  params.maxPolys = 1 << polyBits;
-  if (dtStatusFailed(out->mesh_->init(&params))) {
-    *error = "Detour could not make a mesh of that size";
-    return nullptr;
-  }
-
+std::vector<float> NavMeshData::TriangleBounds(const NavBuildInput& input) {
   std::vector<float> triBounds;
   const int ntris = static_cast<int>(input.triangles.size() / 3);
   triBounds.reserve(static_cast<std::size_t>(ntris) * 4);
@@ -358,6 +378,85 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildInput& input, cons
     }
     triBounds.insert(triBounds.end(), b, b + 4);
   }
+  return triBounds;
+}
+
+// What a tile is built from, as one number: the corners of the triangles that reach into it
+// (with its border, as BuildTile picks them) and the obstacles whose grown footprint may reach
+// it, in input order. Equal numbers mean the tile would be built the same.
+std::uint64_t NavMeshData::Signature(const NavBuildInput& input, const std::vector<float>& triBounds,
+                                     int tile) const {
+  const Grid& g = *grid_;
+  const rcConfig& cfg = g.cfg;
+  const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  const int tx = tile % g.tw, ty = tile / g.tw;
+  const float x0 = g.bmin[0] + static_cast<float>(tx) * tileWorld - border;
+  const float z0 = g.bmin[2] + static_cast<float>(ty) * tileWorld - border;
+  const float x1 = g.bmin[0] + static_cast<float>(tx) * tileWorld + tileWorld + border;
+  const float z1 = g.bmin[2] + static_cast<float>(ty) * tileWorld + tileWorld + border;
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  const int ntris = static_cast<int>(input.triangles.size() / 3);
+  for (int t = 0; t < ntris; ++t) {
+    const float* b = &triBounds[static_cast<std::size_t>(t) * 4];
+    if (b[0] > x1 || b[2] < x0 || b[1] > z1 || b[3] < z0) continue;
+    for (int k = 0; k < 3; ++k)
+      mix(&input.vertices[static_cast<std::size_t>(input.triangles[t * 3 + k]) * 3], 3 * sizeof(float));
+  }
+  // Obstacles are grown by the agent radius (rcOffsetPoly may reach a little further at corners).
+  const float grow = 2 * g.settings.agentRadius + 2 * cfg.cs;
+  for (const auto& ob : input.obstacles) {
+    float ox0 = 1e30f, oz0 = 1e30f, ox1 = -1e30f, oz1 = -1e30f;
+    for (std::size_t i = 0; i + 2 < ob.footprint.size(); i += 3) {
+      ox0 = std::min(ox0, ob.footprint[i]);
+      ox1 = std::max(ox1, ob.footprint[i]);
+      oz0 = std::min(oz0, ob.footprint[i + 2]);
+      oz1 = std::max(oz1, ob.footprint[i + 2]);
+    }
+    if (ox0 - grow > x1 || ox1 + grow < x0 || oz0 - grow > z1 || oz1 + grow < z0) continue;
+    mix(ob.footprint.data(), ob.footprint.size() * sizeof(float));
+    mix(&ob.minY, sizeof(float));
+    mix(&ob.maxY, sizeof(float));
+  }
+  return h;
+}
+
+std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildInput& input, const NavMeshBuildSettings& s,
+                                                std::string* error) {
+  auto grid = std::make_unique<Grid>();
+  if (!MakeGrid(input, s, *grid, error)) return nullptr;
+  const rcConfig& cfg = grid->cfg;
+  const float* bmin = grid->bmin;
+  const int tw = grid->tw, th = grid->th;
+  const int polyBits = grid->polyBits;
+
+  std::unique_ptr<NavMeshData> out(new NavMeshData());
+  out->settings_ = s;
+  rcVcopy(out->boundsMin_, grid->bmin);
+  rcVcopy(out->boundsMax_, grid->bmax);
+  out->mesh_ = dtAllocNavMesh();
+  out->query_ = dtAllocNavMeshQuery();
+  if (!out->mesh_ || !out->query_) {
+    *error = "out of memory";
+    return nullptr;
+  }
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof(params));
+  rcVcopy(params.orig, bmin);
+  params.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+  params.tileHeight = static_cast<float>(cfg.tileSize) * cfg.cs;
+  params.maxTiles = 1 << grid->tileBits;
+  params.maxPolys = 1 << polyBits;
+  if (dtStatusFailed(out->mesh_->init(&params))) {
+    *error = "Detour could not make a mesh of that size";
+    return nullptr;
+  }
+
+  const std::vector<float> triBounds = TriangleBounds(input);
 
   // Tiles are independent until they are added to the mesh: build them on a few worker
   // threads (joined here, touching nothing but their own tile), then add them in tile order so
@@ -421,7 +520,80 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavBuildInput& input, cons
     *error = "Detour could not make a query";
     return nullptr;
   }
+  out->grid_ = std::move(grid);
+  out->tileSignatures_.resize(static_cast<std::size_t>(tileTotal));
+  for (int i = 0; i < tileTotal; ++i)
+    out->tileSignatures_[static_cast<std::size_t>(i)] = out->Signature(input, triBounds, i);
   return out;
+}
+
+bool NavMeshData::Update(const NavBuildInput& input, const NavMeshBuildSettings& s, int* rebuilt) {
+  *rebuilt = 0;
+  if (!grid_) return false;
+  Grid grid;
+  std::string error;
+  if (!MakeGrid(input, s, grid, &error) || !grid.SameAs(*grid_)) return false;
+  const std::vector<float> triBounds = TriangleBounds(input);
+  const int tileTotal = grid_->tw * grid_->th;
+
+  // Build the changed tiles first and touch the mesh only when all of them came out, so that a
+  // failure leaves the mesh as it was.
+  struct Built {
+    int tile;
+    std::uint64_t signature;
+    unsigned char* data = nullptr;
+    int size = 0;
+  };
+  std::vector<Built> built;
+  rcContext ctx(false);
+  TileJob job{&input, &triBounds, grid_->cfg, s.agentRadius, s.agentHeight, s.agentClimb};
+  auto freeAll = [&] {
+    for (Built& b : built) dtFree(b.data);
+  };
+  for (int i = 0; i < tileTotal; ++i) {
+    const std::uint64_t signature = Signature(input, triBounds, i);
+    if (signature == tileSignatures_[static_cast<std::size_t>(i)]) continue;
+    Built b{i, signature};
+    if (!BuildTile(ctx, job, i % grid_->tw, i / grid_->tw, grid_->bmin, &b.data, &b.size, &error)) {
+      freeAll();
+      return false;
+    }
+    if (b.data && reinterpret_cast<const dtMeshHeader*>(b.data)->polyCount > (1 << grid_->polyBits)) {
+      dtFree(b.data);
+      freeAll();
+      return false;
+    }
+    built.push_back(b);
+  }
+  int polys = polyCount_;
+  for (const Built& b : built) {
+    if (const dtMeshTile* old = mesh_->getTileAt(b.tile % grid_->tw, b.tile / grid_->tw, 0))
+      polys -= old->header->polyCount;
+    if (b.data) polys += reinterpret_cast<const dtMeshHeader*>(b.data)->polyCount;
+  }
+  if (polys == 0) {
+    freeAll();
+    return false;  // nothing walkable left: a full build says so
+  }
+  for (Built& b : built) {
+    const int tx = b.tile % grid_->tw, ty = b.tile / grid_->tw;
+    if (dtTileRef ref = mesh_->getTileRefAt(tx, ty, 0)) {
+      mesh_->removeTile(ref, nullptr, nullptr);
+      --tileCount_;
+    }
+    tileSignatures_[static_cast<std::size_t>(b.tile)] = b.signature;
+    if (!b.data) continue;
+    if (dtStatusFailed(mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(b.data);
+      tileSignatures_[static_cast<std::size_t>(b.tile)] = 0;  // built again next time
+      continue;
+    }
+    b.data = nullptr;
+    ++tileCount_;
+  }
+  polyCount_ = polys;
+  *rebuilt = static_cast<int>(built.size());
+  return true;
 }
 
 bool NavMeshData::FindNearest(Vector3 p, Vector3 halfExtents, dtPolyRef* ref, Vector3* nearest) {

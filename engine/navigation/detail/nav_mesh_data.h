@@ -3,6 +3,7 @@
 // The built navigation mesh and its queries, in Detour's terms. Only engine/navigation
 // includes this header; no Recast or Detour type leaves the folder.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct NavBuildInput {
     float minY = 0, maxY = 0;
   };
   std::vector<Obstacle> obstacles;
+  // When set, the extent the tile grid covers (world space): every surface the scene declares,
+  // walkable now or not, so that a surface switched on later lands in tiles that already exist.
+  // Widened to the walkable triangles when they reach further.
+  bool hasExtent = false;
+  float extentMin[3] = {0, 0, 0}, extentMax[3] = {0, 0, 0};
+  void Extend(const Vector3 corners[4]);
 
   // Adds a quad (corners counter-clockwise seen from above, either winding accepted).
   void AddQuad(const Vector3 corners[4]);
@@ -42,6 +49,11 @@ class NavMeshData {
   // or Detour rejects the data.
   static std::unique_ptr<NavMeshData> Build(const NavBuildInput& input, const NavMeshBuildSettings& settings,
                                             std::string* error);
+  // Brings the mesh up to the new input by building again only the tiles whose triangles or
+  // obstacles changed (each tile as a full build would make it). False, with the mesh as it was,
+  // when the tile grid would differ (other settings or extent) or a tile fails: build anew then.
+  // *rebuilt: the tiles built again.
+  bool Update(const NavBuildInput& input, const NavMeshBuildSettings& settings, int* rebuilt);
 
   dtNavMesh& mesh() { return *mesh_; }
   dtNavMeshQuery& query() { return *query_; }
@@ -68,6 +80,13 @@ class NavMeshData {
 
  private:
   NavMeshData() = default;
+  struct Grid;
+  static bool MakeGrid(const NavBuildInput& input, const NavMeshBuildSettings& s, Grid& grid,
+                       std::string* error);
+  static std::vector<float> TriangleBounds(const NavBuildInput& input);
+  std::uint64_t Signature(const NavBuildInput& input, const std::vector<float>& triBounds, int tile) const;
+  std::unique_ptr<Grid> grid_;
+  std::vector<std::uint64_t> tileSignatures_;  // per tile, of the input it was built from
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   dtQueryFilter filter_;
