@@ -31,6 +31,7 @@ bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DWENDLOW_TESTS=OFF -DWENDLOW_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bin/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b" --benchmark_min_time=0.2 || exit 1; }; done; true
+	@scripts/sim-bench build-bench/bin/wendlow
 
 # The tests that cross threads: those labelled tsan (a `// ctest-label: tsan` line above the test).
 tsan: deps

@@ -16,6 +16,7 @@
 #include "engine/scene/scene_manager.h"
 #include "framework/core/core.h"
 #include "game/save/save_load.h"
+#include "game/scene/city_camera.h"
 #include "game/scene/scenes.h"
 #include "sdk/analytics/analytics_tracker.h"
 #include "sdk/zeph_sdk.h"
@@ -31,6 +32,7 @@ GameSession::GameSession(Options options) {
   ro.applicationVersion = kVersion;
   runtime_ = std::make_unique<engine::Runtime>(ro);
   ReportSaveProblems();
+  game::SetCityView(options.topView ? game::CityView::Top : game::CityView::Angled);
   game::RegisterScenes(runtime_->scenes());
   device::Install();  // the phone's side, before the framework's services reach for it
   UsePromoServer(options.promoUrl);

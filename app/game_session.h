@@ -24,6 +24,7 @@ class GameSession {
     std::uint64_t seed = 1;
     bool headless = true;
     bool logToConsole = false;
+    bool topView = false;  // a window shows the city from the top instead of at an angle
     // The cross-promotion server: an address, "none", or empty for one started in-process. The
     // SDK's fixed addresses follow it: the reachability probe fetches its "ping" page, and with
     // "none" there is no server to reach, so the device counts as offline.
@@ -33,7 +34,7 @@ class GameSession {
   // The log reaches the terminal only when asked (--verbose): the terminal hears of problems
   // the player must know about in a line of its own.
   static Options For(const RunOptions& run, const std::string& dataDir) {
-    return {dataDir, run.seed, run.headless, run.verbose, run.promoUrl};
+    return {dataDir, run.seed, run.headless, run.verbose, run.view == "top", run.promoUrl};
   }
   explicit GameSession(Options options);
   ~GameSession();

@@ -26,6 +26,8 @@ void AddRunOptions(CLI::App& command, RunOptions& options) {
             return {};
           },
           "URL|none"));
+  command.add_option("--view", options.view, "how the window shows the city: angled or top")
+      ->check(CLI::IsMember({"angled", "top"}));
 }
 
 }  // namespace app

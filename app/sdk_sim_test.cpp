@@ -150,7 +150,11 @@ TEST_F(SdkSim, TheReachabilityProbeFollowsTheReferenceServer) {
   for (Case c : {Case{"none", ""}, Case{"http://127.0.0.1:9/promo", "http://127.0.0.1:9/promo/ping"},
                  Case{"", "http://127.0.0.1:"}}) {
     SCOPED_TRACE(c.promoUrl);
-    app::GameSession session({(folder_ / "session").string(), 1, true, false, c.promoUrl});
+    app::GameSession session({.dataDir = (folder_ / "session").string(),
+                              .seed = 1,
+                              .headless = true,
+                              .logToConsole = false,
+                              .promoUrl = c.promoUrl});
     const std::string probe = AnalyticsTracker::ReachabilityProbeUrl();
     EXPECT_EQ(probe.rfind(c.probePrefix, 0), 0u) << probe;
     if (std::string(c.probePrefix).empty())

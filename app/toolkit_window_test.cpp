@@ -35,11 +35,16 @@ class ToolkitWindowTest : public ::testing::Test {
     engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);
     return img.getPixel(static_cast<unsigned>(s.x), static_cast<unsigned>(img.getSize().y - s.y));
   }
-  static bool Near(sf::Color got, engine::Color want) {
-    auto ch = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
-    return std::abs(got.r - ch(want.r)) <= 3 && std::abs(got.g - ch(want.g)) <= 3 &&
-           std::abs(got.b - ch(want.b)) <= 3;
+  // The scene is lit: a face shows its colour at some brightness k (the light on it), so each
+  // channel is the colour's times the same k, within a few steps.
+  static bool Lit(sf::Color got, engine::Color want) {
+    const float sum = want.r + want.g + want.b;
+    if (sum <= 0) return got.r + got.g + got.b < 20;
+    const float k = (got.r + got.g + got.b) / (255.0f * sum);
+    auto off = [&](int channel, float w) { return std::abs(channel - w * k * 255.0f); };
+    return k > 0.3f && off(got.r, want.r) <= 12 && off(got.g, want.g) <= 12 && off(got.b, want.b) <= 12;
   }
+  static int Brightness(sf::Color c) { return c.r + c.g + c.b; }
 
   render::testing::XvfbDisplay& display = render::testing::XvfbDisplay::Shared();
   std::filesystem::path dataDir;
@@ -61,17 +66,17 @@ TEST_F(ToolkitWindowTest, TheScreenshotShowsTheCharacterOnThePlatforms) {
   engine::Transform* chest = slaveHips->children().at(0);
   ASSERT_EQ(chest->gameObject().name(), "Spine");
   auto* shirt = chest->GetComponent<engine::Renderer>();
-  EXPECT_TRUE(Near(At(img, chest->TransformPoint(shirt->center)), shirt->color)) << "the character is drawn";
+  EXPECT_TRUE(Lit(At(img, chest->TransformPoint(shirt->center)), shirt->color)) << "the character is drawn";
 
   // The first platform's top, in its colour, beside the character.
   engine::Transform* first = engine::Scene::Find("LevelGenerator")->transform().children().at(0);
   auto* ground = first->GetComponent<engine::Renderer>();
-  EXPECT_TRUE(Near(At(img, first->TransformPoint({1.6f, 0, -1.2f})), ground->color))
-      << "the platform is drawn";
-  // And its front face, a shade darker, below the top.
-  engine::Color c = ground->color;
-  EXPECT_TRUE(
-      Near(At(img, first->TransformPoint({1.6f, -0.25f, -1.5f})), {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, 1}));
+  const sf::Color top = At(img, first->TransformPoint({1.6f, 0, -1.2f}));
+  EXPECT_TRUE(Lit(top, ground->color)) << "the platform is drawn";
+  // And its front face, in the shade, below the top.
+  const sf::Color front = At(img, first->TransformPoint({1.6f, -0.25f, -1.5f}));
+  EXPECT_TRUE(Lit(front, ground->color));
+  EXPECT_LT(Brightness(front), Brightness(top));
 }
 
 }  // namespace

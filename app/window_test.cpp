@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,8 +14,10 @@
 #include "device/screen/overlay.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/graphics/camera.h"
 #include "engine/settings/stored_settings.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/bridges/mediation_sdk.h"
@@ -59,11 +62,26 @@ class WindowTest : public ::testing::Test {
     engine::GameObject* o = engine::Scene::Find(name);
     ASSERT_NE(o, nullptr) << name;
     engine::Rect r = o->GetComponent<engine::RectTransform>()->screenRect();
-    float x = r.center().x, y = static_cast<float>(w.height()) - r.center().y;
+    float x = static_cast<float>(w.areaLeft()) + r.center().x;
+    float y = static_cast<float>(w.areaTop() + w.height()) - r.center().y;
     w.InjectMouse(x, y, true);
     Steps(w, 2.0 / 60);
     w.InjectMouse(x, y, false);
     Steps(w, 2.0 / 60);
+  }
+
+  // What the window shows now.
+  sf::Image Shot(render::FrontEnd& w, const std::string& name = "shot.png") {
+    std::string path = (dataDir / name).string();
+    EXPECT_TRUE(w.SaveScreenshot(path));
+    sf::Image img;
+    EXPECT_TRUE(img.loadFromFile(path));
+    return img;
+  }
+  // The window pixel showing a point of the game's area (screen point, origin bottom left).
+  static sf::Color Pixel(const sf::Image& img, const render::FrontEnd& w, engine::Vector2 screen) {
+    return img.getPixel(static_cast<unsigned>(static_cast<float>(w.areaLeft()) + screen.x),
+                        static_cast<unsigned>(static_cast<float>(w.areaTop() + w.height()) - screen.y));
   }
 
   render::testing::XvfbDisplay& display = render::testing::XvfbDisplay::Shared();
@@ -85,6 +103,116 @@ TEST_F(WindowTest, ScreenshotIsTheWindowSizeAndNotBlank) {
   for (unsigned y = 0; y < 960; y += 7)
     for (unsigned x = 0; x < 540; x += 7) colours.insert(img.getPixel(x, y).toInteger());
   EXPECT_GT(colours.size(), 8u);
+}
+
+// The bus's roof is drawn where the main camera projects it, seen at an angle and from the top.
+TEST_F(WindowTest, TheBusIsDrawnWhereTheCameraPutsItInBothViews) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  for (bool top : {false, true}) {
+    SCOPED_TRACE(top ? "from the top" : "at an angle");
+    GameSession session({dataDir.string(), 1, false, false, top});
+    ASSERT_TRUE(session.Start("city", false));
+    render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+    SettleConsent(window);
+    Steps(window, 1);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->orthographic, top);
+    engine::GameObject* bus = engine::Scene::FindWithTag("Player");
+    ASSERT_NE(bus, nullptr);
+    const engine::Vector3 roof = bus->transform().TransformPoint({0, 3.1f, 0.3f});
+    const engine::Vector3 at = camera->WorldToScreenPoint(roof);
+    ASSERT_GT(at.x, 0);
+    ASSERT_LT(at.x, 540);
+    const sf::Color c = Pixel(Shot(window), window, {at.x, at.y});
+    EXPECT_GT(c.r, 150) << "yellow: " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+    EXPECT_GT(c.g, 100);
+    EXPECT_LT(c.b, c.r - 80);
+    // And the ground a bus length beside it is not the bus.
+    const engine::Vector3 beside = camera->WorldToScreenPoint(bus->transform().TransformPoint({6, 0, 0}));
+    const sf::Color g = Pixel(Shot(window), window, {beside.x, beside.y});
+    EXPECT_FALSE(g.r > 150 && g.g > 100 && g.b < g.r - 80) << "not yellow beside the bus";
+  }
+}
+
+// After a resize to a landscape window the game keeps its shape between bars, and a click on a
+// button where it is drawn reaches it.
+TEST_F(WindowTest, ButtonsTakeClicksWhereTheyAreDrawnAfterAResize) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
+  window.Resize(900, 700);
+  Steps(window, 0.5);
+  ASSERT_EQ(window.windowWidth(), 900);
+  ASSERT_EQ(window.windowHeight(), 700);
+  EXPECT_EQ(window.height(), 700);
+  EXPECT_EQ(window.width(), 394) << "the aspect of 540 x 960";
+  EXPECT_EQ(window.areaLeft(), 253);
+  auto* overlay = engine::Scene::FindObjectOfType<CanvasManager>();
+  ASSERT_NE(overlay, nullptr);
+  engine::Rect r =
+      engine::Scene::Find("OpenUpgradeButton")->GetComponent<engine::RectTransform>()->screenRect();
+  EXPECT_LE(r.xMax(), 394.5f) << "laid out inside the game's area";
+  const sf::Image img = Shot(window);
+  const sf::Color drawn = Pixel(img, window, {r.center().x + r.width * 0.3f, r.center().y});
+  EXPECT_GT(drawn.b, drawn.r + 60) << "the blue button is drawn where its rect is";
+  const sf::Color bar = img.getPixel(100, 350);
+  EXPECT_LT(bar.r + bar.g + bar.b, 30) << "a black bar beside the game";
+  Click(window, "OpenUpgradeButton");
+  Steps(window, 0.25);
+  EXPECT_FLOAT_EQ(overlay->upgradePanel->alpha, 1);
+  Click(window, "CloseUpgradeButton");
+  Steps(window, 0.25);
+  EXPECT_FLOAT_EQ(overlay->upgradePanel->alpha, 0);
+}
+
+// The bus's seat bar (a label that follows the bus) lies under an open upgrade panel.
+TEST_F(WindowTest, WorldLabelsStayUnderAnOpenModalPanel) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("city", false));
+  render::FrontEnd window(session.runtime(), {540, 960, "test", false});
+  SettleConsent(window);
+  Steps(window, 0.5);
+  engine::GameObject* fill = engine::Scene::Find("SeatFill");
+  ASSERT_NE(fill, nullptr);
+  Click(window, "OpenUpgradeButton");
+  Steps(window, 0.5);
+  // A full yellow bar, where the panel covers it.
+  fill->GetComponent<engine::Image>()->fillAmount = 1;
+  Steps(window, 2.0 / 60);
+  engine::Rect bar = fill->GetComponent<engine::RectTransform>()->screenRect();
+  engine::Rect panel =
+      engine::Scene::Find("UpgradePanel")->GetComponent<engine::RectTransform>()->screenRect();
+  ASSERT_TRUE(panel.Contains(bar.center())) << "the bar lies within the panel";
+  const sf::Color c = Pixel(Shot(window), window, {bar.x + bar.width * 0.25f, bar.center().y});
+  EXPECT_FALSE(c.r > 150 && c.g > 120 && c.b < 100)
+      << "the bar's yellow is hidden: " << int(c.r) << " " << int(c.g) << " " << int(c.b);
+}
+
+// Sixty seconds of the road scene as the autoplay runs it (the car drives on by itself): the car
+// stays on the asphalt, upright, and moves down the road.
+TEST_F(WindowTest, TheRoadScenesCarStaysOnTheRoadForAMinute) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  GameSession session({dataDir.string(), 1, false, false});
+  ASSERT_TRUE(session.Start("road", false));
+  render::FrontEnd window(session.runtime(), {270, 480, "test", false});
+  Steps(window, 0.2);
+  engine::GameObject* car = engine::Scene::FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  const float startZ = car->transform().position().z;
+  for (int second = 1; second <= 60; ++second) {
+    Steps(window, 1);
+    const engine::Vector3 p = car->transform().position();
+    SCOPED_TRACE("after " + std::to_string(second) + " s at " + std::to_string(p.x) + ", " +
+                 std::to_string(p.y));
+    ASSERT_LT(std::abs(p.x), 4.0f) << "on the asphalt";
+    ASSERT_GT(p.y, -0.5f) << "not fallen";
+    ASSERT_GT(car->transform().up().y, 0.9f) << "upright";
+  }
+  EXPECT_GT(car->transform().position().z, startZ + 100);
 }
 
 TEST_F(WindowTest, UpgradeButtonOpensThePanelAndCloseClosesIt) {

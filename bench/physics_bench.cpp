@@ -5,10 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/core/allocation_count.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -72,15 +75,18 @@ void BM_PhysicsStep(benchmark::State& state) {
   BusyScene scene;
   PhysicsWorld& world = scene.runtime->GetSubsystem<PhysicsWorld>();
   long step = 0;
+  const std::uint64_t allocationsBefore = engine::ThreadAllocationCount();
   for (auto _ : state) {
     if (++step % 50 == 0) scene.Kick(step);
     world.OnFixedStep(0.02f);
   }
+  const std::uint64_t allocations = engine::ThreadAllocationCount() - allocationsBefore;
   long stays = 0;
   for (auto* z : scene.zones) stays += z->stays;
   state.counters["bodies"] = static_cast<double>(world.bodyCount());
   state.counters["colliders"] = static_cast<double>(world.colliderCount());
   state.counters["stays/step"] = benchmark::Counter(static_cast<double>(stays) / (step + 150));
+  state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) / std::max(1L, step));
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 

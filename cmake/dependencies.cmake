@@ -19,4 +19,6 @@ find_package(ICU 72 REQUIRED COMPONENTS uc i18n)
 find_package(OpenSSL 3 REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(SFML 2.5 COMPONENTS graphics window system REQUIRED)
+# The 3D view's OpenGL functions, loaded at run time from the context SFML makes (render/ only).
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 find_package(CLI11 REQUIRED)

@@ -26,6 +26,7 @@
 #include "engine/ui/shape_sprite.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_draw_list.h"
+#include "render/scene_view.h"
 
 namespace render {
 
@@ -81,25 +82,6 @@ sf::Color ToSf(engine::Color c) {
   return sf::Color(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
 }
 
-engine::Color Shade(engine::Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-// The part of a convex polygon in front of the camera's near plane (Sutherland-Hodgman).
-std::vector<engine::Vector3> ClipToNearPlane(const engine::Camera& cam,
-                                             const std::vector<engine::Vector3>& poly) {
-  if (cam.orthographic) return poly;
-  engine::Vector3 normal = cam.forward();
-  engine::Vector3 origin = cam.transform().position() + normal * (cam.nearClipPlane + 0.01f);
-  auto side = [&](engine::Vector3 p) { return engine::Vector3::Dot(p - origin, normal); };
-  std::vector<engine::Vector3> out;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    engine::Vector3 a = poly[i], b = poly[(i + 1) % poly.size()];
-    float da = side(a), db = side(b);
-    if (da >= 0) out.push_back(a);
-    if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
-  }
-  return out;
-}
-
 }  // namespace
 
 struct FrontEnd::Impl {
@@ -108,13 +90,22 @@ struct FrontEnd::Impl {
   sf::RenderWindow window;
   sf::Font font;
   bool fontLoaded = false;
-  sf::Vector2u size;
+  sf::Vector2u size;        // the game's area
+  sf::Vector2u windowSize;  // the whole window
+  sf::Vector2i offset;      // the game's area from the window's top left
+  detail::SceneView sceneView;
   long frames = 0;
   double drawSeconds = 0;
+  std::vector<float> frameSeconds;
 
   Impl(engine::Runtime& rt, WindowOptions o) : runtime(rt), options(std::move(o)) {
-    window.create(sf::VideoMode(options.width, options.height), options.title, sf::Style::Default);
+    sf::ContextSettings context;
+    context.depthBits = 24;
+    window.create(sf::VideoMode(options.width, options.height), options.title, sf::Style::Default, context);
+    if (window.getSettings().depthBits == 0)
+      engine::Debug::LogWarning("The window has no depth buffer: the 3D view may draw wrongly");
     window.setVerticalSyncEnabled(options.vsync);
+    window.setFramerateLimit(static_cast<unsigned>(std::max(0, options.frameLimit)));
     window.setKeyRepeatEnabled(false);
     for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
@@ -126,11 +117,30 @@ struct FrontEnd::Impl {
     Resize(window.getSize());
   }
 
+  // The game's area: the largest rect of the options' aspect centred in the window, so the
+  // interface lays out from its reference shape at any window size (bars fill the rest).
   void Resize(sf::Vector2u s) {
-    size = s;
-    window.setView(sf::View(sf::FloatRect(0, 0, static_cast<float>(s.x), static_cast<float>(s.y))));
-    engine::Camera::SetScreenSize(static_cast<int>(s.x), static_cast<int>(s.y));
-    engine::ScreenSpace::SetScreenSize({static_cast<float>(s.x), static_cast<float>(s.y)});
+    windowSize = {std::max(1u, s.x), std::max(1u, s.y)};
+    size = windowSize;
+    if (options.aspect > 0) {
+      const float w = static_cast<float>(windowSize.x), h = static_cast<float>(windowSize.y);
+      if (w / h > options.aspect)
+        size.x = std::max(1u, static_cast<unsigned>(std::lround(h * options.aspect)));
+      else
+        size.y = std::max(1u, static_cast<unsigned>(std::lround(w / options.aspect)));
+    }
+    offset = {static_cast<int>(windowSize.x - size.x) / 2, static_cast<int>(windowSize.y - size.y) / 2};
+    sf::View view(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y)));
+    const float ww = static_cast<float>(windowSize.x), wh = static_cast<float>(windowSize.y);
+    view.setViewport(sf::FloatRect(offset.x / ww, offset.y / wh, size.x / ww, size.y / wh));
+    window.setView(view);
+    engine::Camera::SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    engine::ScreenSpace::SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+  }
+
+  // A window pixel (origin top left) as a screen point of the game's area (origin bottom left).
+  engine::Vector2 ToScreen(int x, int y) const {
+    return {static_cast<float>(x - offset.x), static_cast<float>(size.y) - static_cast<float>(y - offset.y)};
   }
 
   // Screen points are pixels from the bottom left; SFML's from the top left.
@@ -163,14 +173,12 @@ struct FrontEnd::Impl {
           int b = e.mouseButton.button == sf::Mouse::Left
                       ? 0
                       : (e.mouseButton.button == sf::Mouse::Right ? 1 : 2);
-          engine::Input::SetMousePosition(
-              {static_cast<float>(e.mouseButton.x), static_cast<float>(size.y) - e.mouseButton.y});
+          engine::Input::SetMousePosition(ToScreen(e.mouseButton.x, e.mouseButton.y));
           engine::Input::SetMouseButton(b, e.type == sf::Event::MouseButtonPressed);
           break;
         }
         case sf::Event::MouseMoved:
-          engine::Input::SetMousePosition(
-              {static_cast<float>(e.mouseMove.x), static_cast<float>(size.y) - e.mouseMove.y});
+          engine::Input::SetMousePosition(ToScreen(e.mouseMove.x, e.mouseMove.y));
           break;
         default:
           break;
@@ -178,132 +186,26 @@ struct FrontEnd::Impl {
     }
   }
 
-  void DrawPolygon(const std::vector<sf::Vector2f>& pts, engine::Color fill, engine::Color outline) {
-    sf::ConvexShape shape(pts.size());
-    for (std::size_t i = 0; i < pts.size(); ++i) shape.setPoint(i, pts[i]);
-    shape.setFillColor(ToSf(fill));
-    shape.setOutlineColor(ToSf(outline));
-    shape.setOutlineThickness(outline.a > 0 ? 1.0f : 0.0f);
-    window.draw(shape);
-  }
-
+  // The scene in 3D through its main camera, then what sits on it in screen space: debug lines,
+  // world texts and labels, and the off-screen arrows.
   void DrawScene() {
+    window.clear(sf::Color::Black);  // the letterbox bars
     engine::Camera* cam = engine::Camera::main();
-    window.clear(cam ? ToSf(cam->backgroundColor) : sf::Color(40, 44, 52));
-    if (!cam) return;
-    auto renderers = engine::Scene::FindObjectsOfType<engine::Renderer>();
-    struct Item {
-      engine::Renderer* r;
-      float height;
-      std::size_t order;
-    };
-    std::vector<Item> items;
-    items.reserve(renderers.size());
-    for (std::size_t i = 0; i < renderers.size(); ++i)
-      if (renderers[i]->isVisible()) items.push_back({renderers[i], renderers[i]->bounds().max().y, i});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-      if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
-      return a.height < b.height;
-    });
-    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-    for (auto& it : items) {
-      engine::Renderer& r = *it.r;
-      engine::Transform& t = r.transform();
-      engine::Vector3 half = r.size * 0.5f;
-      engine::Color outline = Shade(r.color, 0.7f);
-      if (r.shape == engine::RendererShape::Box || r.shape == engine::RendererShape::Quad) {
-        std::vector<engine::Vector3> local;
-        if (r.shape == engine::RendererShape::Box)
-          local = {{-half.x, half.y, -half.z},
-                   {half.x, half.y, -half.z},
-                   {half.x, half.y, half.z},
-                   {-half.x, half.y, half.z}};
-        else
-          local = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {half.x, half.y, 0}, {-half.x, half.y, 0}};
-        std::vector<engine::Vector3> world;
-        for (auto& p : local) world.push_back(t.TransformPoint(r.center + p));
-        // Clip against the near plane so that faces reaching behind a perspective camera draw only
-        // their visible part.
-        world = ClipToNearPlane(*cam, world);
-        if (world.size() < 3) continue;
-        std::vector<sf::Vector2f> pts;
-        bool anyVisible = false;
-        for (auto& p : world) {
-          engine::Vector3 sp = cam->WorldToScreenPoint(p);
-          if (sp.x >= -w && sp.x <= 2 * w && sp.y >= -h && sp.y <= 2 * h) anyVisible = true;
-          pts.push_back(ToWindow(sp.x, sp.y));
-        }
-        if (anyVisible) DrawPolygon(pts, r.color, outline);
-      } else if (r.shape == engine::RendererShape::Capsule) {
-        DrawCapsule(*cam, r);
-      } else {
-        engine::Vector3 c = cam->WorldToScreenPoint(t.TransformPoint(r.center));
-        if (!cam->orthographic && c.z <= cam->nearClipPlane) continue;
-        engine::Vector3 edge =
-            cam->WorldToScreenPoint(t.TransformPoint(r.center + engine::Vector3(half.x, 0, 0)));
-        float radius = std::max(1.0f, std::hypot(edge.x - c.x, edge.y - c.y));
-        if (c.x < -radius || c.x > w + radius || c.y < -radius || c.y > h + radius) continue;
-        sf::CircleShape disc(radius, 24);
-        disc.setOrigin(radius, radius);
-        disc.setPosition(ToWindow(c.x, c.y));
-        disc.setFillColor(ToSf(r.color));
-        disc.setOutlineColor(ToSf(outline));
-        disc.setOutlineThickness(1);
-        window.draw(disc);
-      }
+    const detail::Viewport area{offset.x,
+                                static_cast<int>(windowSize.y) - offset.y - static_cast<int>(size.y),
+                                static_cast<int>(size.x), static_cast<int>(size.y)};
+    if (cam) sceneView.Draw(*cam, area);
+    window.resetGLStates();
+    if (!cam) {
+      sf::RectangleShape back({static_cast<float>(size.x), static_cast<float>(size.y)});
+      back.setFillColor(sf::Color(40, 44, 52));
+      window.draw(back);
+      return;
     }
     DrawDebugLines(*cam);
     DrawTextMeshes(*cam);
     DrawWorldTexts(*cam);
     DrawMarkers(*cam);
-  }
-
-  // A capsule seen from any side: its two end spheres as discs joined by the band between them,
-  // over a slightly larger darker copy for an outline.
-  void DrawCapsule(const engine::Camera& cam, const engine::Renderer& r) {
-    const engine::Transform& t = r.transform();
-    const float radius = std::max(0.0f, r.size.x * 0.5f);
-    const float half = std::max(0.0f, r.size.y * 0.5f - radius);
-    engine::Vector3 ends[2] = {t.TransformPoint(r.center + engine::Vector3(0, half, 0)),
-                               t.TransformPoint(r.center - engine::Vector3(0, half, 0))};
-    sf::Vector2f at[2];
-    float px[2];
-    for (int i = 0; i < 2; ++i) {
-      engine::Vector3 c = cam.WorldToScreenPoint(ends[i]);
-      if (!cam.orthographic && c.z <= cam.nearClipPlane) return;
-      engine::Vector3 edge = cam.WorldToScreenPoint(ends[i] + cam.up() * (radius * t.lossyScale().x));
-      px[i] = std::max(1.0f, std::hypot(edge.x - c.x, edge.y - c.y));
-      at[i] = ToWindow(c.x, c.y);
-    }
-    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y);
-    auto off = [&](sf::Vector2f p, float rr) {
-      return p.x < -rr || p.x > w + rr || p.y < -rr || p.y > h + rr;
-    };
-    if (off(at[0], px[0]) && off(at[1], px[1])) return;
-    sf::Vector2f d = at[1] - at[0];
-    float len = std::hypot(d.x, d.y);
-    sf::Vector2f n = len > 0.01f ? sf::Vector2f(-d.y / len, d.x / len) : sf::Vector2f(0, 0);
-    auto piece = [&](float grow, engine::Color color) {
-      for (int i = 0; i < 2; ++i) {
-        float rr = px[i] + grow;
-        sf::CircleShape disc(rr, 20);
-        disc.setOrigin(rr, rr);
-        disc.setPosition(at[i]);
-        disc.setFillColor(ToSf(color));
-        window.draw(disc);
-      }
-      if (len > 0.01f) {
-        sf::ConvexShape band(4);
-        band.setPoint(0, at[0] + n * (px[0] + grow));
-        band.setPoint(1, at[1] + n * (px[1] + grow));
-        band.setPoint(2, at[1] - n * (px[1] + grow));
-        band.setPoint(3, at[0] - n * (px[0] + grow));
-        band.setFillColor(ToSf(color));
-        window.draw(band);
-      }
-    };
-    piece(1, Shade(r.color, 0.6f));
-    piece(0, r.color);
   }
 
   void DrawDebugLines(const engine::Camera& cam) {
@@ -379,7 +281,7 @@ struct FrontEnd::Impl {
   }
 
   // Labels in the world (a Text on a scene object, not under a canvas): drawn where their object
-  // appears, centred, with a dark outline so they read on any ground.
+  // appears, each line centred, with a dark outline so they read on any ground.
   void DrawWorldTexts(const engine::Camera& cam) {
     if (!fontLoaded) return;
     for (auto* text : engine::Scene::FindObjectsOfType<engine::Text>()) {
@@ -387,14 +289,26 @@ struct FrontEnd::Impl {
       engine::Vector3 s = cam.WorldToScreenPoint(text->transform().position());
       if (!cam.orthographic && s.z <= cam.nearClipPlane) continue;
       if (s.x < 0 || s.y < 0 || s.x > size.x || s.y > size.y) continue;
-      sf::Text t(sf::String::fromUtf8(text->text.begin(), text->text.end()), font, 18);
-      t.setFillColor(sf::Color::White);
-      t.setOutlineColor(sf::Color(20, 20, 20));
-      t.setOutlineThickness(2);
-      sf::FloatRect b = t.getLocalBounds();
-      sf::Vector2f at = ToWindow(s.x, s.y);
-      t.setPosition(std::round(at.x - b.width / 2 - b.left), std::round(at.y - b.height / 2 - b.top));
-      window.draw(t);
+      std::vector<std::string> lines(1);
+      for (char ch : text->text) {
+        if (ch == '\n')
+          lines.emplace_back();
+        else
+          lines.back() += ch;
+      }
+      const float step = font.getLineSpacing(18);
+      const sf::Vector2f at = ToWindow(s.x, s.y);
+      float y = at.y - step * static_cast<float>(lines.size()) / 2;
+      for (const std::string& line : lines) {
+        sf::Text t(sf::String::fromUtf8(line.begin(), line.end()), font, 18);
+        t.setFillColor(sf::Color::White);
+        t.setOutlineColor(sf::Color(20, 20, 20));
+        t.setOutlineThickness(2);
+        const sf::FloatRect b = t.getLocalBounds();
+        t.setPosition(std::round(at.x - b.width / 2 - b.left), std::round(y));
+        window.draw(t);
+        y += step;
+      }
     }
   }
 
@@ -488,32 +402,26 @@ struct FrontEnd::Impl {
     }
   }
 
-  // The interface, back to front. A joystick is drawn over the rest of its own canvas, so a
-  // canvas above it (a dialog) covers it too.
+  // The interface, back to front. A joystick is drawn where its own touch area comes in the
+  // list, so the panels after it on its canvas (and every canvas above) cover it.
   void DrawInterface() {
-    std::vector<const engine::Joystick*> sticks;
-    for (auto* j : engine::Scene::FindObjectsOfType<engine::Joystick>())
-      if (j->isActiveAndEnabled() && j->GetComponent<engine::RectTransform>()) sticks.push_back(j);
-    auto drawSticksOf = [&](const engine::Canvas* canvas) {
-      for (auto& j : sticks)
-        if (j && j->GetComponent<engine::RectTransform>()->canvas() == canvas) {
-          DrawJoystick(*j);
-          j = nullptr;
-        }
-    };
-    const engine::Canvas* current = nullptr;
     for (const auto& item : engine::BuildUiDrawList()) {
-      if (item.canvas != current) {
-        if (current) drawSticksOf(current);
-        current = item.canvas;
-      }
       if (auto* image = dynamic_cast<const engine::Image*>(item.graphic)) {
+        if (auto* stick = image->GetComponent<engine::Joystick>(); stick && stick->isActiveAndEnabled()) {
+          DrawJoystick(*stick, item.color.a);
+          continue;
+        }
         if (const engine::ShapeSprite* sprite = engine::ShapeSprites::Find(image->sprite)) {
           DrawShapeSprite(*sprite, item.screenRect, item.color);
           continue;
         }
         engine::Rect r = image->FilledRect(item.screenRect);
         if (r.width <= 0 || r.height <= 0) continue;
+        const float radius = image->cornerRadius * (item.canvas ? item.canvas->scaleFactor() : 1.0f);
+        if (radius >= 1) {
+          DrawRoundedRect(r, radius, item.color);
+          continue;
+        }
         sf::RectangleShape rect({r.width, r.height});
         rect.setPosition(ToWindow(r.x, r.yMax()));
         rect.setFillColor(ToSf(item.color));
@@ -522,9 +430,39 @@ struct FrontEnd::Impl {
         DrawText(*text, item.canvas, item.screenRect, item.color);
       }
     }
-    // The rest: the last canvas's, and those on canvases with nothing else to draw.
-    for (auto* j : sticks)
-      if (j) DrawJoystick(*j);
+  }
+
+  // A rect (pixels, origin bottom left) with round corners of radius pixels; a large opaque one
+  // (a panel, a button) lies on a soft shadow a few pixels lower.
+  void DrawRoundedRect(engine::Rect r, float radius, engine::Color colour) {
+    radius = std::min(radius, std::min(r.width, r.height) / 2);
+    constexpr int kArc = 6;
+    auto outline = [&](sf::ConvexShape& shape, sf::Vector2f offset) {
+      shape.setPointCount(4 * kArc);
+      const sf::Vector2f topLeft = ToWindow(r.x, r.yMax()) + offset;
+      const sf::Vector2f centres[4] = {{topLeft.x + r.width - radius, topLeft.y + radius},
+                                       {topLeft.x + r.width - radius, topLeft.y + r.height - radius},
+                                       {topLeft.x + radius, topLeft.y + r.height - radius},
+                                       {topLeft.x + radius, topLeft.y + radius}};
+      for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i < kArc; ++i) {
+          const float a = (static_cast<float>(corner) * 90.0f - 90.0f +
+                           90.0f * static_cast<float>(i) / static_cast<float>(kArc - 1)) *
+                          3.14159265f / 180.0f;
+          shape.setPoint(corner * kArc + i,
+                         centres[corner] + sf::Vector2f(std::cos(a), std::sin(a)) * radius);
+        }
+    };
+    if (colour.a > 0.8f && r.width > 40 && r.height > 30) {
+      sf::ConvexShape shadow;
+      outline(shadow, {0, 4});
+      shadow.setFillColor(sf::Color(0, 0, 0, static_cast<sf::Uint8>(70 * colour.a)));
+      window.draw(shadow);
+    }
+    sf::ConvexShape shape;
+    outline(shape, {0, 0});
+    shape.setFillColor(ToSf(colour));
+    window.draw(shape);
   }
 
   // A shape sprite in a rect (pixels, origin bottom left): its discs and lines, in their colours
@@ -557,7 +495,10 @@ struct FrontEnd::Impl {
   }
 
   // The stick: a ring where the joystick's rect is, and its handle at the current deflection.
-  void DrawJoystick(const engine::Joystick& j) {
+  // Its touch area's colour is almost clear by design; only a faded canvas group (opacity far
+  // below the area's own) fades the stick with it.
+  void DrawJoystick(const engine::Joystick& j, float areaAlpha) {
+    if (areaAlpha <= 0) return;
     engine::Rect r = j.GetComponent<engine::RectTransform>()->screenRect();
     float radius = std::min(r.width, r.height) / 2;
     sf::CircleShape ring(radius, 40);
@@ -595,11 +536,40 @@ bool FrontEnd::isOpen() const { return impl_->window.isOpen(); }
 
 bool FrontEnd::Step(double dt) {
   if (!impl_->window.isOpen()) return false;
+  const auto started = std::chrono::steady_clock::now();
   impl_->PollEvents();
   if (!impl_->window.isOpen()) return false;
   impl_->runtime.Frame(dt);
   impl_->Draw();
+  impl_->frameSeconds.push_back(
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count());
   return impl_->window.isOpen() && !impl_->runtime.quitRequested();
+}
+
+double FrontEnd::frameSecondsPercentile(double p) const {
+  if (impl_->frameSeconds.empty()) return 0;
+  std::vector<float> sorted = impl_->frameSeconds;
+  const auto at = static_cast<std::size_t>(
+      std::ceil(std::clamp(p, 0.0, 100.0) / 100.0 * static_cast<double>(sorted.size())));
+  const std::size_t index = at == 0 ? 0 : at - 1;
+  std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(index), sorted.end());
+  return sorted[index];
+}
+
+void FrontEnd::Resize(int windowWidth, int windowHeight) {
+  impl_->window.setSize(
+      {static_cast<unsigned>(std::max(1, windowWidth)), static_cast<unsigned>(std::max(1, windowHeight))});
+  impl_->Resize(impl_->window.getSize());
+}
+
+WindowOptions FittingWindow(float aspect) {
+  WindowOptions o;
+  const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+  const int room = static_cast<int>(desktop.height) - 93;  // a title bar and a panel
+  o.height = std::clamp(room, 240, 960);
+  o.width = static_cast<int>(std::lround(o.height * aspect));
+  o.aspect = aspect;
+  return o;
 }
 
 void FrontEnd::Run() {
@@ -616,18 +586,25 @@ void FrontEnd::Run() {
 
 bool FrontEnd::SaveScreenshot(const std::string& path) {
   sf::Texture texture;
-  if (!texture.create(impl_->size.x, impl_->size.y)) return false;
+  if (!texture.create(impl_->windowSize.x, impl_->windowSize.y)) return false;
   texture.update(impl_->window);
   return texture.copyToImage().saveToFile(path);
 }
 
 void FrontEnd::InjectMouse(float windowX, float windowY, bool leftDown) {
-  engine::Input::SetMousePosition({windowX, static_cast<float>(impl_->size.y) - windowY});
+  engine::Input::SetMousePosition(
+      {windowX - static_cast<float>(impl_->offset.x),
+       static_cast<float>(impl_->size.y) - (windowY - static_cast<float>(impl_->offset.y))});
   engine::Input::SetMouseButton(0, leftDown);
 }
 
+int FrontEnd::areaLeft() const { return impl_->offset.x; }
+int FrontEnd::areaTop() const { return impl_->offset.y; }
+
 int FrontEnd::width() const { return static_cast<int>(impl_->size.x); }
 int FrontEnd::height() const { return static_cast<int>(impl_->size.y); }
+int FrontEnd::windowWidth() const { return static_cast<int>(impl_->windowSize.x); }
+int FrontEnd::windowHeight() const { return static_cast<int>(impl_->windowSize.y); }
 
 long FrontEnd::framesDrawn() const { return impl_->frames; }
 double FrontEnd::meanDrawSeconds() const { return impl_->frames ? impl_->drawSeconds / impl_->frames : 0; }

@@ -5,8 +5,11 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/graphics/camera.h"
+#include "engine/graphics/environment.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/renderer.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/canvas.h"
@@ -97,6 +100,76 @@ TEST_F(FrontEndTest, AWrappedLabelKeepsToItsRectsWidth) {
   auto [plainWidth, plainHeight] = inkColumns(false);
   EXPECT_GT(plainWidth, 300u);
   EXPECT_LT(plainHeight, 40u);
+}
+
+// A perspective camera looking down at an angle, a sun, and two boxes one behind the other.
+class SceneViewTest : public FrontEndTest {
+ public:
+  engine::Camera& camera;
+  SceneViewTest() : camera(Create("Main Camera").AddComponent<engine::Camera>()) {
+    camera.gameObject().SetTag("MainCamera");
+    camera.fieldOfView = 40;
+    camera.transform().SetPosition({0, 12, 16});
+    camera.transform().SetRotation(engine::Quaternion::LookRotation({0, -12, -16}));
+  }
+  engine::Renderer& Box(engine::Vector3 at, engine::Vector3 size, engine::Color colour) {
+    auto& r = Create("box").AddComponent<engine::Renderer>();
+    r.transform().SetPosition(at);
+    r.size = size;
+    r.color = colour;
+    return r;
+  }
+  sf::Color At(const sf::Image& img, engine::Vector3 world) const {
+    const engine::Vector3 s = camera.WorldToScreenPoint(world);
+    return img.getPixel(static_cast<unsigned>(s.x), static_cast<unsigned>(img.getSize().y - s.y));
+  }
+};
+
+TEST_F(SceneViewTest, TheNearerShapeHidesTheFartherAndTheSunLightsTopsMoreThanSides) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  auto& sun = Create("Sun");
+  sun.transform().SetRotation(engine::Quaternion::LookRotation({0.2f, -1, -0.3f}));
+  sun.AddComponent<engine::Light>();
+  sun.AddComponent<engine::Environment>();
+  // Created far box first: drawing order must not decide what shows, the depth must.
+  Box({0, 1, -6}, {4, 6, 2}, {0, 0, 1, 1});
+  Box({0, 1, 0}, {2, 2, 2}, {1, 0, 0, 1});
+  FrontEnd window(runtime(), {540, 960, "test", false});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(window.Step(1.0 / 60));
+  std::string path = (dataDir() / "depth.png").string();
+  ASSERT_TRUE(window.SaveScreenshot(path));
+  sf::Image img;
+  ASSERT_TRUE(img.loadFromFile(path));
+  const sf::Color top = At(img, {0, 2, 0}), front = At(img, {0, 1, 1}), behind = At(img, {0, 4, -6});
+  EXPECT_GT(top.r, 150);
+  EXPECT_LT(top.b, 60) << "the red box's top, in front of the blue one";
+  EXPECT_GT(front.r, 60);
+  EXPECT_LT(front.r, top.r) << "its side, turned from the sun, darker than its top";
+  EXPECT_GT(behind.b, 120) << "the blue box shows above the red one";
+  // The ground, far behind both boxes, in its colour.
+  const sf::Color ground = At(img, {-6, -0.6f, -12});
+  EXPECT_GT(ground.g, ground.b) << "green ground far away";
+}
+
+// With a cap of 60 frames a second, a second of wall time steps at most 61 frames (one may
+// straddle the second's start).
+TEST_F(FrontEndTest, TheFrameCapHoldsSixtyFramesASecond) {
+  ASSERT_TRUE(display.ok()) << display.error();
+  auto& cam = Create("Main Camera");
+  cam.AddComponent<engine::Camera>();
+  WindowOptions options{320, 480, "test", false};
+  options.frameLimit = 60;
+  FrontEnd window(runtime(), options);
+  ASSERT_TRUE(window.Step(1.0 / 60));
+  int frames = 0;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+    ASSERT_TRUE(window.Step(1.0 / 60));
+    ++frames;
+  }
+  EXPECT_LE(frames, 61);
+  EXPECT_GE(frames, 30) << "and it does not stall";
+  EXPECT_GT(window.frameSecondsPercentile(99), window.frameSecondsPercentile(1) * 0.5);
 }
 
 TEST_F(FrontEndTest, AnImageNamingAShapeSpriteIsDrawnAsItsShapes) {

@@ -41,7 +41,11 @@ int RunPlay(const RunOptions& options) {
   GameSession session(GameSession::For(options, folder->path));
   if (!session.Start(options.scene, /*withLoadingScreen=*/!options.autoplay)) return 1;
   if (options.autoplay && options.scene == "city") session.EnableAutoplay();
-  render::FrontEnd window(session.runtime());
+  // A window that fits the screen, at most 60 frames a second whether or not vsync works.
+  render::WindowOptions wo = render::FittingWindow();
+  wo.vsync = false;
+  wo.frameLimit = 60;
+  render::FrontEnd window(session.runtime(), wo);
   window.Run();
   return 0;
 }

@@ -11,7 +11,10 @@
 #include "app/commands/device_command.h"
 #include "app/data_folder.h"
 #include "app/game_session.h"
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/ui/rect_transform.h"
 #include "render/front_end.h"
 
 namespace app {
@@ -44,15 +47,33 @@ int RunScreenshot(const ScreenshotOptions& options) {
       return 1;
     }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Clicks on named interface elements (an open panel in the picture), each where it is drawn,
+  // with half a second for the interface to answer.
+  for (const std::string& name : options.clicks) {
+    engine::GameObject* object = engine::Scene::Find(name);
+    engine::RectTransform* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+      std::fprintf(stderr, "wendlow screenshot: no interface element named '%s' to click\n", name.c_str());
+      return 1;
+    }
+    const engine::Vector2 c = rect->screenRect().center();
+    const float x = static_cast<float>(window.areaLeft()) + c.x;
+    const float y = static_cast<float>(window.areaTop() + window.height()) - c.y;
+    for (int f = 0; f < 34; ++f) {
+      window.InjectMouse(x, y, f < 2);
+      if (!window.Step(1.0 / 60.0)) return 1;
+    }
+  }
+
   if (!window.SaveScreenshot(options.out)) {
     std::fprintf(stderr, "wendlow screenshot: could not write %s\n", options.out.c_str());
     return 1;
   }
   std::fprintf(stderr,
                "wendlow screenshot: %ld frames in %.2f s (%.0f frames per second; drawing %.2f ms per "
-               "frame); saved %s\n",
+               "frame; p99 frame %.2f ms); saved %s\n",
                frames, wall, wall > 0 ? frames / wall : 0.0, window.meanDrawSeconds() * 1000,
-               options.out.c_str());
+               window.frameSecondsPercentile(99) * 1000, options.out.c_str());
   return 0;
 }
 
@@ -64,6 +85,7 @@ void AddScreenshotCommand(CLI::App& cli, int& exitCode) {
       ->required()
       ->check(FiniteNumber(0, /*lowIncluded=*/true, 3600));
   command->add_option("--out", options->out, "PNG file to write")->required();
+  command->add_option("--click", options->clicks, "interface element to click after that time (repeatable)");
   command->callback([options, &exitCode] { exitCode = RunScreenshot(*options); });
 }
 

@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,8 @@
 #include "app/game_session.h"
 #include "app/sim/sdk_watch.h"
 #include "app/sim/sim_report.h"
+#include "engine/core/allocation_count.h"
+#include "engine/core/profile.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "framework/json/json.h"
@@ -83,6 +86,85 @@ struct Summary {
       Field("frames", &Summary::frames), Field("peak_memory_kb", &Summary::peak_memory_kb),
       Field("longest_goal_seconds", &Summary::longest_goal_seconds), Field("sdk", &Summary::sdk))
 };
+
+// Wall seconds (or microseconds per frame) by phase of the frame; "other" is the rest of the
+// frame (input, main-thread dispatch, tweens, animators, drawing, destruction, network waits).
+struct PhaseTimes {
+  double fixed_updates = 0, physics_step = 0, physics_callbacks = 0, updates = 0, routines = 0,
+         late_updates = 0, navigation = 0, saves = 0, other = 0;
+  QUORVEX_JSON_RECORD(PhaseTimes, Field("fixed_updates", &PhaseTimes::fixed_updates),
+                      Field("physics_step", &PhaseTimes::physics_step),
+                      Field("physics_callbacks", &PhaseTimes::physics_callbacks),
+                      Field("updates", &PhaseTimes::updates), Field("routines", &PhaseTimes::routines),
+                      Field("late_updates", &PhaseTimes::late_updates),
+                      Field("navigation", &PhaseTimes::navigation), Field("saves", &PhaseTimes::saves),
+                      Field("other", &PhaseTimes::other))
+};
+
+// The "profile" object of `sim --profile`.
+struct Profile {
+  PhaseTimes seconds;                    // wall seconds over the run
+  PhaseTimes microseconds_per_frame;     // the same per frame
+  double frame_microseconds = 0;         // wall time of a frame, mean
+  double allocations_per_frame = 0;      // heap allocations of the main thread per frame, mean
+  double frames_without_allocation = 0;  // share of the frames that allocated nothing
+  std::uint64_t allocations = 0;         // heap allocations of the main thread in all the frames
+  QUORVEX_JSON_RECORD(Profile, Field("seconds", &Profile::seconds),
+                      Field("microseconds_per_frame", &Profile::microseconds_per_frame),
+                      Field("frame_microseconds", &Profile::frame_microseconds),
+                      Field("allocations_per_frame", &Profile::allocations_per_frame),
+                      Field("frames_without_allocation", &Profile::frames_without_allocation),
+                      Field("allocations", &Profile::allocations))
+};
+
+// What the frames of a profiled run cost, gathered frame by frame.
+struct ProfileTally {
+  double frameSeconds = 0;
+  std::uint64_t allocations = 0;
+  long quietFrames = 0;
+
+  Profile Make(long frames) const {
+    using engine::profile::Phase;
+    Profile p;
+    double* slots[] = {&p.seconds.fixed_updates, &p.seconds.physics_step, &p.seconds.physics_callbacks,
+                       &p.seconds.updates,       &p.seconds.routines,     &p.seconds.late_updates,
+                       &p.seconds.navigation,    &p.seconds.saves};
+    double phases = 0;
+    for (int i = 0; i < static_cast<int>(Phase::kCount); ++i) {
+      *slots[i] = engine::profile::Seconds(static_cast<Phase>(i));
+      phases += *slots[i];
+    }
+    p.seconds.other = std::max(0.0, frameSeconds - phases);
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    auto perFrame = [&](double s) { return s * 1e6 / n; };
+    p.microseconds_per_frame = {perFrame(p.seconds.fixed_updates),
+                                perFrame(p.seconds.physics_step),
+                                perFrame(p.seconds.physics_callbacks),
+                                perFrame(p.seconds.updates),
+                                perFrame(p.seconds.routines),
+                                perFrame(p.seconds.late_updates),
+                                perFrame(p.seconds.navigation),
+                                perFrame(p.seconds.saves),
+                                perFrame(p.seconds.other)};
+    p.frame_microseconds = perFrame(frameSeconds);
+    p.allocations = allocations;
+    p.allocations_per_frame = static_cast<double>(allocations) / n;
+    p.frames_without_allocation = static_cast<double>(quietFrames) / n;
+    return p;
+  }
+};
+
+std::string ProfileText(const Profile& p) {
+  std::ostringstream out;
+  const PhaseTimes& t = p.microseconds_per_frame;
+  out << "  profile, microseconds per frame (" << p.frame_microseconds << " in all): fixed updates "
+      << t.fixed_updates << ", physics step " << t.physics_step << ", physics callbacks "
+      << t.physics_callbacks << ", updates " << t.updates << ", routines " << t.routines << ", late updates "
+      << t.late_updates << ", navigation " << t.navigation << ", saves " << t.saves << ", other " << t.other
+      << "\n  allocations per frame " << p.allocations_per_frame << " (" << p.frames_without_allocation * 100
+      << " % of the frames allocate nothing)\n";
+  return out.str();
+}
 
 Summary Summarise(const SimOptions& o, const AutoplayDriver& d, double simulated, double wall, long frames,
                   long long steps, long peakKb) {
@@ -157,10 +239,23 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
   sdkWatch.Observe();
   SimRecord record;
   record.seed = options.run.seed;
+  ProfileTally tally;
+  engine::profile::SetEnabled(options.profile);
   auto started = std::chrono::steady_clock::now();
   const long frames = static_cast<long>(options.minutes * 60 * 60 + 0.5);
   for (long f = 1; f <= frames; ++f) {
-    runtime.Frame();
+    if (options.profile) {
+      const std::uint64_t before = engine::ThreadAllocationCount();
+      const auto frameStart = std::chrono::steady_clock::now();
+      runtime.Frame();
+      tally.frameSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+      const std::uint64_t made = engine::ThreadAllocationCount() - before;
+      tally.allocations += made;
+      tally.quietFrames += made == 0;
+    } else {
+      runtime.Frame();
+    }
     sdkWatch.Observe();
     if (f % 600 == 0) record.samples.push_back(Sample(f / 60.0, *driver));
     if (f % 3600 == 0) {
@@ -175,16 +270,26 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const Profile profile = tally.Make(frames);
+  engine::profile::SetEnabled(false);
   record.moments = driver->moments;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   Summary summary =
       Summarise(options, *driver, frames / 60.0, wall, frames, runtime.physicsSteps(), usage.ru_maxrss);
   summary.sdk = sdkWatch.Finish();
-  if (options.json)
-    std::fputs((Quorvex::Serialization::Json::SerializeToString(summary) + "\n").c_str(), stdout);
-  else
+  if (options.json) {
+    std::string text = Quorvex::Serialization::Json::SerializeToString(summary);
+    // The profile is a key of its own, there only when asked for (every other key stays as it is).
+    if (options.profile && !text.empty() && text.back() == '}') {
+      text.pop_back();
+      text += ",\"profile\":" + Quorvex::Serialization::Json::SerializeToString(profile) + "}";
+    }
+    std::fputs((text + "\n").c_str(), stdout);
+  } else {
     std::fputs(Text(summary).c_str(), stdout);
+    if (options.profile) std::fputs(ProfileText(profile).c_str(), stdout);
+  }
   if (!options.report.empty()) {
     std::string error;
     if (!WriteSimReport(record, options.report, &error)) {
@@ -231,6 +336,8 @@ void AddSimCommand(CLI::App& cli, int& exitCode) {
   command->add_flag("--keep", options->keep, "keep the fresh data folder of a run without --data-dir");
   command->add_option("--report", options->report, "write an HTML report to this file");
   command->add_flag("--json", options->json, "print the summary as JSON");
+  command->add_flag("--profile", options->profile,
+                    "add the wall time per frame phase and the heap allocations per frame to the summary");
   command->callback([options, &exitCode] {
     options->run.autoplay = true;  // the simulation is always played by the driver
     exitCode = RunSim(*options);

@@ -144,9 +144,9 @@ void AnimatorSystem::Register(Animator& animator) {
 
 void AnimatorSystem::OnUpdate(float dt) {
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
-  std::vector<Ref<Animator>> list = animators_;
-  for (auto& ref : list) {
-    Animator* a = ref.get();
+  // Those registered by now (the list only grows during the loop, so indices stay put).
+  for (std::size_t i = 0, n = animators_.size(); i < n; ++i) {
+    Animator* a = animators_[i].get();
     if (!a || !a->isActiveAndEnabled() || a->IsDestroyRequested()) continue;
     try {
       a->Step(dt);

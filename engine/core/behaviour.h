@@ -115,4 +115,9 @@ class Behaviour : public Component {
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 
+// The component as a Behaviour, or nullptr.
+inline Behaviour* AsBehaviour(Component* c) {
+  return c && c->isBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
+
 }  // namespace engine

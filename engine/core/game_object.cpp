@@ -9,6 +9,7 @@ namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
   auto t = std::unique_ptr<Transform>(new Transform());
+  t->typeId_ = detail::TypeIdOf<Transform>();
   transform_ = t.get();
   Attach(std::move(t), 0);
 }
@@ -41,7 +42,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned callbacks
   c->gameObject_ = this;
   components_.push_back(std::move(component));
   lookupCache_.clear();
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = AsBehaviour(c)) {
     b->callbacks_ = callbacks;
     scene_->runtime().lifecycle().Attached(*b);
   }
@@ -51,7 +52,7 @@ bool GameObject::SendMessage(const std::string& method, const std::string& argum
   bool any = false;
   std::vector<Ref<Behaviour>> targets;
   for (auto& c : components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->FindMessage(method)) targets.emplace_back(b);
+    if (auto* b = AsBehaviour(c.get()); b && b->FindMessage(method)) targets.emplace_back(b);
   for (auto& r : targets)
     if (Behaviour* b = r.get())
       if (auto* h = b->FindMessage(method)) {

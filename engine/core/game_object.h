@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -47,6 +46,9 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
     T& ref = *owned;
+    Component& base = ref;
+    base.typeId_ = detail::TypeIdOf<T>();
+    base.behaviour_ = std::is_base_of_v<Behaviour, T>;
     unsigned callbacks = 0;
     if constexpr (std::is_base_of_v<Behaviour, T>) {
       if constexpr (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>)
@@ -61,15 +63,16 @@ class GameObject : public Object {
   }
 
   // The first component of type T (or derived from it), or nullptr. Answers are remembered per
-  // type until the object's components change, since a failed dynamic_cast costs string compares.
+  // type until the object's components change; a miss asks the table of component types
+  // (Component::As), never a string-comparing dynamic_cast after the first time.
   template <class T>
   T* GetComponent() const {
-    const std::type_info* key = &typeid(T);
+    const detail::TypeId key = detail::TypeIdOf<T>();
     for (auto& [k, found] : lookupCache_)
       if (k == key) return static_cast<T*>(found);
     T* found = nullptr;
     for (auto& c : components_)
-      if ((found = dynamic_cast<T*>(c.get()))) break;
+      if ((found = c->template As<T>())) break;
     lookupCache_.emplace_back(key, found);
     return found;
   }
@@ -77,7 +80,7 @@ class GameObject : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are skipped unless includeInactive.
@@ -117,7 +120,7 @@ class GameObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = c->template As<T>()) out.push_back(t);
     for (Transform* child : transform_->children())
       child->gameObject().template CollectInChildren<T>(out, includeInactive);
   }
@@ -130,7 +133,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
+  mutable std::vector<std::pair<detail::TypeId, void*>> lookupCache_;
   std::size_t sceneIndex_ = 0;
 };
 

@@ -97,7 +97,7 @@ void Lifecycle::RefreshHierarchy(GameObject& root) {
     // Copies: callbacks may add components or children.
     std::vector<Behaviour*> behaviours;
     for (auto& c : root.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+      if (auto* b = AsBehaviour(c.get())) behaviours.push_back(b);
     for (Behaviour* b : behaviours) Refresh(*b);
   }
   std::vector<Transform*> children = root.transform().children();
@@ -214,7 +214,7 @@ void Lifecycle::RequestDestroy(GameObject* o, double delaySeconds) {
 
 void Lifecycle::RequestDestroy(Component* c, double delaySeconds) {
   if (!c || c->IsDestroyRequested()) return;
-  if (dynamic_cast<Transform*>(c)) {
+  if (c->As<Transform>()) {
     Debug::LogError("Destroying the Transform of '" + c->gameObject().name() +
                     "' is not allowed; destroy the game object instead.");
     return;
@@ -283,7 +283,7 @@ void Lifecycle::DisableAndDestroyCallbacks(GameObject& o) {
   std::vector<Behaviour*> behaviours;
   for (GameObject* g : tree)
     for (auto& c : g->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
+      if (auto* b = AsBehaviour(c.get())) behaviours.push_back(b);
   // Refs: a callback may destroy behaviours of the same tree before their turn.
   std::vector<Ref<Behaviour>> refs(behaviours.begin(), behaviours.end());
   for (auto& r : refs)
@@ -323,7 +323,7 @@ void Lifecycle::DestroyObjectNow(GameObject& o) {
 
 void Lifecycle::DestroyComponentNow(Component& c) {
   GameObject& go = c.gameObject();
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = AsBehaviour(&c)) {
     Ref<Behaviour> r(b);
     if (b->enabledCalled_) {
       b->enabledCalled_ = false;

@@ -9,6 +9,7 @@
 #include "engine/core/detail/lifecycle.h"
 #include "engine/core/detail/tag_index.h"
 #include "engine/core/log.h"
+#include "engine/core/profile.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/time.h"
@@ -90,7 +91,7 @@ Runtime::~Runtime() {
   // on the main thread, while the runtime is still current; later completions find it closed.
   dispatcher_.reset();
   subsystems_.clear();
-  ordered_.clear();
+  ordered_ = std::make_shared<std::vector<Subsystem*>>();
   scheduler_.reset();
   lifecycle_.reset();
   detail::SettingsStore::Reset();
@@ -110,17 +111,19 @@ net::Network& Runtime::network() {
 Subsystem& Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> sub) {
   Subsystem& ref = *sub;
   subsystems_.emplace_back(type, std::move(sub));
-  ordered_.push_back(&ref);
-  std::stable_sort(ordered_.begin(), ordered_.end(),
+  auto ordered = std::make_shared<std::vector<Subsystem*>>(*ordered_);
+  ordered->push_back(&ref);
+  std::stable_sort(ordered->begin(), ordered->end(),
                    [](Subsystem* a, Subsystem* b) { return a->priority() < b->priority(); });
+  ordered_ = std::move(ordered);
   return ref;
 }
 
 template <class F>
 void Runtime::ForEachSubsystem(F&& f) {
-  // Copy: a phase may create another subsystem.
-  std::vector<Subsystem*> subs = ordered_;
-  for (Subsystem* s : subs) {
+  // The list as the phase began: a phase may create another subsystem.
+  std::shared_ptr<const std::vector<Subsystem*>> subs = ordered_;
+  for (Subsystem* s : *subs) {
     try {
       f(*s);
     } catch (const std::exception& e) {
@@ -145,10 +148,19 @@ void Runtime::FixedSteps() {
     Time::time = Time::fixedTime;
     Time::deltaTime = static_cast<float>(fdt);
     Time::inFixedTimeStep = true;
-    lifecycle_->RunPendingStarts();
-    lifecycle_->RunFixedUpdate();
-    ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(static_cast<float>(fdt)); });
-    scheduler_->RunFixedWaits();
+    {
+      profile::Scope scope(profile::Phase::FixedUpdates);
+      lifecycle_->RunPendingStarts();
+      lifecycle_->RunFixedUpdate();
+    }
+    {
+      profile::Scope scope(profile::Phase::PhysicsStep);
+      ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(static_cast<float>(fdt)); });
+    }
+    {
+      profile::Scope scope(profile::Phase::Routines);
+      scheduler_->RunFixedWaits();
+    }
     ++physicsSteps_;
   }
   Time::inFixedTimeStep = false;
@@ -175,7 +187,10 @@ void Runtime::Frame(double unscaled) {
   Time::realtimeSinceStartup = static_cast<float>(realtime_);
 
   // 2. physics steps due
-  lifecycle_->RunPendingStarts();
+  {
+    profile::Scope scope(profile::Phase::Updates);
+    lifecycle_->RunPendingStarts();
+  }
   FixedSteps();
 
   // 3. input, network results (in the order the transfers started) and work handed over from
@@ -186,20 +201,32 @@ void Runtime::Frame(double unscaled) {
   dispatcher_->Drain();
 
   // 4. Start, Update, routines, Invoke timers, tweens
-  lifecycle_->RunPendingStarts();
-  lifecycle_->RunUpdate();
-  scheduler_->RunFrameWaits();
-  scheduler_->RunInvokes();
+  {
+    profile::Scope scope(profile::Phase::Updates);
+    lifecycle_->RunPendingStarts();
+    lifecycle_->RunUpdate();
+  }
+  {
+    profile::Scope scope(profile::Phase::Routines);
+    scheduler_->RunFrameWaits();
+    scheduler_->RunInvokes();
+  }
   ForEachSubsystem([&](Subsystem& s) { s.OnUpdate(static_cast<float>(scaled)); });
 
   // 5. LateUpdate
-  lifecycle_->RunLateUpdate();
+  {
+    profile::Scope scope(profile::Phase::LateUpdates);
+    lifecycle_->RunLateUpdate();
+  }
 
   // 6. drawing and interface events
   ForEachSubsystem([&](Subsystem& s) { s.OnInterface(); });
 
   // 7. end of frame
-  scheduler_->RunEndOfFrameWaits();
+  {
+    profile::Scope scope(profile::Phase::Routines);
+    scheduler_->RunEndOfFrameWaits();
+  }
   ForEachSubsystem([&](Subsystem& s) { s.OnEndOfFrame(); });
 
   // 8. deferred destruction, scene changes, stored settings

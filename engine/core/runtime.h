@@ -112,7 +112,9 @@ class Runtime {
   std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<net::Network> network_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
-  std::vector<Subsystem*> ordered_;
+  // The subsystems in phase order, replaced (never changed) when one is added, so that a phase
+  // walks the list it started with at no cost even when a subsystem is added meanwhile.
+  std::shared_ptr<const std::vector<Subsystem*>> ordered_ = std::make_shared<std::vector<Subsystem*>>();
   std::unique_ptr<SceneManager> scenes_;
   std::int64_t frames_ = 0;
   std::int64_t physicsSteps_ = 0;

@@ -82,10 +82,11 @@ std::vector<GameObject*> Scene::objects() const {
   return out;
 }
 
-std::vector<Scene*> Scene::LoadedScenes() {
-  // A message or task still queued when the runtime ends runs after its scenes are gone.
+std::array<Scene*, 2> Scene::LoadedScenes() {
+  // A message or task still queued when the runtime ends runs after its scenes are gone: then
+  // there are none (both entries null).
   Runtime& runtime = Runtime::Current();
-  if (!runtime.hasScenes()) return {};
+  if (!runtime.hasScenes()) return {nullptr, nullptr};
   auto& sm = runtime.scenes();
   return {&sm.active(), &sm.persistent()};
 }
@@ -99,7 +100,8 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) {
 GameObject* Scene::Find(std::string_view name) {
   auto slash = name.find('/');
   std::string_view head = name.substr(0, slash);
-  for (Scene* s : LoadedScenes())
+  for (Scene* s : LoadedScenes()) {
+    if (!s) continue;
     for (auto& o : s->objects_) {
       if (!o || !o->activeInHierarchy() || o->name() != head) continue;
       if (slash == std::string_view::npos) return o.get();
@@ -108,6 +110,7 @@ GameObject* Scene::Find(std::string_view name) {
           t && t->gameObject().activeInHierarchy())
         return &t->gameObject();
     }
+  }
   return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,7 +56,7 @@ class Scene {
   friend class detail::Lifecycle;
   friend class Transform;
   friend class SceneManager;
-  static std::vector<Scene*> LoadedScenes();
+  static std::array<Scene*, 2> LoadedScenes();
   void Adopt(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> Release(GameObject& object);
   void Compact();
@@ -70,13 +71,15 @@ class Scene {
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  for (Scene* scene : LoadedScenes())
+  for (Scene* scene : LoadedScenes()) {
+    if (!scene) continue;
     for (auto& obj : scene->objects_) {
       if (!obj) continue;
       if (!includeInactive && !obj->activeInHierarchy()) continue;
       for (auto& c : obj->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = c->template As<T>()) out.push_back(t);
     }
+  }
   return out;
 }
 

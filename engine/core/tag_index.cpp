@@ -26,6 +26,11 @@ GameObject* TagIndex::First(const std::string& tag) const {
   return nullptr;
 }
 
+const std::vector<GameObject*>* TagIndex::Tagged(const std::string& tag) const {
+  auto it = byTag_.find(tag);
+  return it == byTag_.end() ? nullptr : &it->second;
+}
+
 std::vector<GameObject*> TagIndex::All(const std::string& tag) const {
   std::vector<GameObject*> out;
   auto it = byTag_.find(tag);

@@ -27,14 +27,40 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return SafeInverseScale(Quaternion::Inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
+void Transform::Invalidate() {
+  if (worldStale_) return;  // its subtree is stale already
+  worldStale_ = true;
+  ++changes_;
+  for (Transform* c : children_) c->Invalidate();
+}
+
+// The same arithmetic as walking the chain for each value, so cached and fresh values are equal
+// to the last bit: the rotation and scale build on the parent's, the position is the parent
+// chain's TransformPoint of the local position.
+void Transform::Recompute() const {
+  if (parent_) {
+    parent_->Refresh();
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
+}
+
 Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vector3 w) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(w) : w); }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion q) {
@@ -42,7 +68,8 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -168,10 +195,11 @@ void Transform::SetAsLastSibling() {
   if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
 }
 
+// A change makes the values stale and counts once; reading the count brings them up to date, so
+// the next change (of this transform or an ancestor) counts again.
 unsigned long long Transform::changeCount() const {
-  unsigned long long sum = 0;
-  for (const Transform* t = this; t; t = t->parent_) sum += t->localChanges_;
-  return sum;
+  Refresh();
+  return changes_;
 }
 
 }  // namespace engine

@@ -15,7 +15,9 @@ class Lifecycle;
 }
 
 // Position, rotation and scale of a game object, relative to its parent. Every object has one.
-// World values are computed from the parent chain on demand.
+// World values are computed from the parent chain on demand and kept until this transform or an
+// ancestor changes: a change marks the transform and its whole subtree out of date, once (a
+// subtree already out of date is not walked again).
 class Transform : public Component {
  public:
   Vector3 position() const;
@@ -67,19 +69,32 @@ class Transform : public Component {
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
 
-  // Incremented on every change of this transform or an ancestor's (cheap change detection).
+  // Differs from every value it returned before once this transform or an ancestor changed
+  // since (cheap change detection: compare with the value seen last time).
   unsigned long long changeCount() const;
 
  private:
   friend class GameObject;
   friend class detail::Lifecycle;
-  void Touch() { ++localChanges_; }
+  void Touch() { Invalidate(); }
+  // Marks the world values of this transform and its subtree out of date.
+  void Invalidate();
+  // Brings the world values up to date (the parent's first).
+  void Refresh() const {
+    if (worldStale_) Recompute();
+  }
+  void Recompute() const;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  unsigned long long localChanges_ = 0;
+  // World values as of the last Refresh. Invariant: a stale transform has only stale descendants.
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 worldScale_{1, 1, 1};
+  mutable bool worldStale_ = true;
+  unsigned long long changes_ = 0;  // incremented each time the world values go out of date
 };
 
 }  // namespace engine

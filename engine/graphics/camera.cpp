@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/detail/tag_index.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/static_reset.h"
 #include "engine/math/mathf.h"
@@ -68,11 +70,20 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-  for (GameObject* go : Scene::FindGameObjectsWithTag("MainCamera"))
-    for (Camera* cam : go->GetComponents<Camera>())
-      if (cam->isActiveAndEnabled()) return cam;
-  auto all = allCameras();
-  return all.empty() ? nullptr : all.front();
+  // Asked every frame by whatever faces the camera: straight from the tag index, no lists made.
+  static const std::string kTag = "MainCamera";
+  if (const auto* tagged = Runtime::Current().tags().Tagged(kTag))
+    for (GameObject* go : *tagged) {
+      if (!go->activeInHierarchy()) continue;
+      for (auto& c : go->components())
+        if (Camera* cam = c->As<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
+    }
+  // Else the enabled camera made first.
+  Camera* first = nullptr;
+  for (auto& c : enabledCameras)
+    if (Camera* cam = c.get(); cam && cam->isActiveAndEnabled())
+      if (!first || cam->GetInstanceID() < first->GetInstanceID()) first = cam;
+  return first;
 }
 
 Vector3 Camera::forward() const { return transform().rotation() * Vector3::forward(); }

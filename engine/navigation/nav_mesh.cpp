@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/core/profile.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/detail/nav_mesh_data.h"
 #include "engine/navigation/nav_mesh_system.h"
@@ -30,6 +31,7 @@ NavMeshBuildSettings& NavMesh::settings() {
 }
 
 bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
+  profile::Scope scope(profile::Phase::Navigation);
   path.ClearCorners();
   auto* data = Data();
   if (!data || !Finite(from) || !Finite(to)) return false;
@@ -42,6 +44,7 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) {
 }
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance) {
+  profile::Scope scope(profile::Phase::Navigation);
   hit = NavMeshHit{source, 0, false};
   auto* data = Data();
   if (!data || !Finite(source) || !(maxDistance >= 0)) return false;
@@ -56,6 +59,7 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance)
 }
 
 bool NavMesh::FindClosestPoint(Vector3 source, NavMeshHit& hit) {
+  profile::Scope scope(profile::Phase::Navigation);
   hit = NavMeshHit{source, 0, false};
   auto* data = Data();
   if (!data || !Finite(source)) return false;
@@ -67,6 +71,7 @@ bool NavMesh::FindClosestPoint(Vector3 source, NavMeshHit& hit) {
 }
 
 bool NavMesh::Raycast(Vector3 source, Vector3 target, NavMeshHit& hit) {
+  profile::Scope scope(profile::Phase::Navigation);
   hit = NavMeshHit{target, 0, false};
   auto* data = Data();
   if (!data || !Finite(source) || !Finite(target)) return false;

@@ -135,7 +135,7 @@ bool NavMeshAgent::Plan(Vector3 target, bool logIfOff) {
                       " is off the navigation mesh; using the nearest point " + Text(end));
   }
   bool partial = false;
-  std::vector<dtPolyRef> polys =
+  const std::vector<dtPolyRef>& polys =
       data->FindCorridor(s.corridor.getFirstPoly(), s.position, endRef, end, &partial);
   s.pending = false;
   if (polys.empty()) {

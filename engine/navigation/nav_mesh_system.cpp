@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/profile.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/detail/nav_mesh_data.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -19,6 +20,7 @@ NavMeshSystem::~NavMeshSystem() = default;
 void NavMeshSystem::OnSceneLoaded(Scene&) { Build(); }
 
 bool NavMeshSystem::Build() {
+  profile::Scope scope(profile::Phase::Navigation);
   const auto started = std::chrono::steady_clock::now();
   dirty_ = false;
   detail::NavBuildInput input;
@@ -61,12 +63,14 @@ void NavMeshSystem::RegisterAgent(NavMeshAgent& agent) {
 }
 
 void NavMeshSystem::OnUpdate(float dt) {
+  profile::Scope scope(profile::Phase::Navigation);
   EnsureBuilt();
   // Agents in the order they first became enabled; destroyed ones drop out of the list.
   std::erase_if(agents_, [](const Ref<NavMeshAgent>& a) { return !a; });
-  std::vector<Ref<NavMeshAgent>> agents = agents_;
-  for (auto& ref : agents) {
-    NavMeshAgent* agent = ref.get();
+  // Those enabled by now: an agent enabled during a step is stepped from the next frame on (the
+  // list only grows during the loop, so indices stay put).
+  for (std::size_t i = 0, n = agents_.size(); i < n; ++i) {
+    NavMeshAgent* agent = agents_[i].get();
     if (!agent || !agent->isActiveAndEnabled() || agent->IsDestroyRequested()) continue;
     try {
       agent->Step(dt);

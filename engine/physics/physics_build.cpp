@@ -112,12 +112,15 @@ void PhysicsWorldImpl::Rebuild() {
     if (j->dirty) BuildJoint(*j);
 
   graveyard_.clear();
+  triggers_.Restructure(colliders_);
 }
 
 void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
   if (c.shape) graveyard_.push_back(std::move(c.shape));
   Collider& col = *c.collider;
   c.trigger = col.isTrigger() && col.kind() != Collider::Kind::Wheel;
+  ++c.builds;
+  c.geom = OverlapShape{};
   Vector3 raw = col.transform().lossyScale();
   c.builtScale = raw;
   Vector3 s{std::fabs(raw.x), std::fabs(raw.y), std::fabs(raw.z)};
@@ -136,6 +139,8 @@ void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
       box->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
       c.volume = 8 * half.x() * half.y() * half.z();
       c.shape = std::move(box);
+      c.geom.kind = OverlapShape::Kind::Box;
+      c.geom.half = half;
       break;
     }
     case Collider::Kind::Sphere: {
@@ -147,6 +152,8 @@ void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
       r = Positive(r);
       c.volume = 4.18879f * r * r * r;
       c.shape = std::make_unique<btSphereShape>(r);
+      c.geom.kind = OverlapShape::Kind::Sphere;
+      c.geom.radius = r;
       break;
     }
     case Collider::Kind::Capsule: {
@@ -169,6 +176,10 @@ void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
         c.shape = std::make_unique<btCapsuleShape>(r, cylinder);
       else
         c.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      c.geom.kind = OverlapShape::Kind::Capsule;
+      c.geom.radius = r;
+      c.geom.halfHeight = cylinder / 2;
+      c.geom.axis = dir;
       break;
     }
     case Collider::Kind::Wheel:
@@ -190,12 +201,15 @@ void PhysicsWorldImpl::BuildBody(BodyRec& b) {
   b.wheels.clear();
   for (auto& c : colliders_) {
     if (c->body != &b) continue;
-    if (c->collider->kind() == Collider::Kind::Wheel)
+    c->child = -1;
+    if (c->collider->kind() == Collider::Kind::Wheel) {
       b.wheels.push_back(c.get());
-    else if (c->trigger)
+    } else if (c->trigger) {
       b.triggers.push_back(c.get());
-    else
+    } else {
+      c->child = static_cast<int>(b.solids.size());
       b.solids.push_back(c.get());
+    }
   }
 
   const Transform& t = rb.transform();
@@ -304,6 +318,7 @@ void PhysicsWorldImpl::BuildStandalone(ColliderRec& c) {
   obj->setInterpolationWorldTransform(pose);
   obj->setUserIndex(kRoleCollider);
   obj->setUserPointer(&c);
+  ++c.builds;
   world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   c.object = std::move(obj);
   c.seenChange = c.collider->transform().changeCount();

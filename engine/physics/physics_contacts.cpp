@@ -9,6 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/profile.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
@@ -23,49 +24,46 @@ constexpr float kContactOffset = 0.01f;
 }  // namespace
 
 void PhysicsWorldImpl::Detect(std::vector<Event>& events) {
-  std::map<PairKey, Touch> triggersNow, contactsNow;
-  auto side = [](ColliderRec* c) { return c->body ? Ref<Rigidbody>(c->body->rb) : Ref<Rigidbody>(); };
-
-  // Triggers: a fresh narrowphase test of every broadphase pair with a trigger side.
-  struct TriggerTest : btCollisionWorld::ContactResultCallback {
-    const PhysicsWorldImpl* world;
-    std::map<PairKey, Touch>* now;
-    decltype(side)* sideOf;
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-      if (cp.getDistance() > 0) return 0;
-      ColliderRec* a = Resolve(w0->getCollisionObject(), index0 >= 0 ? index0 : w0->m_index);
-      ColliderRec* b = Resolve(w1->getCollisionObject(), index1 >= 0 ? index1 : w1->m_index);
-      if (!a || !b || a == b || (!a->trigger && !b->trigger)) return 0;
-      if (world->LayersIgnored(a->collider->gameObject().layer(), b->collider->gameObject().layer()))
-        return 0;
-      if (a->id > b->id) std::swap(a, b);
-      auto [it, inserted] = now->try_emplace(PairKey{a->id, b->id});
-      if (inserted) {
-        it->second.a = Ref<Collider>(a->collider);
-        it->second.b = Ref<Collider>(b->collider);
-        it->second.bodyA = (*sideOf)(a);
-        it->second.bodyB = (*sideOf)(b);
-      }
-      return 0;
-    }
+  // Triggers: the pairs that overlap after this step (exact shape tests of what moved), against
+  // the pairs reported before: Exit for those that ended, then Enter (when new) and Stay for
+  // each overlapping pair, in key order.
+  triggers_.Update(*this);
+  auto TriggerTouch = [](const TriggerPairs::Pair& pair) {
+    Touch t;
+    t.a = pair.a;
+    t.b = pair.b;
+    t.bodyA = pair.bodyA;
+    t.bodyB = pair.bodyB;
+    return t;
   };
-  TriggerTest test;
-  test.world = this;
-  test.now = &triggersNow;
-  test.sideOf = &side;
-  btBroadphasePairArray& pairs = broadphase_->getOverlappingPairCache()->getOverlappingPairArray();
-  // Copy: the test may not change the cache, but be safe against reallocation.
-  std::vector<std::pair<btCollisionObject*, btCollisionObject*>> candidates;
-  for (int i = 0; i < pairs.size(); ++i) {
-    auto* a = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    if (!IsTriggerObject(a) && !IsTriggerObject(b)) continue;
-    if (!PairAllowed(a, b)) continue;
-    candidates.emplace_back(a, b);
+  const TriggerPairs::Map& overlapping = triggers_.overlapping();
+  for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+    if (overlapping.count(it->first)) {
+      ++it;
+      continue;
+    }
+    Touch t;
+    t.a = it->second.a;
+    t.b = it->second.b;
+    t.bodyA = it->second.bodyA;
+    t.bodyB = it->second.bodyB;
+    events.push_back(Event{EventType::TriggerExit, it->first, it->second.serial, std::move(t)});
+    it = triggerPairs_.erase(it);
   }
-  for (auto& [a, b] : candidates) world_->contactPairTest(a, b, test);
+  for (auto& [key, pair] : overlapping) {
+    auto it = triggerPairs_.find(key);
+    if (it == triggerPairs_.end()) {
+      it = triggerPairs_.emplace(key, PairState{++serial_, pair.a, pair.b, pair.bodyA, pair.bodyB}).first;
+      events.push_back(Event{EventType::TriggerEnter, key, it->second.serial, TriggerTouch(pair)});
+    } else {
+      if (!(it->second.bodyA == pair.bodyA)) it->second.bodyA = pair.bodyA;
+      if (!(it->second.bodyB == pair.bodyB)) it->second.bodyB = pair.bodyB;
+    }
+    events.push_back(Event{EventType::TriggerStay, key, it->second.serial, TriggerTouch(pair)});
+  }
 
+  std::map<PairKey, Touch> contactsNow;
+  auto side = [](ColliderRec* c) { return c->body ? Ref<Rigidbody>(c->body->rb) : Ref<Rigidbody>(); };
   // Solid contacts: the manifolds of this step.
   int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -129,7 +127,6 @@ void PhysicsWorldImpl::Detect(std::vector<Event>& events) {
       events.push_back(Event{stay, key, it->second.serial, std::move(t)});
     }
   };
-  diff(triggerPairs_, triggersNow, EventType::TriggerEnter, EventType::TriggerStay, EventType::TriggerExit);
   diff(contactPairs_, contactsNow, EventType::CollisionEnter, EventType::CollisionStay,
        EventType::CollisionExit);
 }
@@ -155,6 +152,8 @@ void PhysicsWorldImpl::EndPairsOf(ColliderRec& c, std::vector<Event>& exits) {
 }
 
 void PhysicsWorldImpl::Deliver(std::vector<Event>& events) {
+  if (events.empty()) return;
+  profile::Scope scope(profile::Phase::PhysicsCallbacks);
   for (Event& e : events) DeliverOne(e);
 }
 
@@ -177,10 +176,21 @@ void PhysicsWorldImpl::DeliverOne(Event& e) {
 
 void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody,
                                    const Event& e, bool sideA) {
-  std::vector<Ref<Behaviour>> targets;
+  // The behaviours to call, in a list of this nesting depth (a callback may cause deliveries).
+  if (deliveryDepth_ == deliveryTargets_.size()) deliveryTargets_.emplace_back();
+  std::vector<Ref<Behaviour>>& targets = deliveryTargets_[deliveryDepth_];
+  targets.clear();
+  struct Depth {
+    std::size_t& depth;
+    std::vector<Ref<Behaviour>>& list;
+    ~Depth() {
+      list.clear();
+      --depth;
+    }
+  } depth{++deliveryDepth_, targets};
   auto collect = [&](GameObject& go) {
     for (auto& comp : go.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
+      if (auto* b = AsBehaviour(comp.get())) targets.emplace_back(b);
   };
   collect(self.gameObject());
   if (selfBody && &selfBody->gameObject() != &self.gameObject()) collect(selfBody->gameObject());

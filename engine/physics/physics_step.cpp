@@ -123,6 +123,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
     c.object->setWorldTransform(pose);
     c.object->setInterpolationWorldTransform(pose);
     world_->updateSingleAabb(c.object.get());
+    triggers_.StaticMoved(c);
   }
 }
 
@@ -348,8 +349,8 @@ void PhysicsWorldImpl::RunDrives(float dt) {
 void PhysicsWorldImpl::WriteBack() {
   // Parents before children: writing a parent's pose moves its children's transforms, so a
   // body below another body is written after it and keeps the pose Bullet gave it.
-  std::vector<std::pair<int, BodyRec*>> order;
-  order.reserve(bodies_.size());
+  std::vector<std::pair<int, BodyRec*>>& order = writeOrder_;
+  order.clear();
   for (auto& bp : bodies_) {
     // Bullet never moves a kinematic body; only its velocities are read back below.
     if (bp->kinematic && bp->body) {
@@ -410,9 +411,15 @@ void PhysicsWorldImpl::Step(float dt) {
   world_->stepSimulation(dt, 0, dt);
   WriteBack();
   PlaceCarried();
+  // The step's reports go out from a list kept between steps (no allocation once it is large
+  // enough); taken out of the member while delivering, so a step started by a callback has its own.
   std::vector<Event> events;
+  events.swap(stepEvents_);
+  events.clear();
   Detect(events);
   Deliver(events);
+  events.clear();
+  stepEvents_.swap(events);
 }
 
 }  // namespace engine::detail

@@ -15,12 +15,13 @@
 // carried by a body are placed at the body's pose before and after every step). Wheels have no
 // Bullet object; they are ray casts that push on their body.
 //
-// Triggers are not left to Bullet's persistent manifolds: their points linger after separation
-// and are only refreshed for pairs the dispatcher processed. Instead, after the step every
-// broadphase pair with a trigger side gets a fresh narrowphase test (contactPairTest), which
-// gives an exact "overlapping now" per collider pair. Solid contacts come from the step's own
-// manifolds. Pairs are keyed by the colliders' instance ids and kept in ordered maps, so reports
-// come in the same order in every run.
+// Triggers are not left to Bullet at all: a trigger needs "do they overlap now", not a contact
+// manifold, and Bullet's manifolds linger after separation. Trigger objects stay in Bullet's
+// world only for ray casts and overlap queries; the pair filter keeps them out of its pairs.
+// After the step the trigger pairs (detail/trigger_pairs.h) test, with exact shape tests, the
+// pairs of whatever moved or changed. Solid contacts come from the step's own manifolds. Pairs
+// are keyed by the colliders' instance ids and kept in ordered maps, so reports come in the same
+// order in every run.
 
 #include <algorithm>
 #include <string>
@@ -62,6 +63,10 @@ class PairFilter final : public btOverlapFilterCallback {
     if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
         !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
+    // Trigger pairs are found by the trigger pairs' own tests, never by Bullet's.
+    auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    if (PhysicsWorldImpl::IsTriggerObject(a) || PhysicsWorldImpl::IsTriggerObject(b)) return false;
     return world_->PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
                                static_cast<const btCollisionObject*>(p1->m_clientObject));
   }
@@ -70,11 +75,7 @@ class PairFilter final : public btOverlapFilterCallback {
   const PhysicsWorldImpl* world_;
 };
 
-// Our pair rules replace Bullet's "both asleep or both static" test. This answers only "may these
-// two touch": Bullet's narrowphase asks it too (the box-box algorithm a compound uses for its
-// children makes no contact manifold when told no), so it must say yes to trigger pairs or the
-// post-step trigger test of a compound body finds nothing. Trigger pairs are kept
-// out of the step by SkipTriggersInStep instead.
+// Our pair rules replace Bullet's "both asleep or both static" test.
 class Dispatcher final : public btCollisionDispatcher {
  public:
   Dispatcher(btCollisionConfiguration* config, const PhysicsWorldImpl* world)
@@ -87,15 +88,6 @@ class Dispatcher final : public btCollisionDispatcher {
  private:
   const PhysicsWorldImpl* world_;
 };
-
-// The step's narrowphase: trigger pairs are left out and tested on their own after the step.
-void SkipTriggersInStep(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                        const btDispatcherInfo& info) {
-  auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (PhysicsWorldImpl::IsTriggerObject(a) || PhysicsWorldImpl::IsTriggerObject(b)) return;
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
 
 }  // namespace
 
@@ -151,7 +143,6 @@ bool PhysicsWorldImpl::LayersIgnored(int a, int b) const {
 PhysicsWorldImpl::PhysicsWorldImpl() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), this);
-  dispatcher_->setNearCallback(SkipTriggersInStep);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   filter_ = std::make_unique<PairFilter>(this);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
@@ -266,6 +257,7 @@ void PhysicsWorldImpl::Remove(Collider& c, bool deliver) {
     w.hit_ = {};
   }
   structureDirty_ = true;
+  triggers_.Remove(*r);
   Delist(colliders_, c);
   if (deliver) Deliver(exits);
 }
@@ -310,7 +302,7 @@ void PhysicsWorldImpl::Changed(ConfigurableJoint& j, bool framesToo) {
 Rigidbody* PhysicsWorldImpl::FindOwner(const Collider& c) {
   for (Transform* t = &c.transform(); t; t = t->parent())
     for (auto& comp : t->gameObject().components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->rec_) return rb;
+      if (auto* rb = comp->As<Rigidbody>(); rb && rb->rec_) return rb;
   return nullptr;
 }
 

@@ -146,6 +146,56 @@ TEST_F(TriggerTest, DisablingTheZoneEndsTheStayForTheVisitor) {
   EXPECT_EQ(visitorRecorder->stay, 4);
 }
 
+TEST_F(TriggerTest, AVisitorThatKeepsStillHearsTheZoneChangeAroundIt) {
+  // Only what moved or changed is tested again after a step: a zone that is switched on, grown,
+  // moved or made a trigger while the visitor sits still must still be found, and lost again.
+  struct Case {
+    const char* name;
+    Vector3 visitorAt;
+    void (*before)(GameObject& zone);
+    void (*change)(GameObject& zone);
+  };
+  const Case cases[] = {
+      {"zone switched on",
+       {0, 0, 0},
+       [](GameObject& z) { z.SetActive(false); },
+       [](GameObject& z) { z.SetActive(true); }},
+      {"zone grown to reach it",
+       {3, 0, 0},
+       [](GameObject&) {},
+       [](GameObject& z) {
+         z.GetComponent<BoxCollider>()->SetSize({8, 8, 8});
+       }},
+      {"zone moved onto it",
+       {10, 0, 0},
+       [](GameObject&) {},
+       [](GameObject& z) {
+         z.transform().SetPosition({10, 0, 0});
+       }},
+      {"solid box made a trigger",
+       {0, 0, 0},
+       [](GameObject& z) { z.GetComponent<BoxCollider>()->SetIsTrigger(false); },
+       [](GameObject& z) { z.GetComponent<BoxCollider>()->SetIsTrigger(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    GameObject& zone = Zone();
+    c.before(zone);
+    Visitor(c.visitorAt);
+    StepPhysics(3);
+    EXPECT_EQ(visitorRecorder->enter, 0);
+    c.change(zone);
+    StepPhysics(2);
+    EXPECT_EQ(visitorRecorder->enter, 1);
+    EXPECT_EQ(visitorRecorder->stay, 2);
+    zone.transform().SetPosition({50, 0, 0});
+    StepPhysics(2);
+    EXPECT_EQ(visitorRecorder->exit, 1);
+    EXPECT_EQ(visitorRecorder->stay, 2);
+  }
+}
+
 TEST_F(TriggerTest, NeedsARigidBodyOnOneSide) {
   // Two static colliders never report, whatever their kind.
   Zone();

@@ -16,7 +16,7 @@ CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& o
   if (auto* rt = object.GetComponent<RectTransform>()) return Combine(parent, rt->parts().groups);
   std::vector<CanvasGroup*> groups;
   for (auto& c : object.components())
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) groups.push_back(g);
+    if (auto* g = c->As<CanvasGroup>()) groups.push_back(g);
   return Combine(parent, groups);
 }
 
@@ -34,12 +34,9 @@ CanvasGroup::State CanvasGroup::Combine(const State& parent, const std::vector<C
 }
 
 CanvasGroup::State CanvasGroup::Effective(const GameObject& object) {
-  // Collect the chain root first, then fold downwards so ignoreParentGroups resets correctly.
-  std::vector<const GameObject*> chain;
-  for (const Transform* t = &object.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
-  State s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Combine(s, **it);
-  return s;
+  // Fold from the root downwards (the parent's state first), so ignoreParentGroups resets correctly.
+  const Transform* parent = object.transform().parent();
+  return Combine(parent ? Effective(parent->gameObject()) : State{}, object);
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ namespace {
 
 bool Receives(Component& c) {
   if (c.IsDestroyRequested()) return false;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) return b->isActiveAndEnabled();
+  if (auto* b = AsBehaviour(&c)) return b->isActiveAndEnabled();
   return true;
 }
 
@@ -32,7 +32,7 @@ std::vector<H*> HandlersOn(GameObject& obj) {
   std::vector<H*> out;
   if (!obj.activeInHierarchy() || obj.IsDestroyRequested()) return out;
   for (auto& c : obj.components())
-    if (auto* h = dynamic_cast<H*>(c.get()); h && Receives(*c)) out.push_back(h);
+    if (auto* h = c->template As<H>(); h && Receives(*c)) out.push_back(h);
   return out;
 }
 

@@ -18,6 +18,8 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;  // 0: fill from the left (bottom); 1: from the right (top)
   bool preserveAspect = false;
+  // Rounded corners of this radius (canvas units; 0: square), never more than half the shorter side.
+  float cornerRadius = 0;
 
   // The part of rect (any units) that the fill shows.
   Rect FilledRect(Rect rect) const;

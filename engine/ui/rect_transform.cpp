@@ -18,14 +18,18 @@ RectTransform::~RectTransform() { detail::BumpUiStructure(); }
 
 const RectTransform::Parts& RectTransform::parts() const {
   if (partsVersion_ != detail::UiStructureVersion()) {
-    parts_ = Parts{};
+    // Emptied in place: the lists keep their room, so a rebuild after a structure change (any
+    // element made or destroyed anywhere) allocates nothing.
+    parts_.canvas = nullptr;
+    parts_.groups.clear();
+    parts_.graphics.clear();
     for (auto& c : gameObject().components()) {
       Component* p = c.get();
-      if (auto* canvas = dynamic_cast<Canvas*>(p)) {
+      if (auto* canvas = p->As<Canvas>()) {
         if (!parts_.canvas) parts_.canvas = canvas;
-      } else if (auto* g = dynamic_cast<Graphic*>(p)) {
+      } else if (auto* g = p->As<Graphic>()) {
         parts_.graphics.push_back(g);
-      } else if (auto* group = dynamic_cast<CanvasGroup*>(p)) {
+      } else if (auto* group = p->As<CanvasGroup>()) {
         parts_.groups.push_back(group);
       }
     }

@@ -16,7 +16,10 @@ Graphic* Selectable::graphic() const {
   return GetComponent<Graphic>();
 }
 
-Image* Selectable::image() const { return dynamic_cast<Image*>(graphic()); }
+Image* Selectable::image() const {
+  Graphic* g = graphic();
+  return g ? g->As<Image>() : nullptr;
+}
 
 Selectable::State Selectable::state() const {
   if (!IsInteractable()) return State::Disabled;

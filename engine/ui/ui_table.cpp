@@ -1,5 +1,7 @@
 #include "engine/ui/ui_table.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -16,12 +18,26 @@ GameObject& UiObjects::operator[](std::string_view name) const {
   return *it->second;
 }
 
+float UiCornerRadius(UiWidget widget, Vector2 size) {
+  const float shorter = std::min(size.x, size.y);
+  if (widget == UiWidget::Bar) return shorter / 2;
+  if (widget == UiWidget::Label || widget == UiWidget::Slider) return 0;
+  return std::min(28.0f, shorter * 0.22f);
+}
+
 namespace {
 
 Image& AddImage(GameObject& object, Color color) {
   auto& image = object.AddComponent<Image>();
   image.color = color;
   return image;
+}
+
+void Style(GameObject& object, const UiElement& row) {
+  auto* image = object.GetComponent<Image>();
+  if (!image) return;
+  image->sprite = std::string(row.sprite);
+  if (row.sprite.empty()) image->cornerRadius = UiCornerRadius(row.widget, row.size);
 }
 
 void AddWidget(GameObject& object, const UiElement& row) {
@@ -84,6 +100,7 @@ UiObjects BuildUi(GameObject& canvas, std::span<const UiElement> table) {
     rect.SetSizeDelta(row.size);
     rect.SetAnchoredPosition(row.position);
     AddWidget(object, row);
+    Style(object, row);
     built.objects_.emplace(std::string(row.name), &object);
   }
   return built;

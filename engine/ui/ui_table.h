@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 
 enum class UiWidget {
-  Image,   // a coloured rect (or sprite)
+  Image,   // a coloured rect with rounded corners (or a sprite)
   Panel,   // an Image with a CanvasGroup: fades and touch blocking for everything under it
   Label,   // a Text
   Button,  // an Image with a Button; its caption is a Label row under it
@@ -35,7 +35,13 @@ struct UiElement {
   std::string_view text = {};    // Label: the text it starts with
   Color color = Color::white();  // Image, Bar, Button, Panel: fill; Label: text colour
   int fontSize = 36;             // Label, canvas units
+  std::string_view sprite =
+      {};  // Image, Button, Panel: a sprite by name (a shape sprite) instead of a plain fill
 };
+
+// The corner radius BuildUi gives plain (sprite-less) images, panels, buttons and bars of size:
+// rounded as a casual game's are, bars fully round at their ends.
+float UiCornerRadius(UiWidget widget, Vector2 size);
 
 // The built elements by name.
 class UiObjects {

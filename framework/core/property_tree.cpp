@@ -1,5 +1,16 @@
 #include "framework/core/property_tree.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEX_ASAN 1
+#endif
+#endif
+#if defined(QUORVEX_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "framework/core/exceptions.h"
 #include "framework/logger/log.h"
 
@@ -23,6 +34,234 @@ std::pair<std::string_view, std::string_view> SplitLast(std::string_view path) {
 }
 
 }  // namespace
+
+namespace detail {
+
+namespace {
+
+// The arena whose root is being destroyed on this thread, if any.
+thread_local TreeArena* tTeardown = nullptr;
+
+void Poison(void* p, std::size_t n) {
+#if defined(QUORVEX_ASAN)
+  __asan_poison_memory_region(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+void Unpoison(void* p, std::size_t n) {
+#if defined(QUORVEX_ASAN)
+  __asan_unpoison_memory_region(p, n);
+#else
+  (void)p, (void)n;
+#endif
+}
+
+// Blocks of freed arenas (and one spare arena) kept for the next document read on this thread,
+// up to kCachedBytes: a program that reads documents of some size again and again (server
+// answers) reuses memory that is already mapped instead of having the allocator give it back and
+// the system fault it in again each time.
+//
+// The state is plain data, so it stays usable while the thread's other objects (and, on the main
+// thread, static ones) are destroyed; the closer empties it at thread exit, after which freed
+// memory goes straight back to the allocator.
+struct CacheNode {
+  CacheNode* next;
+  std::size_t size;
+};
+constexpr std::size_t kCachedBytes = 16u << 20;
+constexpr int kSizeClasses = 16;  // blocks of 2^(12+k) bytes; other sizes are not kept
+
+struct CacheState {
+  CacheNode* free[kSizeClasses];
+  std::size_t cached;
+  TreeArena* spare;
+  bool closed;
+};
+thread_local CacheState tCache{};
+
+struct CacheCloser {
+  bool armed = false;
+  ~CacheCloser();
+};
+thread_local CacheCloser tCloser;
+
+// Has the closer made (and its destruction registered) for this thread: from now on there is
+// something to empty.
+void ArmCache() { tCloser.armed = true; }
+
+int SizeClass(std::size_t size) {
+  for (int k = 0; k < kSizeClasses; ++k)
+    if (size == (std::size_t(4096) << k)) return k;
+  return -1;
+}
+
+// A block of `size` bytes (a power of two), from the cache when it has one.
+void* TakeBlock(std::size_t size) {
+  const int k = SizeClass(size);
+  if (k >= 0 && tCache.free[k]) {
+    CacheNode* node = tCache.free[k];
+    tCache.free[k] = node->next;
+    tCache.cached -= size;
+    Unpoison(node, size);
+    return node;
+  }
+  return ::operator new(size);
+}
+
+void GiveBlock(void* block, std::size_t size) noexcept {
+  const int k = SizeClass(size);
+  if (k < 0 || tCache.closed || tCache.cached + size > kCachedBytes) {
+    ::operator delete(block);
+    return;
+  }
+  ArmCache();
+  auto* node = static_cast<CacheNode*>(block);
+  *node = {tCache.free[k], size};
+  tCache.free[k] = node;
+  tCache.cached += size;
+  Poison(static_cast<char*>(block) + sizeof(CacheNode), size - sizeof(CacheNode));
+}
+
+CacheCloser::~CacheCloser() {
+  tCache.closed = true;
+  for (auto*& head : tCache.free)
+    while (head) {
+      CacheNode* next = head->next;
+      Unpoison(head, head->size);
+      ::operator delete(head);
+      head = next;
+    }
+  tCache.cached = 0;
+  if (TreeArena* spare = std::exchange(tCache.spare, nullptr)) TreeArena::Destroy(spare);
+}
+
+}  // namespace
+
+TreeArena* TreeArena::Create() {
+  if (TreeArena* spare = std::exchange(tCache.spare, nullptr)) {
+    Unpoison(spare->first_, sizeof spare->first_);
+    return spare;
+  }
+  return new TreeArena();
+}
+
+void TreeArena::Destroy(TreeArena* arena) noexcept {
+  Unpoison(arena->first_, sizeof arena->first_);
+  delete arena;
+}
+
+TreeArena::~TreeArena() { GiveBlocks(); }
+
+void TreeArena::GiveBlocks() noexcept {
+  for (Block* block = blocks_; block;) {
+    Block* next = block->next;
+    GiveBlock(block, block->size);
+    block = next;
+  }
+  blocks_ = nullptr;
+}
+
+void TreeArena::Recycle() noexcept {
+  GiveBlocks();
+  if (tCache.closed || tCache.spare) {
+    delete this;
+    return;
+  }
+  // Back to a fresh arena's state, kept as this thread's spare.
+  refs_.store(1, std::memory_order_relaxed);
+  credits_ = 0;
+  sealed_ = false;
+  next_ = first_;
+  end_ = first_ + sizeof first_;
+  nextBlockSize_ = kFirstBlock * 4;
+  teardownReleased_ = 0;
+  outerTeardown_ = nullptr;
+  ArmCache();
+  tCache.spare = this;
+  Poison(first_, sizeof first_);
+}
+
+void* TreeArena::Grow(std::size_t bytes, std::size_t align) {
+  const std::size_t header =
+      (sizeof(Block) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  const std::size_t need = header + bytes + align;
+  if (need > nextBlockSize_ / 4) {
+    // A large list gets a block of its own; the current block stays in use for what follows.
+    std::size_t size = kFirstBlock;
+    while (size < need) size *= 2;
+    auto* block = static_cast<Block*>(TakeBlock(size));
+    *block = {blocks_, size};
+    blocks_ = block;
+    auto at = (reinterpret_cast<std::uintptr_t>(block) + header + (align - 1)) & ~(std::uintptr_t(align) - 1);
+    return reinterpret_cast<void*>(at);
+  }
+  const std::size_t size = nextBlockSize_;
+  if (nextBlockSize_ < kLargestBlock) nextBlockSize_ *= 2;
+  auto* block = static_cast<Block*>(TakeBlock(size));
+  *block = {blocks_, size};
+  blocks_ = block;
+  next_ = reinterpret_cast<char*>(block) + header;
+  end_ = reinterpret_cast<char*>(block) + size;
+  return Bump(bytes, align);
+}
+
+void* TreeArena::AllocateLocked(std::size_t bytes, std::size_t align) {
+  std::lock_guard guard(lock_);
+  return Bump(bytes, align);
+}
+
+void TreeArena::ReleaseValue() noexcept {
+  if (tTeardown == this)
+    ++teardownReleased_;
+  else
+    Release(1);
+}
+
+void TreeArena::Seal() noexcept {
+  sealed_ = true;
+  if (credits_) refs_.fetch_sub(credits_, std::memory_order_relaxed);
+  credits_ = 0;
+}
+
+void TreeArena::Release(std::size_t count) noexcept {
+  if (refs_.fetch_sub(count, std::memory_order_acq_rel) == count) Recycle();
+}
+
+void TreeArena::BeginTeardown() noexcept {
+  outerTeardown_ = tTeardown;
+  teardownReleased_ = 0;
+  tTeardown = this;
+}
+
+void TreeArena::EndTeardown() noexcept {
+  tTeardown = outerTeardown_;
+  Release(teardownReleased_ + 1);
+}
+
+}  // namespace detail
+
+PropertyTree::PropertyTree(detail::TreeArena& arena)
+    : properties_(detail::ArenaAllocator<PropertyEntry>(&arena)),
+      trees_(detail::ArenaAllocator<TreeEntry>(&arena)),
+      inArena_(true) {}
+
+PropertyTree::~PropertyTree() {
+  if (hold_.arena) hold_.arena->BeginTeardown();
+}
+
+void PropertyTree::TreeDeleter::operator()(PropertyTree* tree) const noexcept {
+  if (tree->inArena_)
+    tree->~PropertyTree();
+  else
+    delete tree;
+}
+
+PropertyTree::TreePtr PropertyTree::MakeInArena(detail::TreeArena& arena) {
+  void* memory = arena.Allocate(sizeof(PropertyTree), alignof(PropertyTree));
+  return TreePtr(new (memory) PropertyTree(arena));
+}
 
 std::size_t PropertyTree::KeyHash::operator()(std::uint32_t code) const {
   return std::hash<std::string_view>{}(owner->KeyOf(code));
@@ -140,17 +379,21 @@ bool PropertyTree::CheckNewKey(std::string_view key, bool forTree) {
     return false;
   }
   if (Find(key) >= 0) {
-    if (forTree)
-      Exceptions::Throw(ArgumentException("A property tree with the same key '" + std::string(key) +
-                                          "' already exists in the property tree."));
-    else
-      Exceptions::Throw(ArgumentException(
-          "A property with the same key '" + std::string(key) +
-          "' already exists in the property tree. Consider using AddOrUpdateProperty method if you want "
-          "different behaviour."));
+    RefuseDuplicateKey(key, forTree);
     return false;
   }
   return true;
+}
+
+void PropertyTree::RefuseDuplicateKey(std::string_view key, bool forTree) {
+  if (forTree)
+    Exceptions::Throw(ArgumentException("A property tree with the same key '" + std::string(key) +
+                                        "' already exists in the property tree."));
+  else
+    Exceptions::Throw(ArgumentException(
+        "A property with the same key '" + std::string(key) +
+        "' already exists in the property tree. Consider using AddOrUpdateProperty method if you want "
+        "different behaviour."));
 }
 
 void PropertyTree::AddProperty(std::string_view key, PropertyPtr value) {
@@ -199,7 +442,7 @@ bool PropertyTree::RemoveProperty(std::string_view key) {
 PropertyTree* PropertyTree::AddPropertyTree(std::string_view key, std::unique_ptr<PropertyTree> tree) {
   if (!CheckNewKey(key, true)) return nullptr;
   if (!tree) tree = std::make_unique<PropertyTree>();
-  trees_.emplace_back(std::string(key), std::move(tree));
+  trees_.emplace_back(std::string(key), TreePtr(tree.release()));
   IndexAdd(static_cast<std::uint32_t>(((trees_.size() - 1) << 1) | 1u));
   Changed();
   return trees_.back().second.get();
@@ -223,9 +466,29 @@ void PropertyTree::AppendPropertyUnchecked(std::string key, PropertyPtr value) {
 }
 
 PropertyTree* PropertyTree::AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree) {
-  trees_.emplace_back(std::move(key), std::move(tree));
+  trees_.emplace_back(std::move(key), TreePtr(tree.release()));
   IndexAdd(static_cast<std::uint32_t>(((trees_.size() - 1) << 1) | 1u));
   return trees_.back().second.get();
+}
+
+void PropertyTree::AdoptEntries(std::span<PropertyEntry> properties, std::span<TreeEntry> trees) {
+  properties_.reserve(properties_.size() + properties.size());
+  for (auto& entry : properties) properties_.push_back(std::move(entry));
+  trees_.reserve(trees_.size() + trees.size());
+  for (auto& entry : trees) trees_.push_back(std::move(entry));
+  DropIndex();
+}
+
+void PropertyTree::AdoptEntries(PropertyList&& properties, TreeList&& trees) {
+  // A list with at most three times its size in spare room (what growing by four leaves) is
+  // cheaper to keep than to copy: a long array's entries are not moved again, and the untouched
+  // rest of a large buffer costs no memory. One with more spare room is copied at its size.
+  if (properties_.empty() && properties.capacity() <= 4 * properties.size())
+    properties_ = std::move(properties);
+  if (trees_.empty() && trees.capacity() <= 4 * trees.size()) trees_ = std::move(trees);
+  AdoptEntries(std::span(properties), std::span(trees));
+  properties.clear();
+  trees.clear();
 }
 
 namespace {

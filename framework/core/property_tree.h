@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "framework/core/change_event.h"
+#include "framework/core/detail/tree_arena.h"
 #include "framework/core/property_value.h"
 
 namespace Quorvex {
@@ -19,11 +21,18 @@ class PropertyTree {
  public:
   static constexpr char ConfigTreeSeparatorChar = '/';
   using PropertyPtr = std::shared_ptr<PropertyValue>;
+  // Owns a child tree: deletes a heap tree, only destroys one made in its document's arena.
+  struct TreeDeleter {
+    void operator()(PropertyTree* tree) const noexcept;
+  };
+  using TreePtr = std::unique_ptr<PropertyTree, TreeDeleter>;
   using PropertyEntry = std::pair<std::string, PropertyPtr>;
-  using TreeEntry = std::pair<std::string, std::unique_ptr<PropertyTree>>;
+  using TreeEntry = std::pair<std::string, TreePtr>;
+  using PropertyList = std::vector<PropertyEntry, detail::ArenaAllocator<PropertyEntry>>;
+  using TreeList = std::vector<TreeEntry, detail::ArenaAllocator<TreeEntry>>;
 
   PropertyTree() = default;
-  virtual ~PropertyTree() = default;
+  virtual ~PropertyTree();
   PropertyTree(const PropertyTree&) = delete;
   PropertyTree& operator=(const PropertyTree&) = delete;
 
@@ -70,8 +79,8 @@ class PropertyTree {
   // before the trees that hold them (this one last); a tree a handler removed meanwhile is skipped.
   void Update(const PropertyTree& patch);
 
-  const std::vector<PropertyEntry>& Properties() const { return properties_; }
-  const std::vector<TreeEntry>& Trees() const { return trees_; }
+  const PropertyList& Properties() const { return properties_; }
+  const TreeList& Trees() const { return trees_; }
   bool Empty() const { return properties_.empty() && trees_.empty(); }
   // A deep copy (values copied, handlers not).
   std::unique_ptr<PropertyTree> Clone() const;
@@ -87,6 +96,19 @@ class PropertyTree {
   void AppendPropertyUnchecked(std::string key, PropertyPtr value);
   PropertyTree* AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree);
   void ReserveProperties(std::size_t n) { properties_.reserve(n); }
+  // For the JSON parser: moves a whole level's entries in, its lists sized exactly. The parser has
+  // checked that the keys are new (RefuseDuplicateKey); no events.
+  void AdoptEntries(std::span<PropertyEntry> properties, std::span<TreeEntry> trees);
+  // The same for lists that hold exactly the level's entries: they are taken over whole when
+  // they are not much larger than needed.
+  void AdoptEntries(PropertyList&& properties, TreeList&& trees);
+  // For the JSON parser: an empty tree made in a document's arena, and the document's root
+  // taking over the creator's reference to the arena.
+  static TreePtr MakeInArena(detail::TreeArena& arena);
+  void HoldArena(detail::TreeArena* arena) { hold_.arena = arena; }
+  // Reports a key already in use as AddProperty (forTree false) or AddPropertyTree do: through
+  // Exceptions::Throw, so it returns when that only logs.
+  static void RefuseDuplicateKey(std::string_view key, bool forTree);
 
  protected:
   // A tree changed by a merge, with its path of direct keys from the tree the merge started at.
@@ -132,10 +154,25 @@ class PropertyTree {
   bool CheckNewKey(std::string_view key, bool forTree);
   PropertyTree* ChildTree(std::string_view key);
 
-  std::vector<PropertyEntry> properties_;
-  std::vector<TreeEntry> trees_;
+  // The root's reference to its document's arena, released once everything below is destroyed
+  // (so it is the first member: members are destroyed last to first).
+  struct ArenaHold {
+    detail::TreeArena* arena = nullptr;
+    ArenaHold() = default;
+    ArenaHold(const ArenaHold&) = delete;
+    ArenaHold& operator=(const ArenaHold&) = delete;
+    ~ArenaHold() {
+      if (arena) arena->EndTeardown();
+    }
+  };
+  explicit PropertyTree(detail::TreeArena& arena);
+
+  ArenaHold hold_;
+  PropertyList properties_;
+  TreeList trees_;
   mutable std::unique_ptr<std::unordered_set<std::uint32_t, KeyHash, KeyEq>> index_;
   bool sequential_ = false;
+  bool inArena_ = false;
   int suspended_ = 0;
 };
 

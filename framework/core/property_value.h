@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/core/change_event.h"
 #include "framework/json/json_object_type.h"
@@ -21,6 +22,9 @@ class PropertyValue {
       : value_(std::move(value)),
         objectType_(objectType),
         enquoteValue_(objectType == JsonObjectType::String) {}
+  // The same, its text copied straight from `value` (the parser's view of the document).
+  PropertyValue(std::in_place_t, std::string_view value, JsonObjectType objectType)
+      : value_(value), objectType_(objectType), enquoteValue_(objectType == JsonObjectType::String) {}
   ~PropertyValue() = default;
   PropertyValue(const PropertyValue&) = delete;
   PropertyValue& operator=(const PropertyValue&) = delete;

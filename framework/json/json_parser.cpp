@@ -1,8 +1,15 @@
 #include "framework/json/json_parser.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <tuple>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "framework/json/invalid_json_format_exception.h"
 #include "framework/logger/log.h"
@@ -12,15 +19,13 @@ namespace Quorvex::Serialization {
 namespace {
 
 // Byte classes for the scanning loops.
-enum : unsigned char { kPlain = 0, kSpace = 1, kStop = 2, kQuoteOrEscape = 4, kHigh = 8 };
+enum : unsigned char { kPlain = 0, kSpace = 1, kStop = 2, kHigh = 8 };
 
 struct Classes {
   unsigned char table[256]{};
   constexpr Classes() {
     for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] |= kSpace;
     for (int c : {',', '}', ']', '"'}) table[c] |= kStop;
-    table[static_cast<unsigned char>('"')] |= kQuoteOrEscape;
-    table[static_cast<unsigned char>('\\')] |= kQuoteOrEscape;
     for (int c = 0x80; c < 256; ++c) table[c] |= kHigh;
   }
 };
@@ -75,6 +80,122 @@ std::pair<std::uint32_t, std::size_t> DecodeAt(std::string_view s, std::size_t i
   return {cp, len};
 }
 
+// The position of the first '"' or '\\' at or after `i`, or `s.size()`: eight bytes at a time
+// (a byte equal to either gives a zero byte in one of the two differences, which the usual
+// has-zero-byte test flags; only flags above the first true hit can be false, which on a
+// little-endian machine means later in the text; other machines take the plain loop).
+std::size_t FindQuoteOrEscape(std::string_view s, std::size_t i) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const std::size_t n = s.size();
+  for (; std::endian::native == std::endian::little && i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const std::uint64_t quote = word ^ (kOnes * '"'), escape = word ^ (kOnes * '\\');
+    const std::uint64_t hits = ((quote - kOnes) & ~quote & kHighs) | ((escape - kOnes) & ~escape & kHighs);
+    if (hits) return i + static_cast<std::size_t>(std::countr_zero(hits) >> 3);
+  }
+  while (i < n && s[i] != '"' && s[i] != '\\') ++i;
+  return i;
+}
+
+// The end of an unquoted value that starts before `j`: the first white space, ',', '}', ']' or
+// '"' at or after `j`, or `s.size()`. Eight bytes at a time look for the first byte that may end
+// it (a control or space byte, a non-ASCII byte, or one of those four); that byte is then checked
+// exactly (a non-ASCII byte ends the value only when it starts Unicode white space).
+std::size_t UnquotedEnd(std::string_view s, std::size_t j) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto zeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  const std::size_t n = s.size();
+  for (;;) {
+    if (std::endian::native == std::endian::little && j + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + j, 8);
+      const std::uint64_t maybe = ((word - kOnes * 0x21) & ~word & kHighs) | (word & kHighs) |
+                                  zeroByte(word ^ (kOnes * ',')) | zeroByte(word ^ (kOnes * '}')) |
+                                  zeroByte(word ^ (kOnes * ']')) | zeroByte(word ^ (kOnes * '"'));
+      if (!maybe) {
+        j += 8;
+        continue;
+      }
+      j += static_cast<std::size_t>(std::countr_zero(maybe) >> 3);
+    } else if (j >= n) {
+      return n;
+    }
+    const unsigned char k = ClassOf(s[j]);
+    if ((k & (kSpace | kStop)) || ((k & kHigh) && UnicodeSpaceAt(s, j))) return j;
+    ++j;
+  }
+}
+
+// The end of the longest text at `i` that matches the JSON number grammar, or `i` when none does.
+// A number whose match ends where the unquoted value ends is that whole value.
+std::size_t NumberEnd(std::string_view t, std::size_t i) {
+  const std::size_t n = t.size(), start = i;
+  auto digit = [&](std::size_t k) { return k < n && t[k] >= '0' && t[k] <= '9'; };
+  if (i < n && t[i] == '-') ++i;
+  if (!digit(i)) return start;
+  if (t[i] == '0') {
+    ++i;
+  } else {
+    while (digit(i)) ++i;
+  }
+  if (i < n && t[i] == '.' && digit(i + 1)) {
+    i += 2;
+    while (digit(i)) ++i;
+  }
+  if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t k = i + 1;
+    if (k < n && (t[k] == '+' || t[k] == '-')) ++k;
+    if (digit(k)) {
+      i = k + 1;
+      while (digit(i)) ++i;
+    }
+  }
+  return i;
+}
+
+// An array's element index as the decimal text of its key, counted up in place (cheaper than
+// writing the number out for every element).
+class ElementIndex {
+ public:
+  ElementIndex() { digits_[kSize - 1] = '0'; }
+  std::string_view Text() const { return {digits_ + first_, kSize - first_}; }
+  void Next() {
+    for (std::size_t i = kSize - 1;; --i) {
+      if (digits_[i] != '9') {
+        ++digits_[i];
+        return;
+      }
+      digits_[i] = '0';
+      if (i == first_) {
+        digits_[--first_] = '1';
+        return;
+      }
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSize = 24;
+  char digits_[kSize];
+  std::size_t first_ = kSize - 1;
+};
+
+// The number of ',' in `s`, eight bytes at a time.
+std::size_t CountCommas(std::string_view s) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLows = 0x7F7F7F7F7F7F7F7Full;
+  std::size_t count = 0, i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const std::uint64_t x = word ^ (kOnes * ',');
+    // The high bit of each byte of x that is zero, without false hits (no borrow between bytes).
+    const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);
+    count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);  // the flags summed
+  }
+  for (; i < s.size(); ++i) count += s[i] == ',';
+  return count;
+}
+
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 class Parser {
@@ -95,6 +216,9 @@ class Parser {
         }
       }
       if (c == '{' || c == '[') {
+        // A large document that is one array is most likely a long list of values: its list
+        // is sized from the commas at once, instead of growing (and being copied) step by step.
+        if (c == '[' && s_.size() - i >= kCountCommasFrom) properties_.reserve(CountCommas(s_.substr(i)) + 1);
         std::size_t end = 0;
         return Level(i + 1, c == '[', 1, end);
       }
@@ -104,6 +228,13 @@ class Parser {
   }
 
   std::unique_ptr<PropertyTree> Level(std::size_t start, bool isArray, int depth, std::size_t& end);
+  static constexpr std::size_t kCountCommasFrom = 64 * 1024;
+
+  // The arena of the document being read, made on first use.
+  detail::TreeArena& Arena() {
+    if (!arena_.arena) arena_.arena = detail::TreeArena::Create();
+    return *arena_.arena;
+  }
 
  private:
   enum class Value { None, Unquoted, UnquotedEnded, QuotedDone, Nested };
@@ -134,8 +265,9 @@ class Parser {
         "': Read a '\"' character, but currently parsing unenquoted value, this is "
         "not allowed!");
   }
-  [[noreturn]] void FailMissingValue(std::size_t pos, bool isArray, const std::string& key) const {
-    std::string what = isArray ? "the array element " + key : "the key '" + key + "'";
+  [[noreturn]] void FailMissingValue(std::size_t pos, bool isArray, std::string_view key) const {
+    std::string what =
+        isArray ? "the array element " + std::string(key) : "the key '" + std::string(key) + "'";
     throw InvalidJsonFormatException("JSON error at '" + std::to_string(pos) + "' '" + Context(pos) +
                                      "': Read a '" + CharText(pos) + "' character, but " + what +
                                      " has no value.");
@@ -145,18 +277,59 @@ class Parser {
                                      Context(s_.size()) + "': The text ended " + what + ".");
   }
 
-  // Reads a quoted text whose opening quote is at `i - 1` into `out`; returns the position of the
-  // closing quote.
-  std::size_t Quoted(std::size_t i, std::string& out) const;
+  // Reads a quoted text whose opening quote is at `i - 1`: `text` is the text itself when it has
+  // no escapes, otherwise its unescaped form in `buffer`. Returns the position of the closing
+  // quote.
+  std::size_t Quoted(std::size_t i, std::string& buffer, std::string_view& text) const;
+  std::size_t Unescape(std::size_t i, std::string& out) const;
 
+  // The parser's reference to the arena until the root takes it over; declared first, so that
+  // everything else (on an error, the entries read so far) goes before it.
+  struct ArenaRef {
+    detail::TreeArena* arena = nullptr;
+    ArenaRef() = default;
+    ArenaRef(const ArenaRef&) = delete;
+    ArenaRef& operator=(const ArenaRef&) = delete;
+    ~ArenaRef() {
+      if (arena) {
+        arena->Seal();
+        arena->Release(1);
+      }
+    }
+  } arena_;
   std::string_view s_;
+  // The entries of the levels being read, innermost level last: a level's entries go to its tree
+  // in one move when its closing bracket arrives, so the tree's lists are allocated once, at
+  // their final size.
+  PropertyTree::PropertyList properties_;
+  PropertyTree::TreeList trees_;
+
+  // Long lists grow by four rather than two: fewer moves of the entries already read.
+  template <class List, class Key, class Value>
+  static void Push(List& list, Key&& key, Value&& value) {
+    if (list.size() == list.capacity())
+      list.reserve(list.size() < 4096 ? list.size() * 2 + 16 : list.size() * 4);
+    list.emplace_back(std::forward<Key>(key), std::forward<Value>(value));
+  }
 };
 
-std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
+std::size_t Parser::Quoted(std::size_t i, std::string& buffer, std::string_view& text) const {
+  const std::size_t n = s_.size();
+  const std::size_t run = FindQuoteOrEscape(s_, i);
+  if (run < n && s_[run] == '"') {
+    text = s_.substr(i, run - i);
+    return run;
+  }
+  buffer.clear();
+  const std::size_t close = Unescape(i, buffer);
+  text = buffer;
+  return close;
+}
+
+std::size_t Parser::Unescape(std::size_t i, std::string& out) const {
   const std::size_t n = s_.size();
   for (;;) {
-    std::size_t run = i;
-    while (run < n && !(ClassOf(s_[run]) & kQuoteOrEscape)) ++run;
+    const std::size_t run = FindQuoteOrEscape(s_, i);
     out.append(s_.data() + i, run - i);
     if (run >= n) FailEnd("inside a string");
     if (s_[run] == '"') return run;
@@ -240,23 +413,37 @@ std::size_t Parser::Quoted(std::size_t i, std::string& out) const {
 class Parser::LevelReader {
  public:
   LevelReader(Parser& parser, std::size_t start, bool isArray, int depth)
-      : p_(parser), s_(parser.s_), start_(start), isArray_(isArray), depth_(depth), expectingValue_(isArray) {
-    tree_->SetHasSequentialLayout(isArray);
-  }
+      : p_(parser),
+        s_(parser.s_),
+        start_(start),
+        isArray_(isArray),
+        depth_(depth),
+        expectingValue_(isArray),
+        propertiesBase_(parser.properties_.size()),
+        treesBase_(parser.trees_.size()) {}
 
   // Reads the level (deeper than kMaxDepth is refused); `end` receives the position of its
-  // closing bracket.
-  std::unique_ptr<PropertyTree> Start(std::size_t& end) {
+  // closing bracket. The first level's tree is the document's root.
+  std::unique_ptr<PropertyTree> StartRoot(std::size_t& end) {
+    Start(end);
+    return TakeRoot();
+  }
+  PropertyTree::TreePtr StartNested(std::size_t& end) {
+    Start(end);
+    return TakeNested();
+  }
+
+ private:
+  void Start(std::size_t& end) {
     if (depth_ > JsonParser::kMaxDepth)
       throw InvalidJsonFormatException(
           "JSON error at '" + std::to_string(start_ - 1) + "' '" + p_.Context(start_ - 1) +
           "': Objects and arrays are nested deeper than " + std::to_string(JsonParser::kMaxDepth) +
           " levels, this is not supported.");
-    return Read(end);
+    Read(end);
   }
 
- private:
-  std::unique_ptr<PropertyTree> Read(std::size_t& end) {
+  void Read(std::size_t& end) {
     const std::size_t n = s_.size();
     for (std::size_t i = start_; i < n; ++i) {
       if (SkipSpace(i)) continue;
@@ -278,7 +465,7 @@ class Parser::LevelReader {
         case ']':
           Close(i, c == ']');
           end = i;
-          return std::move(tree_);
+          return;
         default:
           Unquoted(i);
           break;
@@ -287,7 +474,6 @@ class Parser::LevelReader {
     p_.FailEnd(isArray_ ? "before the closing ']'" : "before the closing '}'");
   }
 
- private:
   // White space (ASCII or Unicode) at i: ends an unquoted value; i moves to its last byte.
   bool SkipSpace(std::size_t& i) {
     const unsigned char cls = ClassOf(s_[i]);
@@ -303,13 +489,11 @@ class Parser::LevelReader {
   void Quote(std::size_t& i) {
     if (value_ == Value::Unquoted || value_ == Value::UnquotedEnded) p_.FailQuote(i);
     if (expectingValue_ && value_ == Value::None) {
-      quoted_.clear();
-      i = p_.Quoted(i + 1, quoted_);
+      i = p_.Quoted(i + 1, valueBuffer_, quoted_);
       value_ = Value::QuotedDone;
       ValueBegun();
     } else if (!isArray_ && !haveKey_ && value_ == Value::None) {
-      key_.clear();
-      i = p_.Quoted(i + 1, key_);
+      i = p_.Quoted(i + 1, keyBuffer_, key_);
       haveKey_ = true;
     } else {
       p_.FailNeither(i);
@@ -326,11 +510,16 @@ class Parser::LevelReader {
   void Nested(std::size_t& i, bool array) {
     if (!expectingValue_ || value_ != Value::None) p_.FailNeither(i);
     std::size_t childEnd = i;
-    auto child = LevelReader(p_, i + 1, array, depth_ + 1).Start(childEnd);
+    auto child = LevelReader(p_, i + 1, array, depth_ + 1).StartNested(childEnd);
     if (isArray_) {
-      tree_->AppendTreeUnchecked(ElementKey(), std::move(child));
+      p_.Push(p_.trees_, index_.Text(), std::move(child));
     } else {
-      tree_->AddPropertyTree(key_, std::move(child));
+      if (KeyInUse(key_)) {
+        PropertyTree::RefuseDuplicateKey(key_, true);
+      } else {
+        p_.Push(p_.trees_, key_, std::move(child));
+        KeyAdded(p_.trees_.back().first);
+      }
       haveKey_ = false;
     }
     value_ = Value::Nested;
@@ -341,13 +530,13 @@ class Parser::LevelReader {
   // ',' ends a value; in an array it also moves to the next element.
   void Comma(std::size_t i) {
     if (value_ == Value::None) {
-      if (isArray_ || haveKey_) p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey() : key_);
+      if (isArray_ || haveKey_) FailMissingValue(i);
       p_.FailNeither(i);
     }
     if (value_ != Value::Nested) Store();
     value_ = Value::None;
     if (isArray_) {
-      ++index_;
+      index_.Next();
       expectingValue_ = true;
       afterComma_ = true;
     }
@@ -357,8 +546,7 @@ class Parser::LevelReader {
     if (array != isArray_) p_.FailNeither(i);
     if (value_ == Value::None) {
       const bool trailingComma = isArray_ && expectingValue_ && afterComma_;
-      if (!trailingComma && (haveKey_ || (isArray_ && !expectingValue_)))
-        p_.FailMissingValue(i, isArray_, isArray_ ? ElementKey() : key_);
+      if (!trailingComma && (haveKey_ || (isArray_ && !expectingValue_))) FailMissingValue(i);
     } else if (value_ != Value::Nested) {
       Store();
     }
@@ -368,17 +556,20 @@ class Parser::LevelReader {
   void Unquoted(std::size_t& i) {
     if (!expectingValue_ || value_ != Value::None) p_.FailNeither(i);
     valueStart_ = i;
-    std::size_t j = i + 1;
-    while (j < s_.size()) {
-      const unsigned char k = ClassOf(s_[j]);
-      if (k & (kSpace | kStop)) break;
-      if ((k & kHigh) && UnicodeSpaceAt(s_, j)) break;
-      ++j;
-    }
+    // Most unquoted values are numbers: one pass of the number grammar finds their end.
+    std::size_t j = NumberEnd(s_, i);
+    numberRead_ = j > i && (j == s_.size() || EndsUnquoted(j));
+    if (!numberRead_) j = UnquotedEnd(s_, i + 1);
     valueEnd_ = j;
     value_ = Value::Unquoted;
     ValueBegun();
     i = j - 1;
+  }
+
+  // Whether the byte at `j` ends an unquoted value.
+  bool EndsUnquoted(std::size_t j) const {
+    const unsigned char k = ClassOf(s_[j]);
+    return (k & (kSpace | kStop)) || ((k & kHigh) && UnicodeSpaceAt(s_, j));
   }
 
   void ValueBegun() {
@@ -398,47 +589,110 @@ class Parser::LevelReader {
 
   // Adds the value just read under the current key or index.
   void Store() {
+    const detail::ValueAllocator<PropertyValue> allocator(&p_.Arena());
     std::shared_ptr<PropertyValue> property;
     if (value_ == Value::QuotedDone) {
-      property = std::make_shared<PropertyValue>(std::move(quoted_), JsonObjectType::String);
-      quoted_ = std::string();
+      property =
+          std::allocate_shared<PropertyValue>(allocator, std::in_place, quoted_, JsonObjectType::String);
     } else {
       std::string_view text = s_.substr(valueStart_, valueEnd_ - valueStart_);
-      property = std::make_shared<PropertyValue>(std::string(text), KindOf(text));
+      property = std::allocate_shared<PropertyValue>(allocator, std::in_place, text,
+                                                     numberRead_ ? JsonObjectType::Number : KindOf(text));
     }
     if (isArray_) {
-      tree_->AppendPropertyUnchecked(ElementKey(), std::move(property));
+      p_.Push(p_.properties_, index_.Text(), std::move(property));
     } else {
-      tree_->AddProperty(key_, std::move(property));
+      if (KeyInUse(key_)) {
+        PropertyTree::RefuseDuplicateKey(key_, false);
+      } else {
+        p_.Push(p_.properties_, key_, std::move(property));
+        KeyAdded(p_.properties_.back().first);
+      }
       haveKey_ = false;
     }
     value_ = Value::None;
   }
 
-  std::string ElementKey() const {
-    char buffer[24];
-    auto r = std::to_chars(buffer, buffer + sizeof buffer, index_);
-    return std::string(buffer, r.ptr);
+  // Whether an object key is already one of this level's (a property or a child tree). Small
+  // objects are scanned; past kScannedKeys the level keeps a set of its keys.
+  bool KeyInUse(std::string_view key) const {
+    if (keys_) return keys_->contains(key);
+    for (std::size_t k = propertiesBase_; k < p_.properties_.size(); ++k)
+      if (p_.properties_[k].first == key) return true;
+    for (std::size_t k = treesBase_; k < p_.trees_.size(); ++k)
+      if (p_.trees_[k].first == key) return true;
+    return false;
   }
+  void KeyAdded(std::string_view key) {
+    if (keys_) {
+      keys_->emplace(key);
+      return;
+    }
+    if (p_.properties_.size() - propertiesBase_ + p_.trees_.size() - treesBase_ <= kScannedKeys) return;
+    keys_ = std::make_unique<KeySet>();
+    for (std::size_t k = propertiesBase_; k < p_.properties_.size(); ++k)
+      keys_->emplace(p_.properties_[k].first);
+    for (std::size_t k = treesBase_; k < p_.trees_.size(); ++k) keys_->emplace(p_.trees_[k].first);
+  }
+
+  // The root: a heap tree that takes over the parser's lists (they hold only its entries now)
+  // and the document's arena.
+  std::unique_ptr<PropertyTree> TakeRoot() {
+    auto tree = std::make_unique<PropertyTree>();
+    tree->SetHasSequentialLayout(isArray_);
+    tree->AdoptEntries(std::move(p_.properties_), std::move(p_.trees_));
+    if (p_.arena_.arena) {
+      p_.arena_.arena->Seal();
+      tree->HoldArena(std::exchange(p_.arena_.arena, nullptr));
+    }
+    return tree;
+  }
+
+  // A nested level's tree, made in the arena, its entries moved in from the parser's lists.
+  PropertyTree::TreePtr TakeNested() {
+    auto tree = PropertyTree::MakeInArena(p_.Arena());
+    tree->SetHasSequentialLayout(isArray_);
+    auto& properties = p_.properties_;
+    auto& trees = p_.trees_;
+    tree->AdoptEntries(std::span(properties).subspan(propertiesBase_), std::span(trees).subspan(treesBase_));
+    properties.erase(properties.begin() + static_cast<std::ptrdiff_t>(propertiesBase_), properties.end());
+    trees.erase(trees.begin() + static_cast<std::ptrdiff_t>(treesBase_), trees.end());
+    return tree;
+  }
+
+  [[noreturn]] void FailMissingValue(std::size_t i) const {
+    p_.FailMissingValue(i, isArray_, isArray_ ? index_.Text() : key_);
+  }
+
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  static constexpr std::size_t kScannedKeys = 16;
 
   Parser& p_;
   std::string_view s_;
   const std::size_t start_;
   const bool isArray_;
   const int depth_;
-  std::unique_ptr<PropertyTree> tree_ = std::make_unique<PropertyTree>();
-  std::string key_;
+  std::string_view key_;  // in the text, or in keyBuffer_ when it had escapes
+  std::string keyBuffer_;
   bool haveKey_ = false;
   bool expectingValue_;
   bool afterComma_ = false;  // an array's ',' was just read (a closing bracket may follow)
   Value value_ = Value::None;
   std::size_t valueStart_ = 0, valueEnd_ = 0;  // unquoted value bounds
-  std::string quoted_;
-  std::size_t index_ = 0;
+  bool numberRead_ = false;                    // the unquoted value was read as a number
+  std::string_view quoted_;                    // a quoted value: in the text, or in valueBuffer_
+  std::string valueBuffer_;
+  ElementIndex index_;                            // an array's current element
+  const std::size_t propertiesBase_, treesBase_;  // where this level's entries start
+  std::unique_ptr<KeySet> keys_;                  // an object's keys, once it has many
 };
 
 std::unique_ptr<PropertyTree> Parser::Level(std::size_t start, bool isArray, int depth, std::size_t& end) {
-  return LevelReader(*this, start, isArray, depth).Start(end);
+  return LevelReader(*this, start, isArray, depth).StartRoot(end);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "framework/testing/log_capture.h"
 
 namespace Quorvex::Serialization {
@@ -63,6 +66,29 @@ TEST(JsonParser, NumbersFollowTheJsonGrammar) {
     EXPECT_FALSE(JsonParser::IsJsonNumber(no)) << no;
 }
 
+TEST(JsonParser, UnquotedValuesAreNumbersExactlyWhenTheyMatchTheGrammar) {
+  const char* tokens[] = {"0",    "-0",       "7",    "-12",       "1e5",
+                          "1E+2", "12.25E-3", "-0.5", "01",        "-01",
+                          "-",    "1.",       ".5",   "1e",        "1e+",
+                          "1e5x", "1.5.5",    "0x10", "2e-",       "00",
+                          "1-2",  "+1",       "1.e5", "9.99e+999", "123456789012345678901234567890"};
+  for (const char* token : tokens) {
+    const bool number = JsonParser::IsJsonNumber(token);
+    for (const std::string& text :
+         {"[" + std::string(token) + "]", "[" + std::string(token) + ",1]",
+          "{\"k\":" + std::string(token) + " }", "{\"k\":" + std::string(token) + "}"}) {
+      SCOPED_TRACE(text);
+      LogCapture capture;
+      auto tree = Json::GetPropertyTreeFromJson(text);
+      ASSERT_FALSE(tree->Properties().empty());
+      const auto& value = *tree->Properties()[0].second;
+      EXPECT_EQ(value.Value(), token);
+      EXPECT_EQ(value.ObjectType(), number ? JsonObjectType::Number : JsonObjectType::String);
+      EXPECT_EQ(capture.Count(Severity::Error), number ? 0 : 1);
+    }
+  }
+}
+
 TEST(JsonParser, ArraysKeyElementsByPosition) {
   auto empty = Json::GetPropertyTreeFromJson(" [ ] ");
   EXPECT_TRUE(empty->HasSequentialLayout());
@@ -78,6 +104,35 @@ TEST(JsonParser, ArraysKeyElementsByPosition) {
   ASSERT_EQ(tree->Trees().size(), 1u);
   EXPECT_EQ(tree->Trees()[0].first, "2");
   EXPECT_FALSE(tree->Trees()[0].second->HasSequentialLayout());
+}
+
+TEST(JsonParser, LongArraysKeyEveryElementByItsPosition) {
+  // Past 64 KB a document that is one array has its list sized from its commas, here counted
+  // with commas inside strings and nested levels that are no elements of its own.
+  std::string text = "[";
+  std::string scalars, trees;
+  const int count = 12000;
+  for (int i = 0; i < count; ++i) {
+    if (i) text += ',';
+    std::string element = i % 3 == 0   ? std::to_string(i)
+                          : i % 3 == 1 ? "\"a,b" + std::to_string(i) + "\""
+                                       : "{\"k\":[" + std::to_string(i) + ",1]}";
+    text += element;
+    (i % 3 == 2 ? trees : scalars) += (i % 3 == 2 ? trees : scalars).empty() ? element : "," + element;
+  }
+  text += "]";
+  ASSERT_GT(text.size(), 64u * 1024);
+  auto tree = Json::GetPropertyTreeFromJson(text);
+  ASSERT_EQ(tree->Properties().size() + tree->Trees().size(), static_cast<std::size_t>(count));
+  for (std::size_t k = 0; k < tree->Properties().size(); ++k) {
+    const std::size_t i = k / 2 * 3 + k % 2;
+    ASSERT_EQ(tree->Properties()[k].first, std::to_string(i));
+  }
+  for (std::size_t k = 0; k < tree->Trees().size(); ++k)
+    ASSERT_EQ(tree->Trees()[k].first, std::to_string(k * 3 + 2));
+  for (const char* key : {"9", "10", "99", "100", "999", "1000", "9999", "10000", "11999"})
+    EXPECT_TRUE(tree->ContainsKey(key)) << key;
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), "[" + scalars + "," + trees + "]");
 }
 
 TEST(JsonParser, TopLevelRules) {
@@ -164,6 +219,111 @@ TEST(JsonParser, ALoneSurrogateEscapeReadsAsTheReplacementCharacter) {
   EXPECT_EQ(tree->GetProperty("low")->Value(), "\uFFFD");
   EXPECT_EQ(tree->GetProperty("unpaired")->Value(), "\uFFFDA");
   EXPECT_EQ(tree->GetProperty("pair")->Value(), "\U0001F600");
+}
+
+TEST(JsonParser, AKeyGivenTwiceIsRefusedAsTheTreeRefusesIt) {
+  // Small objects check their keys by scanning, objects past 16 keys through a set.
+  std::string many = "{";
+  for (int k = 0; k < 20; ++k) many += "\"k" + std::to_string(k) + "\":" + std::to_string(k) + ",";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {R"({"a":1,"a":2})", "A property with the same key 'a' already exists in the property tree."},
+      {R"({"a":{},"a":"x"})", "A property with the same key 'a' already exists in the property tree."},
+      {R"({"a":1,"b":[],"a":[2]})",
+       "A property tree with the same key 'a' already exists in the property tree."},
+      {R"({"a\u0062":1,"ab":2})", "A property with the same key 'ab' already exists in the property tree."},
+      {many + R"("k3":{}})", "A property tree with the same key 'k3' already exists in the property tree."},
+      {many + R"("k19":"x"})", "A property with the same key 'k19' already exists in the property tree."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      Json::GetPropertyTreeFromJson(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArgumentException& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  // Array elements and keys of different objects never clash.
+  auto tree = Json::GetPropertyTreeFromJson(many + R"("x":[{"a":1},{"a":2}],"y":{"a":3}})");
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree->GetPropertyTree("x")), R"([{"a":1},{"a":2}])");
+}
+
+TEST(JsonParser, WhenRefusalsOnlyLogTheFirstOfTwoKeysStays) {
+  PropertyTree diagnostics;
+  diagnostics.AddProperty("throwExceptions", "false");
+  Exceptions::Initialize(&diagnostics);
+  std::vector<std::string> reported;
+  auto subscription =
+      Exceptions::SubscribeWouldThrow([&](const std::exception& e) { reported.push_back(e.what()); });
+  auto tree = Json::GetPropertyTreeFromJson(R"({"a":1,"a":{"x":2},"b":[1,2],"b":3,"c":4})");
+  Exceptions::UnsubscribeWouldThrow(subscription);
+  Exceptions::Deinitialize();
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"a":1,"c":4,"b":[1,2]})");
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_NE(reported[0].find("A property tree with the same key 'a' already exists"), std::string::npos);
+  EXPECT_NE(reported[1].find("A property with the same key 'b' already exists"), std::string::npos);
+}
+
+TEST(JsonParser, AValueKeptAfterItsDocumentIsGoneStaysUsable) {
+  std::shared_ptr<PropertyValue> kept, listed;
+  {
+    auto tree = Json::GetPropertyTreeFromJson(
+        R"({"a":{"b":"a value long enough to need its own memory"},"n":[1,"two",{"c":3}]})");
+    kept = tree->GetPropertyShared("a/b");
+    listed = tree->GetPropertyTree("n")->Properties()[1].second;
+  }
+  EXPECT_EQ(kept->Value(), "a value long enough to need its own memory");
+  EXPECT_EQ(listed->Value(), "two");
+  EXPECT_EQ(listed->ObjectType(), JsonObjectType::String);
+  std::vector<std::string> seen;
+  kept->ValueChanged().Subscribe([&](const std::string& text) { seen.push_back(text); });
+  kept->SetValue("changed");
+  EXPECT_EQ(seen, std::vector<std::string>{"changed"});
+  // A kept value can go into another tree.
+  PropertyTree other;
+  other.AddProperty("k", kept);
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(other), R"({"k":"changed"})");
+}
+
+TEST(JsonParser, AParsedDocumentCanBeEditedLikeAnyTree) {
+  auto tree = Json::GetPropertyTreeFromJson(R"({"a":{"x":1,"y":[1,2]},"b":[{"z":"q"}]})");
+  PropertyTree* a = tree->GetPropertyTree("a");
+  for (int k = 0; k < 40; ++k) a->AddProperty("p" + std::to_string(k), std::to_string(k));
+  a->AddPropertyTree("t")->AddProperty("u", "v");
+  a->AddPropertyTree("parsed", Json::GetPropertyTreeFromJson(R"({"w":true})"));
+  EXPECT_TRUE(a->RemoveProperty("x"));
+  EXPECT_TRUE(a->RemovePropertyTree("y"));
+  EXPECT_EQ(a->GetProperty("p39")->Value(), "39");
+  tree->Update(*Json::GetPropertyTreeFromJson(R"({"b":[1],"a":{"p0":"zero","t":{"u":"w"}}})"));
+  auto copy = tree->Clone();
+  tree.reset();
+  std::string expected = R"({"a":{"p0":"zero")";
+  for (int k = 1; k < 40; ++k) expected += ",\"p" + std::to_string(k) + "\":\"" + std::to_string(k) + "\"";
+  expected += R"(,"t":{"u":"w"},"parsed":{"w":true}},"b":[1]})";
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*copy), expected);
+}
+
+// ctest-label: tsan
+TEST(JsonParserThreads, ValuesReleasedOnAnotherThreadWhileTheirDocumentGoes) {
+  std::string text = "[";
+  for (int k = 0; k < 300; ++k)
+    text += (k ? ",\"" : "\"") + std::to_string(k) + " is a longer element text\"";
+  text += "]";
+  for (int round = 0; round < 40; ++round) {
+    auto tree = Json::GetPropertyTreeFromJson(text);
+    std::vector<std::shared_ptr<PropertyValue>> kept;
+    for (const auto& entry : tree->Properties())
+      if (std::stoi(entry.first) % 2 == round % 2) kept.push_back(entry.second);
+    std::thread worker([kept = std::move(kept)]() mutable {
+      for (const auto& value : kept) EXPECT_NE(value->Value().find(" is a longer"), std::string::npos);
+      kept.clear();
+    });
+    tree.reset();
+    worker.join();
+  }
 }
 
 TEST(JsonWriter, NumbersAreWrittenAsTheInvariantCultureWritesThem) {

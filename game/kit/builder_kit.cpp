@@ -2,11 +2,15 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/graphics/environment.h"
+#include "engine/graphics/light.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/kit/models.h"
 
 namespace game::kit {
 
@@ -45,10 +49,30 @@ engine::BoxCollider& TriggerBox(engine::GameObject& object, engine::Vector3 size
   return box;
 }
 
-engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour) {
+engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour,
+                                std::vector<engine::RendererPart> icon) {
   engine::BoxCollider& box = TriggerBox(object, size);
-  Look(object, {size.x, 0.05f, size.z}, colour, {0, -size.y / 2, 0});
+  // On the street (world height 0), wherever the trigger box's bottom is: a box centred on the
+  // street would otherwise put its tile under the ground.
+  const engine::Vector3 floor{0, -object.transform().position().y, 0};
+  const engine::Color border{colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, 1};
+  Parts parts = Join(FloorTileParts(size, {colour.r, colour.g, colour.b, 1}, border), icon);
+  for (auto& part : parts) part.center = part.center + floor;
+  engine::Renderer& look = Model(object, {size.x, 0.05f, size.z}, floor, colour, std::move(parts));
+  look.castShadows = false;
   return box;
+}
+
+engine::GameObject& SunAndSky(engine::Scene& scene, engine::Vector3 sunDirection, engine::Color skyTop,
+                              engine::Color horizon, engine::Color ground) {
+  engine::GameObject& sun = scene.CreateGameObject("Sun");
+  sun.transform().SetRotation(engine::Quaternion::LookRotation(sunDirection.normalized(), {0, 1, 0}));
+  sun.AddComponent<engine::Light>();
+  auto& around = sun.AddComponent<engine::Environment>();
+  around.skyTop = skyTop;
+  around.horizon = horizon;
+  around.ground = ground;
+  return sun;
 }
 
 engine::RectTransform& Arrange(engine::GameObject& object, engine::Vector2 position, engine::Vector2 size) {

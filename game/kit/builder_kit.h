@@ -5,6 +5,7 @@
 // labels, hidden panels), made one way for every builder.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/graphics/color.h"
@@ -46,8 +47,15 @@ engine::Renderer& Look(engine::GameObject& object, engine::Vector3 size, engine:
                        int sortingOrder = 0);
 // A trigger box of size (metres) on the object.
 engine::BoxCollider& TriggerBox(engine::GameObject& object, engine::Vector3 size);
-// A trigger box drawn as a flat mark on the ground at its bottom: how pads and zones look.
-engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour);
+// A trigger box drawn as a floor tile on the street below it (world height 0; a border a shade
+// darker), with icon parts (see models.h) on it: how pads and zones look.
+engine::BoxCollider& GroundZone(engine::GameObject& object, engine::Vector3 size, engine::Color colour,
+                                std::vector<engine::RendererPart> icon = {});
+
+// The scene's sun (a directional light shining along sunDirection) and its surroundings: a sky
+// from skyTop to horizon and a ground of that colour to the horizon.
+engine::GameObject& SunAndSky(engine::Scene& scene, engine::Vector3 sunDirection, engine::Color skyTop,
+                              engine::Color horizon, engine::Color ground);
 
 // --- Interface elements (canvas units) ---
 

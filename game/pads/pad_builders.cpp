@@ -11,10 +11,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/kit/builder_kit.h"
+#include "game/kit/models.h"
+#include "game/kit/pad_label.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/city_opener.h"
 #include "game/pads/city_opener_trigger.h"
 #include "game/pads/detail/barrier_obstacle.h"
+#include "game/pads/detail/pad_panel.h"
 #include "game/pads/detail/player_zone.h"
 #include "game/pads/flying_money.h"
 #include "game/pads/garage_options.h"
@@ -23,13 +26,34 @@
 #include "game/pads/ticket_price_upgrade_panel.h"
 #include "game/pads/tile_status.h"
 #include "game/pads/town_hall_update.h"
+#include "game/progress/character.h"
 
 namespace kit = game::kit;
 
 namespace {
 
-const engine::Color kPadColour{0.2f, 0.6f, 1.0f, 0.6f};
+const engine::Color kPadColour{0.25f, 0.55f, 0.95f, 1};
 const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
+const engine::Color kIconColour{1.0f, 0.85f, 0.25f, 1};
+
+std::string Coins(std::int64_t amount) {
+  return amount > 0 ? std::to_string(amount) + " coins" : std::string();
+}
+
+// What each kind of pad shows on its tile: a bus for the bus upgrade, a ticket, a coin for the
+// pieces of a district, a key for a district's gate, a gear for the garage.
+kit::Parts GearIcon() {
+  kit::Parts p = kit::CoinIcon({}, 2.4f, kIconColour);
+  for (float yaw : {0.0f, 45.0f, 90.0f, 135.0f}) {
+    engine::RendererPart tooth;
+    tooth.center = {0, 0.07f, 0};
+    tooth.size = {3.0f, 0.04f, 0.5f};
+    tooth.color = kIconColour;
+    tooth.rotation = {0, yaw, 0};
+    p.push_back(tooth);
+  }
+  return p;
+}
 
 // A solid barrier (world position) that also cuts the navigation mesh while its collider is on.
 engine::BoxCollider& Barrier(engine::Scene& scene, const std::string& name, const BarrierLayout& layout,
@@ -70,9 +94,9 @@ engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas
 
 template <class Pad>
 engine::GameObject& BuildUpgradePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent,
-                                    std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event) {
+                                    std::shared_ptr<Vantor::Vantor_GameEvent> Pad::*event, kit::Parts icon) {
   engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
-  kit::GroundZone(obj, layout.size, kPadColour);
+  kit::GroundZone(obj, layout.size, kPadColour, std::move(icon));
   auto& pad = obj.AddComponent<Pad>();
   OfferPanel offer = BuildOfferPanel(scene, layout.canvas, layout.name + "Panel", layout.panelPosition);
   pad.myUpgradeCanvas = offer.panel;
@@ -101,7 +125,7 @@ OfferPanel BuildOfferPanel(engine::Scene& scene, engine::Transform* canvas, cons
 
 engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
   engine::GameObject& obj = kit::InactiveObject(scene, layout.name, parent, layout.position);
-  kit::GroundZone(obj, layout.size, kPadColour);
+  kit::GroundZone(obj, layout.size, kPadColour, GearIcon());
   obj.AddComponent<GarageOptions>();
   // The overlay's Upgrade button is gone once the panel was closed; the pad says it is the way
   // back to the upgrades, in the world where the player drives.
@@ -112,12 +136,26 @@ engine::GameObject& BuildGaragePad(engine::Scene& scene, const PadLayout& layout
 
 engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layout,
                                      engine::Transform* parent) {
-  return BuildUpgradePad<TownHallUpdate>(scene, layout, parent, &TownHallUpdate::seatUpgrade);
+  engine::GameObject& pad = BuildUpgradePad<TownHallUpdate>(
+      scene, layout, parent, &TownHallUpdate::seatUpgrade, kit::BusIcon({}, 3.2f, kIconColour));
+  kit::AddPadLabel(pad, "Bus upgrade", [] {
+    const Character* c = Character::Instance.get();
+    if (!c) return std::string();
+    return pads_detail::CanBuyLevel(c->busLevel) ? Coins(c->busUpgradePrice) : std::string("max");
+  });
+  return pad;
 }
 
 engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout, engine::Transform* parent) {
-  return BuildUpgradePad<TicketPriceUpgradePanel>(scene, layout, parent,
-                                                  &TicketPriceUpgradePanel::moneyUpgrade);
+  engine::GameObject& pad = BuildUpgradePad<TicketPriceUpgradePanel>(
+      scene, layout, parent, &TicketPriceUpgradePanel::moneyUpgrade, kit::TicketIcon({}, 3.2f, kIconColour));
+  kit::AddPadLabel(pad, "Ticket price", [] {
+    const Character* c = Character::Instance.get();
+    if (!c) return std::string();
+    return pads_detail::CanBuyLevel(c->ticketPriceUpgrade) ? Coins(c->ticketUpgradePrice)
+                                                           : std::string("max");
+  });
+  return pad;
 }
 
 CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout, engine::Transform* parent) {
@@ -129,12 +167,20 @@ CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout
   opener.target = layout.target;
 
   engine::GameObject& zone = scene.CreateGameObject("Zone", &root.transform());
-  kit::GroundZone(zone, layout.zoneSize, kPadColour);
+  kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::KeyIcon({}, 3, kIconColour));
   auto& trigger = zone.AddComponent<CityOpenerTrigger>();
   trigger.cityOpener = &opener;
   trigger.toCity = static_cast<std::int32_t>(layout.district) + 1;  // cityThree is district 3
   // The zone goes with the barriers: an open district has nothing left to pay.
   opener.destroyAfterUnlock.push_back(&zone);
+  const std::int32_t city = static_cast<std::int32_t>(layout.district) + 1;
+  kit::AddPadLabel(zone, "Open district " + std::to_string(city), [city] {
+    // What is left to pay, as the progress holder keeps it for each closed district.
+    const Character* c = Character::Instance.get();
+    if (!c || CityOpener::IsOpen(*c, city)) return std::string();
+    const std::int32_t left = city == 3 ? c->yellowCity : city == 4 ? c->orangeCity : c->pinkCity;
+    return Coins(left);
+  });
 
   for (std::size_t i = 0; i < layout.barriers.size(); ++i)
     opener.destroyAfterUnlock.push_back(
@@ -163,7 +209,11 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
 
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(tile.zonePosition);
-    kit::GroundZone(zone, tile.zoneSize, kPadColour);
+    kit::GroundZone(zone, tile.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
+    kit::AddPadLabel(zone, "New streets", [district = tile.district] {
+      const Character* c = Character::Instance.get();
+      return c && !CityOpener::IsOpen(*c, district) ? Coins(c->tilePrice) : std::string();
+    });
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
     activator.which = static_cast<std::int32_t>(i);
@@ -200,7 +250,11 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
     const std::string index = std::to_string(i);
     engine::GameObject& zone = scene.CreateGameObject("Zone" + index, &root.transform());
     zone.transform().SetPosition(layout.zonePositions[i]);
-    kit::GroundZone(zone, layout.zoneSize, kPadColour);
+    kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
+    kit::AddPadLabel(zone, "New district", [district = i == 0 ? layout.whichChunk1 : layout.whichChunk2] {
+      const Character* c = Character::Instance.get();
+      return c && !CityOpener::IsOpen(*c, district) ? Coins(TestChunk::kPrice) : std::string();
+    });
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {
       if (ref) ref->ActivateCanvas(i);

@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/core/profile.h"
 #include "engine/core/runtime.h"
 #include "engine/core/static_reset.h"
 #include "engine/core/subsystem.h"
@@ -71,6 +72,7 @@ std::uint64_t SaveLoad::SavesWritten() {
 }
 
 void SaveLoad::SaveData(const CharacterData& data) {
+  engine::profile::Scope scope(engine::profile::Phase::Saves);
   ++savesRequested;
   LogWriteErrors();
   if (auto* runtime = engine::Runtime::CurrentOrNull()) runtime->GetSubsystem<FlushWhenRuntimeEnds>();

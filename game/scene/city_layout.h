@@ -116,8 +116,11 @@ struct Look {
   float cameraSize;  // orthographic half-height, metres
   engine::Color background;
   engine::Color road;
-  float openGround;    // brightness of an open district's ground against its colour
-  float closedGround;  // brightness of the ground left where a closed district will open
+  float openGround;              // brightness of an open district's ground against its colour
+  float closedGround;            // brightness of the ground left where a closed district will open
+  engine::Vector3 sunDirection;  // the way the sunlight shines (world)
+  engine::Color sky, horizon, grass;
+  engine::Color kerb, marking;
 };
 
 const float kRoadWidth = 10;
@@ -172,7 +175,7 @@ inline const Pads kPads = {{-25, 14}, {25, -14}, {-14, 0}};
 inline const std::vector<HelperRoute> kHelpers = {
     {1, {14, 0}, {-12, -25}, {12, 25}},
     {2, {25, 8}, {-25, 5}, {25, -5}},
-    {3, {-25, -6}, {0, -14}, {0, 14}},
+    {3, {-25, -6}, {0, 25}, {0, -7}},  // both stops clear of the player's start
 };
 
 inline const std::vector<Tile> kTiles = {
@@ -197,7 +200,9 @@ inline const ZoneSizes kZoneSizes = {{6, 4, 6}, {8, 4, 8}, {0, 300}, {0, 0, 0}};
 
 inline const Joystick kJoystick = {{0.5f, 0}, {0, 330}, {380, 380}, 0.05f};
 
-inline const Look kLook = {28, {0.16f, 0.18f, 0.2f, 1}, {0.22f, 0.23f, 0.26f, 1}, 0.55f, 0.18f};
+inline const Look kLook = {28, {0.16f, 0.18f, 0.2f, 1}, {0.22f, 0.23f, 0.26f, 1}, 0.55f, 0.18f,
+                           {0.45f, -1, 0.35f}, {0.38f, 0.62f, 0.92f, 1}, {0.8f, 0.88f, 0.95f, 1},
+                           {0.36f, 0.55f, 0.3f, 1}, {0.62f, 0.62f, 0.6f, 1}, {0.95f, 0.93f, 0.85f, 1}};
 // clang-format on
 
 }  // namespace game::city

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_table.h"
+#include "game/kit/icons.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/pads/pad_builders.h"
 #include "game/progress/character.h"
@@ -43,23 +44,26 @@ constexpr engine::UiElement kOverlay[] = {
   // name                    parent              widget     anchor        position       size          text                color     font
   // Money, ticket price, player name, driver level and experience.
   {"MoneyPanel",             "",                 W::Image,  kTopLeft,     {230, -90},    {400, 110},   "",                 kBackdrop},
-  {"MoneyIcon",              "MoneyPanel",       W::Image,  kLeft,        {60, 0},       {80, 80},     "",                 kGold},
+  {"MoneyIcon",              "MoneyPanel",       W::Image,  kLeft,        {60, 0},       {80, 80},     "",                 kWhite,   36, "coin"},
   {"MoneyText",              "MoneyPanel",       W::Label,  kCentre,      {40, 0},       {280, 90},    "",                 kWhite,   56},
   {"TicketPanel",            "",                 W::Image,  kTopLeft,     {230, -215},   {400, 100},   "",                 kBackdrop},
-  {"TicketCaption",          "TicketPanel",      W::Label,  kCentre,      {-70, 0},      {220, 80},    "Ticket",           kWhite,   40},
+  {"TicketIcon",             "TicketPanel",      W::Image,  kLeft,        {55, 0},       {80, 80},     "",                 kWhite,   36, "ticket"},
+  {"TicketCaption",          "TicketPanel",      W::Label,  kCentre,      {-5, 0},       {180, 80},    "Ticket",           kWhite,   40},
   {"TicketPriceText",        "TicketPanel",      W::Label,  kCentre,      {110, 0},      {150, 80},    "",                 kGold,    48},
   {"NameText",               "",                 W::Label,  kTop,         {0, -80},      {380, 80},    "",                 kWhite,   44},
   {"DriverPanel",            "",                 W::Image,  kTopRight,    {-230, -90},   {400, 110},   "",                 kBackdrop},
-  {"DriverCaption",          "DriverPanel",      W::Label,  kCentre,      {-60, 20},     {220, 50},    "Driver",           kWhite,   34},
+  {"DriverIcon",             "DriverPanel",      W::Image,  kLeft,        {45, 20},      {60, 60},     "",                 kWhite,   36, "driver"},
+  {"DriverCaption",          "DriverPanel",      W::Label,  kCentre,      {-40, 20},     {200, 50},    "Driver",           kWhite,   34},
   {"DriverLevelText",        "DriverPanel",      W::Label,  kCentre,      {110, 20},     {120, 50},    "",                 kGold,    40},
   {"ExperienceBarBack",      "DriverPanel",      W::Image,  kCentre,      {0, -28},      {360, 26},    "",                 kPanel},
   {"ExperienceBar",          "ExperienceBarBack",W::Bar,    kCentre,      {0, 0},        {360, 26},    "",                 kExperience},
 
   // Buttons on the play field.
   {"SettingsButton",         "",                 W::Button, kTopRight,    {-90, -230},   {120, 120},   "",                 kBackdrop},
-  {"SettingsButtonLabel",    "SettingsButton",   W::Label,  kCentre,      {0, 0},        {120, 120},   "Settings",         kWhite,   24},
+  {"SettingsIcon",           "SettingsButton",   W::Image,  kCentre,      {0, 0},        {84, 84},     "",                 kWhite,   36, "gear"},
   {"OpenUpgradeButton",      "",                 W::Button, kBottomRight, {-160, 170},   {240, 140},   "",                 kButton},
-  {"OpenUpgradeLabel",       "OpenUpgradeButton",W::Label,  kCentre,      {0, 0},        {240, 140},   "Upgrade",          kWhite,   40},
+  {"OpenUpgradeIcon",        "OpenUpgradeButton",W::Image,  kCentre,      {0, 28},       {70, 70},     "",                 kWhite,   36, "bus"},
+  {"OpenUpgradeLabel",       "OpenUpgradeButton",W::Label,  kCentre,      {0, -32},      {240, 60},    "Upgrade",          kWhite,   36},
   {"WatchAdsButton",         "",                 W::Button, kBottomLeft,  {160, 170},    {240, 140},   "",                 kVideo},
   {"WatchAdsLabel",          "WatchAdsButton",   W::Label,  kCentre,      {0, 0},        {240, 140},   "Bonus",            kWhite,   40},
 
@@ -112,7 +116,14 @@ CanvasManager& BuildOverlay(engine::Scene& scene, const GameEvents& events) {
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = {1080, 1920};
   canvas.matchWidthOrHeight = 0.5f;
+  // Over the bus's seat bar and "+n" labels (1) and the helper buses' panels (2): a modal panel
+  // of the overlay is never drawn under them.
+  canvas.sortingOrder = 5;
+  kit::RegisterIcons();
   const engine::UiObjects ui = engine::BuildUi(canvasObject, kOverlay);
+  // Icons only show: a touch on one goes to what lies under it.
+  for (const char* icon : {"MoneyIcon", "TicketIcon", "DriverIcon", "SettingsIcon", "OpenUpgradeIcon"})
+    ui.Get<engine::Image>(icon).raycastTarget = false;
   // The bonus button appears when the bonus timer has run, not at start.
   ui["WatchAdsButton"].SetActive(false);
 

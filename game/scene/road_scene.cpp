@@ -18,6 +18,8 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "game/kit/builder_kit.h"
+#include "game/kit/models.h"
+#include "game/scene/road_keeper.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/vehicle_builders.h"
 #include "game/world/exit_action.h"
@@ -89,6 +91,14 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
   kit::Look(kit::Object(scene, "Marking", &root.transform(), {0, 0.01f, 0}),
             {0.2f, 0.02f, L.chunkLength * 0.5f}, L.marking);
 
+  // Low walls along the grass's outer edges: a car that strays that far stops there instead of
+  // driving off the world.
+  for (float side : {-1.0f, 1.0f}) {
+    auto& wall = kit::Object(scene, "Edge", &root.transform(), {side * (L.groundWidth / 2 + 0.5f), 0.5f, 0});
+    wall.AddComponent<engine::BoxCollider>().SetSize({1, 3, L.chunkLength});
+    kit::Look(wall, {1, 1, L.chunkLength}, {0.55f, 0.5f, 0.45f, 1}).castShadows = false;
+  }
+
   auto& exit = scene.CreateGameObject("Exit", &root.transform());
   exit.transform().SetLocalPosition({0, L.exitHeight * 0.5f, L.chunkLength * 0.5f - L.exitDepth * 0.5f});
   auto& zone = exit.AddComponent<engine::BoxCollider>();
@@ -117,10 +127,10 @@ void BuildStraightChunk(engine::GameObject& root, Props props) {
     case Props::Trees:
       for (int i = 0; i < 3; ++i) {
         const float z = -L.chunkLength * 0.5f + 5 + i * 10;
-        kit::Look(kit::Object(scene, "TreeLeft", &root.transform(), {-side, 1.5f, z}), {1.5f, 3, 1.5f},
-                  {0.15f, 0.45f, 0.2f, 1});
-        kit::Look(kit::Object(scene, "TreeRight", &root.transform(), {side + 2, 1.5f, z + 5}),
-                  {1.5f, 3, 1.5f}, {0.15f, 0.45f, 0.2f, 1});
+        kit::Model(kit::Object(scene, "TreeLeft", &root.transform(), {-side, 0, z}), {3, 5, 3}, {0, 2.5f, 0},
+                   {0.15f, 0.45f, 0.2f, 1}, kit::TreeParts(5));
+        kit::Model(kit::Object(scene, "TreeRight", &root.transform(), {side + 2, 0, z + 5}), {3, 5, 3},
+                   {0, 2.5f, 0}, {0.15f, 0.45f, 0.2f, 1}, kit::TreeParts(5.5f));
       }
       break;
   }
@@ -147,6 +157,7 @@ std::shared_ptr<Vantor::RoadChunkData> StraightChunkType() {
 engine::GameObject& BuildCar(engine::Scene& scene, engine::Joystick& joystick) {
   CarSystem& car = BuildWheelCar(scene, CarParams(joystick));
   car.gameObject().SetTag("Player");
+  car.gameObject().AddComponent<RoadKeeper>();
   return car.gameObject();
 }
 
@@ -202,6 +213,9 @@ void BuildRoadScene(engine::Scene& scene) {
   engine::Joystick& joystick = BuildInterface(scene);
   engine::GameObject& car = BuildCar(scene, joystick);
   BuildCamera(scene, car);
+  // The sun and a ground to the horizon beyond the chunks' grass.
+  kit::SunAndSky(scene, {0.35f, -1, 0.5f}, {0.35f, 0.58f, 0.9f, 1}, {0.8f, 0.88f, 0.95f, 1},
+                 kLayout.grass * 0.9f);
 }
 
 }  // namespace game

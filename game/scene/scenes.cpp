@@ -9,6 +9,7 @@
 #include "game/scene/city_scene.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
+#include "game/scene/pause_menu.h"
 #include "game/scene/road_scene.h"
 #include "toolkit/demo/toolkit_scene.h"
 #include "toolkit/scene/vantor_scene_loader.h"
@@ -56,6 +57,11 @@ void BuildGameScene(engine::Scene& scene) {
   const GameEvents events;
   CanvasManager& overlay = BuildOverlay(scene, events);
   BuildCity(scene, events, overlay);
+  // The overlay's modal panels over everything else on its canvas (the passenger panel, the
+  // joystick, the pads' offers), whatever the order they were built in.
+  for (const char* panel : {"UpgradePanel", "SettingsPanel"})
+    if (engine::GameObject* p = engine::Scene::Find(panel)) p->transform().SetAsLastSibling();
+  BuildPauseMenu(scene);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "game/overlay/canvas_manager.h"
 #include "game/progress/character.h"
@@ -83,6 +84,28 @@ TEST_F(ScenesTest, EveryHiddenPanelOfTheCityLetsTouchesThroughToWhatIsBelow) {
   pad->ActivateHelper();
   AdvanceSeconds(1);
   EXPECT_EQ(HiddenTouchTargets(), std::vector<std::string>{}) << "after the panels closed";
+}
+
+// Every control of the city's interface (shown now or later: the pads' offers, the panels, the
+// helper buses' buttons) lies clear of the on-screen joystick, so steering never presses one.
+TEST_F(ScenesTest, NoControlOfTheCityLiesUnderTheJoystick) {
+  auto& scenes = runtime().scenes();
+  game::RegisterScenes(scenes);
+  scenes.LoadSceneNow(1);
+  AdvanceSeconds(1);
+  engine::GameObject* stick = engine::Scene::Find("Joystick");
+  ASSERT_NE(stick, nullptr);
+  const engine::Rect j = stick->GetComponent<engine::RectTransform>()->screenRect();
+  int controls = 0;
+  for (engine::Selectable* control : engine::Scene::FindObjectsOfType<engine::Selectable>(true)) {
+    auto* rect = control->GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    ++controls;
+    const engine::Rect r = rect->screenRect();
+    const bool overlaps = r.x < j.xMax() && r.xMax() > j.x && r.y < j.yMax() && r.yMax() > j.y;
+    EXPECT_FALSE(overlaps) << control->name() << " lies under the joystick";
+  }
+  EXPECT_GT(controls, 10);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/kit/builder_kit.h"
+#include "game/kit/models.h"
+#include "game/kit/pad_label.h"
 #include "game/seats/ai_bus.h"
 #include "game/seats/happiness_bar.h"
 #include "game/seats/happiness_faces.h"
@@ -23,6 +25,7 @@
 #include "game/seats/over_bus_ui_manager.h"
 #include "game/seats/seat_status.h"
 #include "game/stations/passenger_type.h"
+#include "game/stations/station_builders.h"
 
 namespace kit = game::kit;
 using kit::AddHiddenGroup;
@@ -107,7 +110,14 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
                                       engine::Transform* parent) {
   engine::GameObject& pad = kit::Object(scene, layout.name, parent, layout.position);
   kit::TriggerBox(pad, layout.padSize);
-  kit::Look(pad, {layout.padSize.x, 0.05f, layout.padSize.z}, {0.95f, 0.8f, 0.2f, 0.6f});
+  {
+    engine::Renderer& look = kit::Model(
+        pad, {layout.padSize.x, 0.05f, layout.padSize.z}, {0, -layout.padSize.y / 2, 0}, kHelperStopColour,
+        kit::Join(kit::FloorTileParts(layout.padSize, {0.95f, 0.8f, 0.2f, 1}, kHelperStopColour),
+                  kit::BusIcon({0, 0, 0}, 3, kHelperStopColour)));
+    for (auto& part : look.parts) part.center = part.center + engine::Vector3{0, -layout.padSize.y / 2, 0};
+    look.castShadows = false;
+  }
 
   // The helper bus must be the pad's first child.
   engine::GameObject& bus =
@@ -120,7 +130,7 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
   auto& box = bus.AddComponent<engine::BoxCollider>();
   box.SetSize({2.5f, 3, 6});
   box.SetCenter({0, 1.5f, 0});
-  kit::Look(bus, {2.5f, 3, 6}, {0.95f, 0.75f, 0.15f, 1}, {0, 1.5f, 0});
+  kit::Model(bus, {2.5f, 3, 6}, {0, 1.5f, 0}, kHelperStopColour, kit::BusParts({2.5f, 3, 6}));
   auto& agent = bus.AddComponent<engine::NavMeshAgent>();
   agent.speed = layout.busSpeed;
   agent.radius = 1.2f;
@@ -131,8 +141,8 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
 
   engine::GameObject& canvasObject = scene.CreateGameObject("HelperBusCanvas", &pad.transform());
   canvasObject.AddComponent<engine::Canvas>().sortingOrder = 2;
-  engine::GameObject& panel =
-      Element(scene, "HelperBusPanel", canvasObject.transform(), {0, -500}, {520, 220});
+  engine::GameObject& panel = Element(scene, "HelperBusPanel", canvasObject.transform(), {0, 300},
+                                      {520, 220});  // clear of the joystick
   auto& group = AddHiddenGroup(panel);
   AddImage(panel, {0, 0, 0, 0.6f});
   kit::AddLabel(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
@@ -142,6 +152,12 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
   auto& price =
       kit::AddLabel(Element(scene, "Price", buttonObject.transform(), {0, 0}, {260, 90}), "300", 40);
 
+  // What the pad sells, until its helper bus is bought (it then drives).
+  engine::Ref<engine::GameObject> helperBus = &bus;
+  kit::AddPadLabel(pad, "Helper bus", [helperBus] {
+    return helperBus && !helperBus->activeSelf() ? std::to_string(HelperBusUI::kHelperPrice) + " coins"
+                                                 : std::string();
+  });
   auto& ui = pad.AddComponent<HelperBusUI>();
   ui.whichHelper = layout.whichHelper;
   ui.myUpgradeCanvas = &group;
@@ -155,7 +171,9 @@ engine::GameObject& BuildDropOffZone(engine::Scene& scene, const std::string& na
   engine::GameObject& zone = kit::Object(scene, name, parent, position);
   zone.SetTag("StationTest");
   kit::TriggerBox(zone, size);
-  kit::Look(zone, {size.x, 0.05f, size.z}, {1, 1, 1, 0.2f});
+  engine::Renderer& look = kit::Model(zone, {size.x, 0.05f, size.z}, {}, kHelperStopColour,
+                                      kit::HelperStopParts(size, kHelperStopColour));
+  look.castShadows = false;
   return zone;
 }
 
@@ -169,7 +187,7 @@ PassengerPanelView BuildPassengerPanel(engine::Scene& scene, engine::Transform& 
     const PassengerColour& colour = kPassengerColours[i];
     engine::GameObject& row =
         Element(scene, RowName(colour), rows.transform(), {0, 170.0f - 80.0f * i}, {280, 70});
-    kit::AddIndicator(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display);
+    kit::AddIndicator(Element(scene, "Icon", row.transform(), {-90, 0}, {60, 60}), colour.display, "figure");
     view.countLabels[i] =
         &kit::AddLabel(Element(scene, "Count", row.transform(), {40, 0}, {180, 60}), "x   0", 36);
     view.countLabels[i]->color = engine::Color::white();

@@ -11,6 +11,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/ui/text.h"
 #include "game/kit/builder_kit.h"
+#include "game/kit/models.h"
 #include "game/stations/passenger.h"
 #include "game/stations/station_status.h"
 
@@ -26,9 +27,9 @@ engine::Prefab PassengerPrefab(PassengerType type) {
                           collider.SetCenter({0, 0.8f, 0});  // clear of the ground the passenger stands on
                           collider.SetEnabled(false);
                           const PassengerColour* colour = ColourOf(type);
-                          kit::Look(root, {0.6f, 1.6f, 0.6f},
-                                    colour ? colour->display : engine::Color::white(), {0, 0.8f, 0},
-                                    engine::RendererShape::Cylinder);
+                          kit::Model(root, {0.6f, 1.6f, 0.6f}, {0, 0.8f, 0},
+                                     colour ? colour->display : engine::Color::white(),
+                                     kit::FigureParts(1.6f));
                           auto& passenger = root.AddComponent<Passenger>();
                           passenger.passengerType = type;
                           passenger.myTag = PassengerTag(type);
@@ -48,7 +49,17 @@ engine::GameObject& BuildStation(engine::Scene& scene, const StationLayout& layo
   kit::TriggerBox(root, layout.zoneSize);
   auto& marker = root.AddComponent<engine::OffScreenTarget>();
   marker.offset = {0, 2, 0};
-  kit::Look(root, {layout.zoneSize.x, 0.05f, layout.zoneSize.z}, {1, 1, 1, 0.35f});
+  // The player's stops are shelters in their district's colour; a helper bus's pick-up is its
+  // own kind of stop (striped floor, a round bus sign), so the player never mistakes one for it.
+  const bool helperStop = layout.tag == "Station";
+  const PassengerColour* district = ColourOf(layout.city);
+  const engine::Color accent = district ? district->display : engine::Color::white();
+  // Its edge arrow says which stop it is by colour.
+  marker.color = helperStop ? kHelperStopColour : accent;
+  engine::Renderer& look = kit::Model(root, {layout.zoneSize.x, 0.05f, layout.zoneSize.z}, {}, accent,
+                                      helperStop ? kit::HelperStopParts(layout.zoneSize, kHelperStopColour)
+                                                 : kit::ShelterParts(layout.zoneSize, accent));
+  look.castShadows = false;
 
   engine::GameObject& container = kit::Object(scene, "Passengers", &root.transform(), {});
   std::vector<engine::Ref<engine::Transform>> points;
@@ -86,6 +97,13 @@ engine::GameObject& BuildDistrictZone(engine::Scene& scene, const ZoneLayout& la
   auto& marker = root.AddComponent<engine::OffScreenTarget>();
   marker.offset = {0, 2, 0};
   marker.SetEnabled(false);
-  kit::Look(root, {layout.size.x, 0.05f, layout.size.z}, {1, 1, 1, 0.25f});
+  const engine::Color c = layout.color;
+  marker.color = c;
+  // A little smaller than its trigger and a little higher than a stop's floor, so that a helper
+  // bus's stop on the same spot shows round its edge.
+  kit::Parts tile = kit::FloorTileParts(layout.size * 0.8f, c, {1, 1, 1, 1});
+  for (auto& part : tile) part.center.y += 0.05f;
+  engine::Renderer& look = kit::Model(root, {layout.size.x, 0.05f, layout.size.z}, {}, c, std::move(tile));
+  look.castShadows = false;
   return root;
 }

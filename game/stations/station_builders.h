@@ -34,8 +34,12 @@ struct ZoneLayout {
   std::string name = "Zone";
   std::string tag;  // "RedCity", "BlueCity", "GreenCity", "PinkCity", "OrangeCity", "StationTest"
   engine::Vector3 position{};
-  engine::Vector3 size{8, 4, 8};  // the trigger box, metres
+  engine::Vector3 size{8, 4, 8};             // the trigger box, metres
+  engine::Color color{0.8f, 0.8f, 0.8f, 1};  // the floor's colour: its district's
 };
+
+// The colour of the helper buses, their stops and their drop-off points.
+inline constexpr engine::Color kHelperStopColour{0.2f, 0.72f, 0.78f, 1};
 
 // A passenger template of one colour: a coloured capsule with a kinematic body and a collider
 // that stays off until the passenger walks to a bus.

@@ -11,6 +11,8 @@
 #include "engine/physics/wheel_collider.h"
 #include "engine/ui/joystick.h"
 #include "game/kit/builder_kit.h"
+#include "game/kit/models.h"
+#include "game/vehicles/bus_growth.h"
 #include "game/vehicles/car_system.h"
 #include "game/vehicles/car_tag.h"
 #include "game/vehicles/counter_rotation_force.h"
@@ -46,10 +48,14 @@ pMovement& AddBusMovement(engine::GameObject& bus, const PlayerBusParams& params
   movement.joyStick = params.joystick;
 
   engine::GameObject& models = kit::Object(scene, "BusModels", &bus.transform());
-  kit::Look(kit::Object(scene, "SmallBus", &models.transform()),
-            {params.size.x, params.size.y, params.size.z * 0.8f}, {1, 0.8f, 0.1f}, {0, params.size.y / 2, 0});
-  kit::Look(kit::Object(scene, "BigBus", &models.transform()), params.size, {0.9f, 0.2f, 0.2f},
-            {0, params.size.y / 2, 0});
+  // The small bus until the big one's level, each a little longer with every level.
+  const engine::Vector3 small{params.size.x, params.size.y, params.size.z * 0.8f};
+  kit::Model(kit::Object(scene, "SmallBus", &models.transform()), small, {0, small.y / 2, 0}, {1, 0.8f, 0.1f},
+             kit::BusParts(small));
+  const engine::Vector3 big{params.size.x, params.size.y * 1.35f, params.size.z};
+  kit::Model(kit::Object(scene, "BigBus", &models.transform()), big, {0, big.y / 2, 0}, {0.9f, 0.2f, 0.2f},
+             kit::BusParts(big, 2));
+  models.AddComponent<BusGrowth>();
   movement.busModelHolder = &models;
 
   const engine::Vector3 exhaust{0, 0.4f, -params.size.z / 2};
@@ -95,7 +101,8 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params) {
   root.AddComponent<engine::Rigidbody>().SetMass(params.mass);
   root.AddComponent<engine::BoxCollider>().SetSize(params.bodySize);
   root.AddComponent<CarTag>();
-  kit::Look(root, params.bodySize, {0.1f, 0.4f, 0.9f});
+  // The body sits on its wheels (each wheel object draws its own tyre at the wheel's pose).
+  kit::Model(root, params.bodySize, {}, {0.1f, 0.4f, 0.9f}, kit::CarParts(params.bodySize, false));
   auto& sound = root.AddComponent<engine::AudioSource>();
   sound.clip = "engine";
   sound.loop = true;
@@ -139,6 +146,13 @@ CarSystem& BuildWheelCar(engine::Scene& scene, const WheelCarParams& params) {
   car.FLWheelTransform = wheels.flModel;
   car.RRWheelTransform = wheels.rrModel;
   car.RLWheelTransform = wheels.rlModel;
+  // Tyres with hubs on the wheel models (each model takes its wheel's pose, axle up: the parts lay
+  // the axle across).
+  for (engine::Transform* model : {wheels.frModel, wheels.flModel, wheels.rrModel, wheels.rlModel})
+    if (auto* look = model ? model->gameObject().GetComponent<engine::Renderer>() : nullptr) {
+      look->parts = kit::WheelParts(params.wheelRadius, 0.3f);
+      look->castShadows = false;
+    }
   root.SetActive(true);
   return car;
 }

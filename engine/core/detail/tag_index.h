@@ -18,6 +18,9 @@ class TagIndex {
   void Remove(GameObject& o);
   GameObject* First(const std::string& tag) const;
   std::vector<GameObject*> All(const std::string& tag) const;
+  // Every object with the tag, active or not, in creation order (null when none); valid until
+  // the next Add or Remove.
+  const std::vector<GameObject*>* Tagged(const std::string& tag) const;
 
  private:
   std::unordered_map<std::string, std::vector<GameObject*>> byTag_;

@@ -447,14 +447,16 @@ bool NavMeshData::FindNearestAnywhere(Vector3 p, dtPolyRef* ref, Vector3* neares
   return FindNearest(p, ext, ref, nearest);
 }
 
-std::vector<dtPolyRef> NavMeshData::FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef,
-                                                 Vector3& end, bool* partial) {
-  std::vector<dtPolyRef> polys(kMaxPathPolygons);
+const std::vector<dtPolyRef>& NavMeshData::FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef,
+                                                        Vector3& end, bool* partial) {
+  std::vector<dtPolyRef>& polys = corridor_;
+  polys.resize(kMaxPathPolygons);
   int n = 0;
   P3 s(start), e(end);
   dtStatus st = query_->findPath(startRef, endRef, s, e, &filter_, polys.data(), &n, kMaxPathPolygons);
-  if (dtStatusFailed(st) || n == 0) return {};
+  if (dtStatusFailed(st) || n == 0) n = 0;
   polys.resize(static_cast<std::size_t>(n));
+  if (n == 0) return polys;
   *partial = (st & DT_PARTIAL_RESULT) != 0 || polys.back() != endRef;
   if (*partial) {
     float closest[3];
@@ -467,9 +469,12 @@ void NavMeshData::StraightPath(Vector3 start, Vector3 end, const std::vector<dtP
                                std::vector<Vector3>& out) {
   out.clear();
   if (corridor.empty()) return;
-  std::vector<float> verts(kMaxCorners * 3);
-  std::vector<unsigned char> flags(kMaxCorners);
-  std::vector<dtPolyRef> refs(kMaxCorners);
+  std::vector<float>& verts = cornerVerts_;
+  std::vector<unsigned char>& flags = cornerFlags_;
+  std::vector<dtPolyRef>& refs = cornerRefs_;
+  verts.resize(kMaxCorners * 3);
+  flags.resize(kMaxCorners);
+  refs.resize(kMaxCorners);
   int count = 0;
   P3 s(start), e(end);
   dtStatus st = query_->findStraightPath(s, e, corridor.data(), static_cast<int>(corridor.size()),
@@ -483,7 +488,7 @@ void NavMeshData::FindPath(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, 
                            NavMeshPath& path) {
   path.ClearCorners();
   bool partial = false;
-  std::vector<dtPolyRef> corridor = FindCorridor(startRef, start, endRef, end, &partial);
+  const std::vector<dtPolyRef>& corridor = FindCorridor(startRef, start, endRef, end, &partial);
   if (corridor.empty()) return;
   StraightPath(start, end, corridor, path.corners);
   if (path.corners.empty()) return;

@@ -57,8 +57,9 @@ class NavMeshData {
   // Path between two mesh points (refs from FindNearest); corners into path.
   void FindPath(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3 end, NavMeshPath& path);
   // Polygon corridor between two mesh points; end is moved to the reachable end. Empty on failure.
-  std::vector<dtPolyRef> FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef, Vector3& end,
-                                      bool* partial);
+  // The list is the mesh's own and holds until the next query.
+  const std::vector<dtPolyRef>& FindCorridor(dtPolyRef startRef, Vector3 start, dtPolyRef endRef,
+                                             Vector3& end, bool* partial);
   // Corners along a corridor from start to end.
   void StraightPath(Vector3 start, Vector3 end, const std::vector<dtPolyRef>& corridor,
                     std::vector<Vector3>& out);
@@ -74,6 +75,11 @@ class NavMeshData {
   float boundsMin_[3] = {0, 0, 0}, boundsMax_[3] = {0, 0, 0};
   int polyCount_ = 0;
   int tileCount_ = 0;
+  // Query buffers, kept so that a path query allocates nothing.
+  std::vector<dtPolyRef> corridor_;
+  std::vector<float> cornerVerts_;
+  std::vector<unsigned char> cornerFlags_;
+  std::vector<dtPolyRef> cornerRefs_;
 };
 
 // A Vector3 as the float[3] Detour takes.

@@ -8,6 +8,8 @@
 //   physics_build.cpp     rebuilding shapes, bodies, own objects and joints
 //   physics_step.cpp      the step: transforms in, wheels, joint drives, simulate, transforms out
 //   physics_contacts.cpp  triggers and contacts: detection and delivery
+//   physics_triggers.cpp  which trigger pairs overlap (detail/trigger_pairs.h)
+//   physics_overlap.cpp   exact overlap tests of two shapes (detail/overlap.h)
 //   physics_queries.cpp   ray casts and overlap tests
 //
 // Sections of this header:
@@ -21,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,11 +35,14 @@
 #include "engine/math/vector3.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/detail/overlap.h"
+#include "engine/physics/detail/trigger_pairs.h"
 #include "engine/physics/physics.h"
 
 class btGeneric6DofSpring2Constraint;
 
 namespace engine {
+class Behaviour;
 class Collider;
 class Rigidbody;
 class WheelCollider;
@@ -64,6 +70,10 @@ struct ColliderRec {
   btTransform local = btTransform::getIdentity();  // pose relative to the body's object frame
   Vector3 builtScale{1, 1, 1};
   float volume = 0;
+  OverlapShape geom;    // the shape as built, for trigger tests (pose kept by the trigger pairs)
+  TriggerProxy proxy;   // its place among the trigger pairs
+  int child = -1;       // index among its body's solids (the compound child), or -1
+  unsigned builds = 0;  // incremented whenever its shape or own object is built
   unsigned long long seenChange = ~0ull;
   bool trigger = false;  // as built
   bool dirty = true;
@@ -158,14 +168,14 @@ class PhysicsWorldImpl {
   static ObjectInfo Classify(const btCollisionObject* o);
   bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
   static bool IsTriggerObject(const btCollisionObject* o);
+  // Whether a trigger pair of these two colliders may report (the rules of PairAllowed).
+  bool TriggerPairAllowed(const ColliderRec& a, const ColliderRec& b) const;
+  // The collider's world pose as Bullet has it now (its own object, or its body's compound child).
+  static btTransform PoseOf(const ColliderRec& c);
   // The collider behind a Bullet object and a compound child index (-1 when not a compound).
   static ColliderRec* Resolve(const btCollisionObject* o, int childIndex);
 
  private:
-  struct PairKey {
-    std::uint64_t a, b;  // instance ids of the two colliders, a < b
-    bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
-  };
   struct PairState {
     std::uint64_t serial = 0;
     Ref<Collider> a, b;
@@ -249,9 +259,15 @@ class PhysicsWorldImpl {
       graveyard_;  // shapes a compound may still name until rebuilt
   bool structureDirty_ = false;
 
-  std::map<PairKey, PairState> triggerPairs_;
+  TriggerPairs triggers_;                      // what overlaps now
+  std::map<PairKey, PairState> triggerPairs_;  // what was reported
   std::map<PairKey, PairState> contactPairs_;
   std::uint64_t serial_ = 0;
+  // Scratch kept between steps so that a step allocates nothing once they are large enough.
+  std::vector<Event> stepEvents_;
+  std::vector<std::pair<int, BodyRec*>> writeOrder_;
+  std::deque<std::vector<Ref<Behaviour>>> deliveryTargets_;  // one list per nested delivery
+  std::size_t deliveryDepth_ = 0;
   std::int64_t steps_ = 0;
   float lastDt_ = 0.02f;
   Vector3 gravity_{0, -9.81f, 0};
