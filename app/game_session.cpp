@@ -1,12 +1,16 @@
 #include "app/game_session.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/autoplay/autoplay_driver.h"
+#include "app/promo_server/promo_server.h"
 #include "app/version.h"
+#include "crosspromo/nimbo/nimbo_config_node.h"
 #include "device/device.h"
+#include "engine/app/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -29,10 +33,39 @@ GameSession::GameSession(Options options) {
   game::SetCityView(options.topView ? game::CityView::Top : game::CityView::Angled);
   game::RegisterScenes(runtime_->scenes());
   device::Install();  // the phone's side, before the framework's services reach for it
+  UsePromoServer(options.promoUrl);
   Quorvex::Core::Load();
 }
 
-GameSession::~GameSession() { runtime_.reset(); }
+GameSession::~GameSession() {
+  runtime_.reset();
+  promoServer_.reset();
+  Quorvex::CrossPromo::Nimbo::OverrideServiceUrl(std::nullopt);
+}
+
+void GameSession::UsePromoServer(const std::string& promoUrl) {
+  using Quorvex::CrossPromo::Nimbo::OverrideServiceUrl;
+  if (promoUrl == "none") {
+    OverrideServiceUrl("");
+    return;
+  }
+  if (!promoUrl.empty()) {
+    OverrideServiceUrl(promoUrl.back() == '/' ? promoUrl : promoUrl + "/");
+    return;
+  }
+  PromoServerOptions options;
+  options.dir = (std::filesystem::path(engine::Resources::Root()) / "crosspromo").string();
+  std::string error;
+  promoServer_ = PromoServer::Create(options, &error);
+  if (!promoServer_ || !promoServer_->Start(&error)) {
+    std::fprintf(stderr, "wendlow: cross-promotion is off: the in-process server did not start (%s)\n",
+                 error.c_str());
+    promoServer_.reset();
+    OverrideServiceUrl("");
+    return;
+  }
+  OverrideServiceUrl(promoServer_->BaseUrl());
+}
 
 void GameSession::ReportSaveProblems() {
   // The log has every line; the terminal hears of a damaged save each time and of failing

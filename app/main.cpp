@@ -10,6 +10,7 @@
 #include "app/commands/device_command.h"
 #include "app/commands/json_command.h"
 #include "app/commands/play_command.h"
+#include "app/commands/promo_server_command.h"
 #include "app/commands/save_command.h"
 #include "app/commands/screenshot_command.h"
 #include "app/commands/sim_command.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   // Each command runs from its callback once the whole line is parsed and leaves its exit code.
   int exitCode = 1;
   app::AddPlayCommand(cli, exitCode);
+  app::AddPromoServerCommand(cli, exitCode);
   app::AddSimCommand(cli, exitCode);
   app::AddScreenshotCommand(cli, exitCode);
   app::AddSaveCommand(cli, exitCode);

@@ -22,11 +22,14 @@ struct RunOptions {
   std::string deviceFile;       // --device: keys over the device stand-ins' configuration
   bool verbose = false;         // the engine's and the framework's log on the terminal too
   std::string view = "angled";  // --view: how a window shows the city, "angled" or "top"
-  bool headless = false;        // no window: set by the command, not a flag
+  // --promo-url: the cross-promotion server's base address; "none" turns the connector off;
+  // empty: a reference server started in-process on 127.0.0.1 with the demo set.
+  std::string promoUrl;
+  bool headless = false;  // no window: set by the command, not a flag
 };
 
 // Adds the shared flags to command: --scene, --data-dir (not empty), --seed, --autoplay,
-// --device, --verbose, --view.
+// --device, --verbose, --view, --promo-url (an http or https address, or "none").
 void AddRunOptions(CLI::App& command, RunOptions& options);
 
 }  // namespace app

@@ -52,6 +52,10 @@ class AssetsDownloadManager {
   void StopAllDownloads();
 
   int activeDownloads() const;
+  // Holds requestLock, under which every write of the elements' local paths happens: a reader
+  // of those paths (a queue scan, from any thread) holds it meanwhile. Take it after a queue's
+  // lock, never before.
+  std::unique_lock<std::recursive_mutex> LockElements() const { return std::unique_lock(requestLock); }
   // The waiting record's priority (tests, diagnostics); a negative value when not waiting.
   float QueuedPriority(const std::string& assetUrl);
 

@@ -52,6 +52,11 @@ const KeyRule kKeys[] = {
     {"privacy_popup", KeyKind::Object},
     {"privacy_popup/answer", KeyKind::PopupAnswer},
     {"privacy_popup/after_seconds", KeyKind::Seconds},
+    {"web_view", KeyKind::Object},
+    {"web_view/close_seconds", KeyKind::Seconds},
+    {"web_view/click", KeyKind::Bool},
+    {"web_view/watch_to_end", KeyKind::Bool},
+    {"web_view/rewarded_seconds", KeyKind::Seconds},
 };
 
 const char* Expectation(KeyKind kind) {
@@ -166,7 +171,7 @@ void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::s
       unknown(key);
       continue;
     }
-    if (key == "remote_config" || key == "privacy_popup") {
+    if (key == "remote_config" || key == "privacy_popup" || key == "web_view") {
       for (const auto& [inner, v] : tree->Properties())
         if (!Known(key + "/" + inner)) unknown(key + "/" + inner);
       for (const auto& [inner, t] : tree->Trees())
@@ -213,6 +218,10 @@ DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
   c.remoteConfig.fail = Flag(d, "remote_config/fail", c.remoteConfig.fail);
   c.privacyPopup.answer = Text(d, "privacy_popup/answer", c.privacyPopup.answer);
   c.privacyPopup.afterSeconds = Seconds(d, "privacy_popup/after_seconds", c.privacyPopup.afterSeconds);
+  c.webView.closeSeconds = Seconds(d, "web_view/close_seconds", c.webView.closeSeconds);
+  c.webView.click = Flag(d, "web_view/click", c.webView.click);
+  c.webView.watchToEnd = Flag(d, "web_view/watch_to_end", c.webView.watchToEnd);
+  c.webView.rewardedSeconds = Seconds(d, "web_view/rewarded_seconds", c.webView.rewardedSeconds);
   c.document = std::move(merged);
   return c;
 }
@@ -296,6 +305,12 @@ std::string DeviceConfigToJson(const DeviceConfig& c, int indent) {
   out += pad + "\"privacy_popup\": {\n";
   out += inner + "\"answer\": " + Quoted(c.privacyPopup.answer) + ",\n";
   out += inner + "\"after_seconds\": " + NumberText(c.privacyPopup.afterSeconds) + "\n";
+  out += pad + "},\n";
+  out += pad + "\"web_view\": {\n";
+  out += inner + "\"close_seconds\": " + NumberText(c.webView.closeSeconds) + ",\n";
+  out += inner + "\"click\": " + (c.webView.click ? "true" : "false") + ",\n";
+  out += inner + "\"watch_to_end\": " + (c.webView.watchToEnd ? "true" : "false") + ",\n";
+  out += inner + "\"rewarded_seconds\": " + NumberText(c.webView.rewardedSeconds) + "\n";
   out += pad + "}\n";
   out += std::string(static_cast<std::size_t>(indent >= 2 ? indent - 2 : 0), ' ') + "}";
   return out;

@@ -32,6 +32,19 @@ struct PrivacyPopupSettings {
   double afterSeconds = 2;
 };
 
+// How the cross-promotion web views behave when the device answers for the user (headless, in
+// `screenshot` and in `--autoplay` windows).
+struct WebViewSettings {
+  // Unscaled seconds from showing an interstitial or rewarded ad to its closing.
+  double closeSeconds = 5;
+  // Whether the ad is clicked (half-way to its closing).
+  bool click = false;
+  // Whether a rewarded ad is watched to the end (the reward is granted).
+  bool watchToEnd = true;
+  // The rewarded creative's length: its close button shows after this many seconds.
+  double rewardedSeconds = 5;
+};
+
 struct DeviceConfig {
   // The advertising identifier; none: a random one is made on first use and kept in state.json.
   std::optional<std::string> advertisingId;
@@ -49,6 +62,7 @@ struct DeviceConfig {
   double answerSeconds = 0.25;
   RemoteConfigSettings remoteConfig;
   PrivacyPopupSettings privacyPopup;
+  WebViewSettings webView;
 
   // The merged document (every key, also those of later stand-ins); never null once loaded.
   std::shared_ptr<const Quorvex::PropertyTree> document;

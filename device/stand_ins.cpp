@@ -15,6 +15,7 @@ void RegisterStandIns(engine::NativeBridge& bridge, const std::shared_ptr<Device
   RegisterDeviceUtilities(bridge, device);
   RegisterActivity(bridge, device);
   RegisterPrivacyPopup(bridge, device);
+  RegisterWebViews(bridge, device);
 }
 
 void AnswerListener(Device& device, double delaySeconds, engine::NativeValue::Proxy listener,

@@ -563,9 +563,12 @@ void FrontEnd::Resize(int windowWidth, int windowHeight) {
 }
 
 WindowOptions FittingWindow(float aspect) {
+  return WindowFitting(static_cast<int>(sf::VideoMode::getDesktopMode().height), aspect);
+}
+
+WindowOptions WindowFitting(int screenHeight, float aspect) {
   WindowOptions o;
-  const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-  const int room = static_cast<int>(desktop.height) - 93;  // a title bar and a panel
+  const int room = screenHeight - 93;  // a title bar and a panel
   o.height = std::clamp(room, 240, 960);
   o.width = static_cast<int>(std::lround(o.height * aspect));
   o.aspect = aspect;

@@ -28,6 +28,8 @@ struct WindowOptions {
 // A window size that fits the desktop's screen: as tall as 960 pixels at most and leaving room
 // for a title bar and a panel (a 768-pixel-high screen gets 380 x 675), in the aspect.
 WindowOptions FittingWindow(float aspect = 540.0f / 960.0f);
+// The same for a screen screenHeight pixels high.
+WindowOptions WindowFitting(int screenHeight, float aspect = 540.0f / 960.0f);
 
 // A window showing the runtime's active scene and its interface, fed by the window's keyboard
 // and mouse. Requires a display (see HasDisplay).

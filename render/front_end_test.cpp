@@ -172,6 +172,21 @@ TEST_F(FrontEndTest, TheFrameCapHoldsSixtyFramesASecond) {
   EXPECT_GT(window.frameSecondsPercentile(99), window.frameSecondsPercentile(1) * 0.5);
 }
 
+// The default window fits the screen it opens on, title bar and panel included, in the game's
+// shape: a 768-pixel laptop screen gets a smaller window; a tall screen the full 540 x 960.
+TEST(WindowFittingTest, TheDefaultWindowFitsTheScreen) {
+  const struct {
+    int screen, width, height;
+  } cases[] = {{768, 380, 675}, {900, 454, 807}, {1080, 540, 960}, {2160, 540, 960}, {200, 135, 240}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    const WindowOptions o = WindowFitting(c.screen);
+    EXPECT_EQ(o.width, c.width);
+    EXPECT_EQ(o.height, c.height);
+    EXPECT_LE(o.height + 60, std::max(c.screen, 300)) << "room for a title bar";
+  }
+}
+
 TEST_F(FrontEndTest, AnImageNamingAShapeSpriteIsDrawnAsItsShapes) {
   ASSERT_TRUE(display.ok()) << display.error();
   engine::ShapeSprite dot;

@@ -26,6 +26,7 @@ void RegisterLocale(engine::NativeBridge& bridge, const std::shared_ptr<Device>&
 void RegisterDeviceUtilities(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 void RegisterActivity(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 void RegisterPrivacyPopup(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
+void RegisterWebViews(engine::NativeBridge& bridge, const std::shared_ptr<Device>& device);
 
 // Calls `method` on `listener` with `args` from the worker after delaySeconds. A null listener
 // (none was set before the call) gets nothing, with a warning now.

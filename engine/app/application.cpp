@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/static_reset.h"
+#include "engine/native/native_bridge.h"
+#include "engine/native/native_value.h"
 
 extern char** environ;
 
@@ -98,9 +100,11 @@ bool Application::isPlaying() { return Runtime::CurrentOrNull() != nullptr; }
 
 bool Application::OpenURL(const std::string& url) {
   bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-  bool clean = url.find_first_of(" \t\r\n\"'`\\<>") == std::string::npos && url.size() > 8;
-  if (!web || !clean) {
-    Debug::LogWarning("OpenURL refused: only http and https addresses are opened (" + url + ")");
+  // The store application's own scheme ("market://details?id=..."), which the device opens.
+  bool store = url.rfind("market://", 0) == 0;
+  bool clean = url.find_first_of(" \t\r\n\"'`\\<>") == std::string::npos && url.size() > 9;
+  if (!(web || store) || !clean) {
+    Debug::LogWarning("OpenURL refused: only http, https and market addresses are opened (" + url + ")");
     return false;
   }
   std::function<void(const std::string&)> o;
@@ -109,10 +113,27 @@ bool Application::OpenURL(const std::string& url) {
     o = opener;
   }
   Debug::Log("Opening " + url);
-  if (o)
+  if (o) {
     o(url);
-  else
-    SpawnOpener(url);
+    return true;
+  }
+  // The phone's view of it, in the device call log; a headless run opens nothing (a simulation
+  // never starts a browser), and a desktop has no store application to open.
+  Runtime* rt = Runtime::CurrentOrNull();
+  if (rt) {
+    try {
+      NativeBridge::Current().Record(NativeCrossing::Call, "android.content.Intent", "ACTION_VIEW",
+                                     NativeArgs({NativeValue(url)}));
+    } catch (const std::exception&) {
+      // No bridge (no runtime on this thread): nothing to record.
+    }
+  }
+  if (rt && rt->options().headless) return true;
+  if (store) {
+    Debug::Log("No store application on this desktop for " + url);
+    return true;
+  }
+  SpawnOpener(url);
   return true;
 }
 

@@ -25,8 +25,10 @@ class Application {
   static bool isPlaying();
   static bool isEditor() { return false; }
   static bool isMobilePlatform() { return false; }
-  // Opens an http or https address in the system browser, without a shell. Anything else is
-  // refused with a log line; returns whether it was handed on.
+  // Opens an http or https address in the system browser, without a shell, and hands a store
+  // address ("market://...") to the device. Anything else is refused with a log line; returns
+  // whether it was handed on. Each address opened is recorded in the device call log
+  // ("android.content.Intent" "ACTION_VIEW"); headless runs only record it.
   static bool OpenURL(const std::string& url);
   // Replaces what OpenURL hands addresses to (tests, headless runs). Null restores the default.
   static void SetUrlOpener(std::function<void(const std::string&)> opener);

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/app/resources.h"
+#include "engine/native/native_bridge.h"
 #include "engine/testing/engine_test.h"
 
 namespace engine {
@@ -22,12 +24,29 @@ TEST_F(ApplicationTest, OpenUrlHandsOnWebAddressesOnly) {
   };
   for (Case c : {Case{"https://vantor.example/privacy-policy/", true}, Case{"http://a.example/x", true},
                  Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                 Case{"https://a.example/$(rm -rf ~)", false}, Case{"mailto:x@y", false}}) {
+                 Case{"https://a.example/$(rm -rf ~)", false}, Case{"mailto:x@y", false},
+                 Case{"market://details?id=com.example.app", true}, Case{"market:", false}}) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(Application::OpenURL(c.url), c.ok);
   }
-  EXPECT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened.size(), 3u);
   EXPECT_TRUE(log().Contains("OpenURL refused"));
+}
+
+TEST_F(ApplicationTest, HeadlessRunsOnlyRecordTheAddressesTheyOpen) {
+  EXPECT_TRUE(Application::OpenURL("market://details?id=com.example.app"));
+  EXPECT_TRUE(Application::OpenURL("https://a.example/page"));
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+  NativeBridge::Current().FlushCallLog();
+  std::ifstream in(NativeBridge::Current().callLogPath());
+  std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(
+      log.find(
+          R"("class": "android.content.Intent", "method": "ACTION_VIEW", "args": ["market://details?id=com.example.app"])"),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("https://a.example/page"), std::string::npos);
+  EXPECT_EQ(log.find("file:"), std::string::npos);
 }
 
 TEST_F(ApplicationTest, DataFolderIsTheRuntimeOne) {

@@ -75,6 +75,7 @@ constexpr int kSizeClasses = 16;  // blocks of 2^(12+k) bytes; other sizes are n
 
 struct CacheState {
   CacheNode* free[kSizeClasses];
+  CacheNode* valueBlocks;  // aligned to their size, kept apart
   std::size_t cached;
   TreeArena* spare;
   bool closed;
@@ -124,8 +125,38 @@ void GiveBlock(void* block, std::size_t size) noexcept {
   Poison(static_cast<char*>(block) + sizeof(CacheNode), size - sizeof(CacheNode));
 }
 
+constexpr std::align_val_t kValueBlockAlign{TreeArena::kValueBlock};
+
+void* TakeValueBlock() {
+  if (CacheNode* node = tCache.valueBlocks) {
+    tCache.valueBlocks = node->next;
+    tCache.cached -= TreeArena::kValueBlock;
+    Unpoison(node, TreeArena::kValueBlock);
+    return node;
+  }
+  return ::operator new(TreeArena::kValueBlock, kValueBlockAlign);
+}
+
+void GiveValueBlock(void* block) noexcept {
+  if (tCache.closed || tCache.cached + TreeArena::kValueBlock > kCachedBytes) {
+    ::operator delete(block, kValueBlockAlign);
+    return;
+  }
+  ArmCache();
+  auto* node = static_cast<CacheNode*>(block);
+  *node = {tCache.valueBlocks, TreeArena::kValueBlock};
+  tCache.valueBlocks = node;
+  tCache.cached += TreeArena::kValueBlock;
+  Poison(static_cast<char*>(block) + sizeof(CacheNode), TreeArena::kValueBlock - sizeof(CacheNode));
+}
+
 CacheCloser::~CacheCloser() {
   tCache.closed = true;
+  while (CacheNode* node = tCache.valueBlocks) {
+    tCache.valueBlocks = node->next;
+    Unpoison(node, TreeArena::kValueBlock);
+    ::operator delete(node, kValueBlockAlign);
+  }
   for (auto*& head : tCache.free)
     while (head) {
       CacheNode* next = head->next;
@@ -154,7 +185,21 @@ void TreeArena::Destroy(TreeArena* arena) noexcept {
 
 TreeArena::~TreeArena() { GiveBlocks(); }
 
+void TreeArena::NewValueBlock() {
+  auto* block = static_cast<ValueBlock*>(TakeValueBlock());
+  *block = {valueBlocks_, this};
+  valueBlocks_ = block;
+  valueNext_ = reinterpret_cast<char*>(block) + kValueSlot;
+  valueEnd_ = reinterpret_cast<char*>(block) + kValueBlock;
+}
+
 void TreeArena::GiveBlocks() noexcept {
+  for (ValueBlock* block = valueBlocks_; block;) {
+    ValueBlock* next = block->next;
+    GiveValueBlock(block);
+    block = next;
+  }
+  valueBlocks_ = nullptr;
   for (Block* block = blocks_; block;) {
     Block* next = block->next;
     GiveBlock(block, block->size);
@@ -175,6 +220,7 @@ void TreeArena::Recycle() noexcept {
   sealed_ = false;
   next_ = first_;
   end_ = first_ + sizeof first_;
+  valueNext_ = valueEnd_ = nullptr;
   nextBlockSize_ = kFirstBlock * 4;
   teardownReleased_ = 0;
   outerTeardown_ = nullptr;

@@ -155,7 +155,7 @@ class PropertyTree {
   PropertyTree* ChildTree(std::string_view key);
 
   // The root's reference to its document's arena, released once everything below is destroyed
-  // (so it is the first member: members are destroyed last to first).
+  // (so it is declared before the lists: members are destroyed last to first).
   struct ArenaHold {
     detail::TreeArena* arena = nullptr;
     ArenaHold() = default;

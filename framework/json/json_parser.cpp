@@ -589,16 +589,16 @@ class Parser::LevelReader {
 
   // Adds the value just read under the current key or index.
   void Store() {
-    const detail::ValueAllocator<PropertyValue> allocator(&p_.Arena());
-    std::shared_ptr<PropertyValue> property;
-    if (value_ == Value::QuotedDone) {
-      property =
-          std::allocate_shared<PropertyValue>(allocator, std::in_place, quoted_, JsonObjectType::String);
-    } else {
-      std::string_view text = s_.substr(valueStart_, valueEnd_ - valueStart_);
-      property = std::allocate_shared<PropertyValue>(allocator, std::in_place, text,
-                                                     numberRead_ ? JsonObjectType::Number : KindOf(text));
-    }
+    // The kind first: its error line goes through the log, which must not find the thread's value
+    // arena set already (an output might read JSON itself).
+    const bool quoted = value_ == Value::QuotedDone;
+    const std::string_view text = quoted ? quoted_ : s_.substr(valueStart_, valueEnd_ - valueStart_);
+    const JsonObjectType kind = quoted        ? JsonObjectType::String
+                                : numberRead_ ? JsonObjectType::Number
+                                              : KindOf(text);
+    detail::TreeArena::SetValueArena(&p_.Arena());
+    auto property = std::allocate_shared<PropertyValue>(detail::ValueAllocator<PropertyValue>(),
+                                                        std::in_place, text, kind);
     if (isArray_) {
       p_.Push(p_.properties_, index_.Text(), std::move(property));
     } else {

@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/logger/logger_output.h"
+#include "framework/logger/logger_output_config.h"
 #include "framework/testing/log_capture.h"
 
 namespace Quorvex::Serialization {
@@ -265,6 +267,32 @@ TEST(JsonParser, WhenRefusalsOnlyLogTheFirstOfTwoKeysStays) {
   ASSERT_EQ(reported.size(), 2u);
   EXPECT_NE(reported[0].find("A property tree with the same key 'a' already exists"), std::string::npos);
   EXPECT_NE(reported[1].find("A property with the same key 'b' already exists"), std::string::npos);
+}
+
+// A log output that reads a JSON document of its own for every line it writes.
+struct ReadingOutput : Logging::ILoggerOutput {
+  void Log(std::string_view, unsigned, Logging::Severity, Logging::LogContext) override {
+    auto tree =
+        Json::GetPropertyTreeFromJson(R"({"inner":"a text read while the outer parse logs","n":[1,2]})");
+    inner.push_back(tree->GetProperty("inner")->Value());
+  }
+  std::vector<std::string> inner;
+};
+
+TEST(JsonParser, AnOutputThatReadsJsonWhileTheParserLogsLeavesBothDocumentsWhole) {
+  static std::shared_ptr<ReadingOutput> output;
+  output = std::make_shared<ReadingOutput>();
+  auto config = std::make_shared<Logging::SimpleOutputConfig>(
+      Logging::OutputProviderType{"Quorvex.Testing.ReadingOutput",
+                                  []() -> std::shared_ptr<Logging::ILoggerOutput> { return output; }},
+      7);
+  Log::AddConfig(config);
+  auto tree = Json::GetPropertyTreeFromJson(R"({"a":word,"b":[x,"quoted",y],"c":"z"})");
+  Log::RemoveConfig(config);
+  EXPECT_EQ(Json::GetJsonFromPropertyTree(*tree), R"({"a":"word","c":"z","b":["x","quoted","y"]})");
+  EXPECT_EQ(output->inner.size(), 3u);
+  for (const auto& text : output->inner) EXPECT_EQ(text, "a text read while the outer parse logs");
+  output.reset();
 }
 
 TEST(JsonParser, AValueKeptAfterItsDocumentIsGoneStaysUsable) {

@@ -93,6 +93,7 @@ engine::Image& AddImage(engine::GameObject& object, engine::Color colour, const 
   auto& image = object.AddComponent<engine::Image>();
   image.color = colour;
   image.sprite = sprite;
+  image.cornerRadius = kCornerRadius;
   return image;
 }
 

@@ -64,6 +64,9 @@ engine::RectTransform& Arrange(engine::GameObject& object, engine::Vector2 posit
 // A rect under parent, its centre at position from the parent's centre, of size.
 engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                             engine::Vector2 position, engine::Vector2 size);
+// The corners of the builders' panels, buttons and bars (canvas units).
+inline constexpr float kCornerRadius = 16;
+// An image with rounded corners (or a sprite).
 engine::Image& AddImage(engine::GameObject& object, engine::Color colour, const std::string& sprite = "");
 // An image that only shows something (a bar, an icon, a face): it takes no touches, so it never
 // covers a button when it moves or overlaps one.

@@ -88,7 +88,7 @@ engine::CanvasGroup& HiddenPanel(engine::Scene& scene, engine::Transform* canvas
   auto& rect = engine::RectTransform::Of(obj);
   rect.SetSizeDelta({400, 260});
   rect.SetAnchoredPosition(at);
-  kit::AddImage(obj, {0, 0, 0, 0.6f});
+  kit::AddImage(obj, {0.13f, 0.15f, 0.2f, 0.92f});
   return kit::AddHiddenGroup(obj);
 }
 

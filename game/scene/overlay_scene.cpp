@@ -25,7 +25,7 @@ namespace {
 using engine::Color;
 using W = engine::UiWidget;
 
-constexpr Color kBackdrop{0.08f, 0.09f, 0.12f, 0.75f};
+constexpr Color kBackdrop{0.08f, 0.09f, 0.12f, 0.92f};  // opaque enough to cover the edge arrows
 constexpr Color kPanel{0.13f, 0.15f, 0.2f, 0.95f};
 constexpr Color kButton{0.25f, 0.5f, 0.85f, 1};
 constexpr Color kVideo{0.95f, 0.6f, 0.15f, 1};

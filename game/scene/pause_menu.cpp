@@ -45,10 +45,13 @@ void PauseMenu::Quit() {
 
 void PauseMenu::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  if (open_)
+  if (open_) {
     Close();
-  else
-    Open();
+    return;
+  }
+  for (const auto& close : closeFirst)
+    if (close && close()) return;
+  Open();
 }
 
 void FirstRunHint::Start() {
@@ -71,7 +74,7 @@ void FirstRunHint::Hide() {
   engine::StoredSettings::SetInt(kSeenKey, 1);
 }
 
-void BuildPauseMenu(engine::Scene& scene) {
+PauseMenu& BuildPauseMenu(engine::Scene& scene) {
   auto& canvasObject = scene.CreateGameObject("PauseCanvas");
   auto& canvas = canvasObject.AddComponent<engine::Canvas>();
   canvas.referenceResolution = {1080, 1920};
@@ -117,6 +120,7 @@ void BuildPauseMenu(engine::Scene& scene) {
   pause.panel = &group;
   resume.onClick.Subscribe(&pause, &PauseMenu::Close);
   quit.onClick.Subscribe(&pause, &PauseMenu::Quit);
+  return pause;
 }
 
 }  // namespace game

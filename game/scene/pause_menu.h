@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
@@ -13,10 +16,13 @@ namespace game {
 
 // Escape opens the pause menu (game time stops) and Escape or Resume closes it (game time goes
 // on at the pace it had); Quit ends the game. A device popup that is open takes Escape first
-// (it claims the key before any update sees it).
+// (it claims the key before any update sees it), and an open panel of the game is closed by it
+// before the menu opens.
 class PauseMenu : public engine::Behaviour {
  public:
   engine::Ref<engine::CanvasGroup> panel;
+  // Asked in order on Escape while the menu is shut: each closes its open panel and says so.
+  std::vector<std::function<bool()>> closeFirst;
 
   bool isOpen() const { return open_; }
   void Open();
@@ -49,6 +55,6 @@ class FirstRunHint : public engine::Behaviour {
 
 // Builds the pause menu on a canvas of its own above the overlay, and the first-run hint on one
 // between the bus's bar and the overlay.
-void BuildPauseMenu(engine::Scene& scene);
+PauseMenu& BuildPauseMenu(engine::Scene& scene);
 
 }  // namespace game

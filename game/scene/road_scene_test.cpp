@@ -7,7 +7,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/math/mathf.h"
+#include "engine/math/quaternion.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/joystick.h"
@@ -70,6 +72,26 @@ TEST_F(RoadSceneTest, TheCarDrivesTheEndlessRoadForAMinute) {
   // Chunks left more than 5 s ago are off, the one under the car is on.
   EXPECT_FALSE(engine::Scene::Find("FirstRoadChunk"));
   EXPECT_TRUE(log().Errors().empty()) << log().Errors().front();
+}
+
+// A car far off the road is put back on it by R: on the asphalt's middle, upright, at rest.
+TEST_F(RoadSceneTest, RPutsAStrayCarBackOnTheRoad) {
+  BuildRoadScene(scene());
+  Frame();
+  engine::GameObject* car = engine::Scene::FindWithTag("Player");
+  ASSERT_NE(car, nullptr);
+  AdvanceSeconds(1);
+  car->transform().SetPosition({30, 0.5f, car->transform().position().z});
+  car->transform().SetRotation(engine::Quaternion::Euler(0, 0, 90));
+  StepPhysics(2);
+  HoldKey(engine::KeyCode::R);
+  Frame();
+  ReleaseKey(engine::KeyCode::R);
+  AdvanceSeconds(1);
+  const engine::Vector3 p = car->transform().position();
+  EXPECT_LT(std::abs(p.x), 1.0f);
+  EXPECT_GT(p.y, -0.5f);
+  EXPECT_GT(car->transform().up().y, 0.9f);
 }
 
 }  // namespace

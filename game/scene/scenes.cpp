@@ -4,8 +4,10 @@
 #include "engine/core/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_table.h"
+#include "game/overlay/canvas_manager.h"
 #include "game/scene/city_scene.h"
 #include "game/scene/game_events.h"
 #include "game/scene/overlay_scene.h"
@@ -61,7 +63,19 @@ void BuildGameScene(engine::Scene& scene) {
   // joystick, the pads' offers), whatever the order they were built in.
   for (const char* panel : {"UpgradePanel", "SettingsPanel"})
     if (engine::GameObject* p = engine::Scene::Find(panel)) p->transform().SetAsLastSibling();
-  BuildPauseMenu(scene);
+  PauseMenu& pause = BuildPauseMenu(scene);
+  // Escape closes the overlay's open panel before it pauses.
+  engine::Ref<CanvasManager> cm = &overlay;
+  pause.closeFirst.push_back([cm] {
+    if (!cm || !cm->upgradePanel || cm->upgradePanel->alpha <= 0) return false;
+    cm->CloseUpgradePanel();
+    return true;
+  });
+  pause.closeFirst.push_back([cm] {
+    if (!cm || !cm->settingsPanel || cm->settingsPanel->alpha <= 0) return false;
+    cm->CloseSettingPanel();
+    return true;
+  });
 }
 
 }  // namespace game

@@ -144,7 +144,7 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
   engine::GameObject& panel = Element(scene, "HelperBusPanel", canvasObject.transform(), {0, 300},
                                       {520, 220});  // clear of the joystick
   auto& group = AddHiddenGroup(panel);
-  AddImage(panel, {0, 0, 0, 0.6f});
+  AddImage(panel, {0.13f, 0.15f, 0.2f, 0.92f});
   kit::AddLabel(Element(scene, "Title", panel.transform(), {0, 60}, {500, 60}), "Helper bus", 40);
   engine::GameObject& buttonObject = Element(scene, "BuyButton", panel.transform(), {0, -40}, {260, 90});
   AddImage(buttonObject, {0.3f, 0.85f, 0.35f, 1});

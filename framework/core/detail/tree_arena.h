@@ -31,18 +31,32 @@ class TreeArena {
     if (sealed_) return AllocateLocked(bytes, align);
     return Bump(bytes, align);
   }
+  // Values (a shared value with its control block) take one slot of kValueSlot bytes each, in
+  // value blocks of kValueBlock bytes aligned to their size, so the arena is found from a value's
+  // address: the shared values' allocator needs no state, and a value fills one cache line.
+  static constexpr std::size_t kValueSlot = 64;
+  static constexpr std::size_t kValueBlock = 1024 * 1024;
+  static TreeArena* OwnerOfValue(const void* value) noexcept {
+    return reinterpret_cast<const ValueBlock*>(reinterpret_cast<std::uintptr_t>(value) & ~(kValueBlock - 1))
+        ->arena;
+  }
+  // The arena that the next value allocation on this thread goes to (the parser sets it).
+  static void SetValueArena(TreeArena* arena) noexcept { valueArena_ = arena; }
+  static TreeArena* ValueArena() noexcept { return valueArena_; }
+
   // Memory for one value: it holds a reference until ReleaseValue.
-  void* AllocateValue(std::size_t bytes, std::size_t align) {
+  void* AllocateValue() {
     if (sealed_) {
       refs_.fetch_add(1, std::memory_order_relaxed);
-      return AllocateLocked(bytes, align);
+      std::lock_guard guard(lock_);
+      return BumpValue();
     }
     if (credits_ == 0) {
       refs_.fetch_add(kCreditBatch, std::memory_order_relaxed);
       credits_ = kCreditBatch;
     }
     --credits_;
-    return Bump(bytes, align);
+    return BumpValue();
   }
   void ReleaseValue() noexcept;
   // Ends the parse: unused value references go back, and later allocations (a parsed tree that
@@ -64,6 +78,11 @@ class TreeArena {
   static constexpr std::size_t kFirstBlock = 4096;
   static constexpr std::size_t kLargestBlock = 1 << 20;
   static constexpr std::size_t kCreditBatch = 1024;
+  // The first slot of a value block.
+  struct ValueBlock {
+    ValueBlock* next;
+    TreeArena* arena;
+  };
 
   TreeArena() = default;
   ~TreeArena();
@@ -74,11 +93,20 @@ class TreeArena {
     return reinterpret_cast<void*>(at);
   }
   void* Grow(std::size_t bytes, std::size_t align);
+  void* BumpValue() {
+    if (valueNext_ == valueEnd_) NewValueBlock();
+    void* at = valueNext_;
+    valueNext_ += kValueSlot;
+    return at;
+  }
+  void NewValueBlock();
   void GiveBlocks() noexcept;
   // The last reference is gone: the blocks go to the thread's cache and the arena becomes the
   // thread's spare (or is freed).
   void Recycle() noexcept;
   void* AllocateLocked(std::size_t bytes, std::size_t align);
+
+  static inline thread_local TreeArena* valueArena_ = nullptr;
 
   std::atomic<std::size_t> refs_{1};
   std::size_t credits_ = 0;
@@ -86,6 +114,9 @@ class TreeArena {
   char* next_ = first_;
   char* end_ = first_ + sizeof first_;
   Block* blocks_ = nullptr;
+  char* valueNext_ = nullptr;
+  char* valueEnd_ = nullptr;
+  ValueBlock* valueBlocks_ = nullptr;
   std::size_t nextBlockSize_ = kFirstBlock * 4;
   std::size_t teardownReleased_ = 0;
   TreeArena* outerTeardown_ = nullptr;
@@ -123,26 +154,28 @@ class ArenaAllocator {
   TreeArena* arena_ = nullptr;
 };
 
-// Allocates shared values (their control block included) from an arena; each holds a reference.
+// Allocates shared values (their control block included) from the arena set with
+// TreeArena::SetValueArena, one slot each; a value holds a reference to its arena, found again
+// from its address when it goes.
 template <class T>
 class ValueAllocator {
  public:
   using value_type = T;
 
-  explicit ValueAllocator(TreeArena* arena) noexcept : arena_(arena) {}
+  ValueAllocator() noexcept = default;
   template <class U>
-  ValueAllocator(const ValueAllocator<U>& other) noexcept : arena_(other.arena()) {}
+  ValueAllocator(const ValueAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t n) { return static_cast<T*>(arena_->AllocateValue(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, std::size_t) noexcept { arena_->ReleaseValue(); }
-  TreeArena* arena() const noexcept { return arena_; }
-  template <class U>
-  bool operator==(const ValueAllocator<U>& other) const noexcept {
-    return arena_ == other.arena();
+  T* allocate(std::size_t n) {
+    static_assert(sizeof(T) <= TreeArena::kValueSlot && alignof(T) <= TreeArena::kValueSlot);
+    if (n != 1) throw std::bad_alloc();
+    return static_cast<T*>(TreeArena::ValueArena()->AllocateValue());
   }
-
- private:
-  TreeArena* arena_;
+  void deallocate(T* p, std::size_t) noexcept { TreeArena::OwnerOfValue(p)->ReleaseValue(); }
+  template <class U>
+  bool operator==(const ValueAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 }  // namespace Quorvex::detail

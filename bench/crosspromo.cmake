@@ -1,0 +1,1 @@
+target_link_libraries(bench_crosspromo PRIVATE wendlow_crosspromo wendlow_assets wendlow_framework wendlow_engine)

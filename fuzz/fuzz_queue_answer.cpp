@@ -1,0 +1,42 @@
+// Fuzz target for the cross-promotion connector's reading of a server's queue answer: any bytes
+// are either refused with a reason or read into an answer whose units stay within the limit, and
+// reading never crashes or hangs.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "crosspromo/nimbo/nimbo_records.h"
+#include "engine/core/log.h"
+#include "framework/logger/logger_output_config_loader.h"
+
+namespace Quorvex::Logging {
+// The fuzz build leaves out the service core, and with it the "logger" node loader.
+std::unique_ptr<ILoggerOutputConfigLoader> CreateLoggerConfiguratorLoader() { return nullptr; }
+}  // namespace Quorvex::Logging
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static bool quiet = [] {
+    engine::Debug::SetConsoleEcho(false);
+    return true;
+  }();
+  (void)quiet;
+  using namespace Quorvex::CrossPromo::Nimbo;
+  QueueAnswer answer = ReadQueueAnswer(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (answer.response.has_value() == !answer.problem.empty()) {
+    std::fprintf(stderr, "an answer must be either read or refused with a reason\n");
+    std::abort();
+  }
+  if (answer.response) {
+    const QueueAdUnits& units = answer.response->queueAdUnits;
+    for (std::size_t n : {units.banners.size(), units.interstitials.size(), units.rewarded.size(),
+                          units.embeddedSquares.size()})
+      if (n > kMaxElementsPerUnit) {
+        std::fprintf(stderr, "a unit of %zu creatives passed the limit\n", n);
+        std::abort();
+      }
+  }
+  return 0;
+}
