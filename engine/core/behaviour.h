@@ -91,8 +91,11 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool) {}
   virtual void OnApplicationQuit() {}
 
-  // Which of Update / LateUpdate / FixedUpdate this type overrides (set by AddComponent).
-  enum Callback : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+  // Which of Update / LateUpdate / FixedUpdate and the collision callbacks this type overrides
+  // (set by AddComponent).
+  enum Callback : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kCollision = 8 };
+  // Whether this type overrides OnCollisionEnter, OnCollisionStay or OnCollisionExit.
+  bool hearsCollisions() const { return (callbacks_ & kCollision) != 0; }
 
  protected:
   Behaviour() = default;

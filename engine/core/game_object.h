@@ -57,6 +57,11 @@ class GameObject : public Object {
         callbacks |= Behaviour::kLateUpdate;
       if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
         callbacks |= Behaviour::kFixedUpdate;
+      using CollisionCallback = void (Behaviour::*)(Collision&);
+      if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback> ||
+                    !std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback> ||
+                    !std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>)
+        callbacks |= Behaviour::kCollision;
     }
     Attach(std::move(owned), callbacks);
     return ref;

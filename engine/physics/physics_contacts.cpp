@@ -188,9 +188,13 @@ void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider
       --depth;
     }
   } depth{++deliveryDepth_, targets};
+  const bool trigger = e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay ||
+                       e.type == EventType::TriggerExit;
+  // Collision reports go only to the behaviours that override a collision callback (for the
+  // others the call does nothing), so a contact nobody listens to costs no Collision.
   auto collect = [&](GameObject& go) {
     for (auto& comp : go.components())
-      if (auto* b = AsBehaviour(comp.get())) targets.emplace_back(b);
+      if (auto* b = AsBehaviour(comp.get()); b && (trigger || b->hearsCollisions())) targets.emplace_back(b);
   };
   collect(self.gameObject());
   if (selfBody && &selfBody->gameObject() != &self.gameObject()) collect(selfBody->gameObject());
@@ -216,8 +220,7 @@ void PhysicsWorldImpl::DeliverSide(Collider& self, Rigidbody* selfBody, Collider
       name = "OnCollisionExit";
       break;
   }
-  bool trigger = e.type == EventType::TriggerEnter || e.type == EventType::TriggerStay ||
-                 e.type == EventType::TriggerExit;
+  if (targets.empty()) return;
   std::vector<ContactPoint> points;
   Vector3 relative, impulse;
   if (!trigger) {
