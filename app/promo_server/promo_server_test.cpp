@@ -85,9 +85,10 @@ TEST_F(PromoServerTest, ServesTheDemoSetAndRecordsEveryRequest) {
   }
   EXPECT_EQ(client.Post("/api/queue", "not json", "application/json")->status, 400);
   EXPECT_EQ(client.Post("/api/event", R"({"event_type":"display"})", "application/json")->status, 200);
-  // A request is recorded once its answer went out: the last one may still be on its way.
+  // A request is recorded once its answer went out: the last one may still be on its way (up to
+  // 10 s on a loaded machine under the sanitizers).
   auto lines = Lines(folder / "r.jsonl");
-  for (int i = 0; i < 200 && lines.size() < 11; ++i) {
+  for (int i = 0; i < 1000 && lines.size() < 11; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     lines = Lines(folder / "r.jsonl");
   }
