@@ -8,12 +8,17 @@ namespace game::kit {
 
 void PadLabel::LateUpdate() {
   if (!label) return;
-  const std::string now = price ? price() : "";
-  const std::string text = now.empty() ? "" : what + "\n" + now;
-  if (label->text != text) label->text = text;
+  const PadPrice now = price ? price() : PadPrice::None();
+  if (written_ && now == shown_) return;
+  shown_ = now;
+  written_ = true;
+  std::string text;
+  if (now.kind == PadPrice::Kind::Max) text = what + "\nmax";
+  if (now.kind == PadPrice::Kind::Coins) text = what + "\n" + std::to_string(now.coins) + " coins";
+  if (label->text != text) label->text = std::move(text);
 }
 
-PadLabel& AddPadLabel(engine::GameObject& pad, const std::string& what, std::function<std::string()> price) {
+PadLabel& AddPadLabel(engine::GameObject& pad, const std::string& what, std::function<PadPrice()> price) {
   engine::GameObject& object = Object(pad.scene(), "PadLabel", &pad.transform(), {0, 2, 0});
   engine::Text& text = AddLabel(object, "", 18);
   auto& padLabel = object.AddComponent<PadLabel>();

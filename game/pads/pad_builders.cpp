@@ -36,10 +36,6 @@ const engine::Color kPadColour{0.25f, 0.55f, 0.95f, 1};
 const engine::Color kBarrierColour{0.9f, 0.3f, 0.1f, 1.0f};
 const engine::Color kIconColour{1.0f, 0.85f, 0.25f, 1};
 
-std::string Coins(std::int64_t amount) {
-  return amount > 0 ? std::to_string(amount) + " coins" : std::string();
-}
-
 // What each kind of pad shows on its tile: a bus for the bus upgrade, a ticket, a coin for the
 // pieces of a district, a key for a district's gate, a gear for the garage.
 kit::Parts GearIcon() {
@@ -140,8 +136,9 @@ engine::GameObject& BuildTownHallPad(engine::Scene& scene, const PadLayout& layo
       scene, layout, parent, &TownHallUpdate::seatUpgrade, kit::BusIcon({}, 3.2f, kIconColour));
   kit::AddPadLabel(pad, "Bus upgrade", [] {
     const Character* c = Character::Instance.get();
-    if (!c) return std::string();
-    return pads_detail::CanBuyLevel(c->busLevel) ? Coins(c->busUpgradePrice) : std::string("max");
+    if (!c) return kit::PadPrice::None();
+    return pads_detail::CanBuyLevel(c->busLevel) ? kit::PadPrice::Of(c->busUpgradePrice)
+                                                 : kit::PadPrice::Top();
   });
   return pad;
 }
@@ -151,9 +148,9 @@ engine::GameObject& BuildTicketPad(engine::Scene& scene, const PadLayout& layout
       scene, layout, parent, &TicketPriceUpgradePanel::moneyUpgrade, kit::TicketIcon({}, 3.2f, kIconColour));
   kit::AddPadLabel(pad, "Ticket price", [] {
     const Character* c = Character::Instance.get();
-    if (!c) return std::string();
-    return pads_detail::CanBuyLevel(c->ticketPriceUpgrade) ? Coins(c->ticketUpgradePrice)
-                                                           : std::string("max");
+    if (!c) return kit::PadPrice::None();
+    return pads_detail::CanBuyLevel(c->ticketPriceUpgrade) ? kit::PadPrice::Of(c->ticketUpgradePrice)
+                                                           : kit::PadPrice::Top();
   });
   return pad;
 }
@@ -177,9 +174,9 @@ CityOpener& BuildCityOpener(engine::Scene& scene, const CityOpenerLayout& layout
   kit::AddPadLabel(zone, "Open district " + std::to_string(city), [city] {
     // What is left to pay, as the progress holder keeps it for each closed district.
     const Character* c = Character::Instance.get();
-    if (!c || CityOpener::IsOpen(*c, city)) return std::string();
+    if (!c || CityOpener::IsOpen(*c, city)) return kit::PadPrice::None();
     const std::int32_t left = city == 3 ? c->yellowCity : city == 4 ? c->orangeCity : c->pinkCity;
-    return Coins(left);
+    return kit::PadPrice::Of(left);
   });
 
   for (std::size_t i = 0; i < layout.barriers.size(); ++i)
@@ -212,7 +209,7 @@ TileStatus& BuildTileGroup(engine::Scene& scene, const TileGroupLayout& layout, 
     kit::GroundZone(zone, tile.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
     kit::AddPadLabel(zone, "New streets", [district = tile.district] {
       const Character* c = Character::Instance.get();
-      return c && !CityOpener::IsOpen(*c, district) ? Coins(c->tilePrice) : std::string();
+      return c && !CityOpener::IsOpen(*c, district) ? kit::PadPrice::Of(c->tilePrice) : kit::PadPrice::None();
     });
     auto& activator = zone.AddComponent<TestChunkActivator>();
     activator.testChunk = &tiles;
@@ -253,7 +250,8 @@ TestChunk& BuildFixedPriceChunk(engine::Scene& scene, const FixedChunkLayout& la
     kit::GroundZone(zone, layout.zoneSize, kPadColour, kit::CoinIcon({}, 2.6f, kIconColour));
     kit::AddPadLabel(zone, "New district", [district = i == 0 ? layout.whichChunk1 : layout.whichChunk2] {
       const Character* c = Character::Instance.get();
-      return c && !CityOpener::IsOpen(*c, district) ? Coins(TestChunk::kPrice) : std::string();
+      return c && !CityOpener::IsOpen(*c, district) ? kit::PadPrice::Of(TestChunk::kPrice)
+                                                    : kit::PadPrice::None();
     });
     auto& glue = zone.AddComponent<pads_detail::PlayerZone>();
     glue.onEnter = [ref, i] {

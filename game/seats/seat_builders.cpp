@@ -155,8 +155,8 @@ engine::GameObject& BuildHelperBusPad(engine::Scene& scene, const HelperBusPadLa
   // What the pad sells, until its helper bus is bought (it then drives).
   engine::Ref<engine::GameObject> helperBus = &bus;
   kit::AddPadLabel(pad, "Helper bus", [helperBus] {
-    return helperBus && !helperBus->activeSelf() ? std::to_string(HelperBusUI::kHelperPrice) + " coins"
-                                                 : std::string();
+    return helperBus && !helperBus->activeSelf() ? kit::PadPrice::Of(HelperBusUI::kHelperPrice)
+                                                 : kit::PadPrice::None();
   });
   auto& ui = pad.AddComponent<HelperBusUI>();
   ui.whichHelper = layout.whichHelper;
