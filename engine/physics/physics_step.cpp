@@ -414,12 +414,17 @@ void PhysicsWorldImpl::Step(float dt) {
   // The step's reports go out from a list kept between steps (no allocation once it is large
   // enough); taken out of the member while delivering, so a step started by a callback has its own.
   std::vector<Event> events;
+  std::vector<ContactPoint> points;
   events.swap(stepEvents_);
+  points.swap(stepPoints_);
   events.clear();
-  Detect(events);
-  Deliver(events);
+  points.clear();
+  Detect(events, points);
+  Deliver(events, &points);
   events.clear();
+  points.clear();
   stepEvents_.swap(events);
+  stepPoints_.swap(points);
 }
 
 }  // namespace engine::detail

@@ -224,7 +224,9 @@ bool PhysicsWorldImpl::MarkChanged(Component& c) {
 }
 
 void PhysicsWorldImpl::Add(Collider& c) {
-  if (Enlist(colliders_, c, &ColliderRec::collider)) structureDirty_ = true;
+  if (!Enlist(colliders_, c, &ColliderRec::collider)) return;
+  c.rec_->ref = Ref<Collider>(&c);
+  structureDirty_ = true;
 }
 
 void PhysicsWorldImpl::Add(Rigidbody& rb) {
@@ -258,8 +260,17 @@ void PhysicsWorldImpl::Remove(Collider& c, bool deliver) {
   }
   structureDirty_ = true;
   triggers_.Remove(*r);
-  Delist(colliders_, c);
-  if (deliver) Deliver(exits);
+  // Its record may be named by reports being delivered now (and by its own exits): it is
+  // retired, and freed when the outermost delivery ends.
+  c.rec_ = nullptr;
+  auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& p) { return p.get() == r; });
+  retired_.push_back(std::move(*it));
+  colliders_.erase(it);
+  if (deliver) Deliver(exits, nullptr);
+  if (deliveryDepth_ == 0) {
+    retired_.clear();
+    retiredReceivers_.clear();
+  }
 }
 
 void PhysicsWorldImpl::Remove(Rigidbody& rb) {
