@@ -111,7 +111,20 @@ void PhysicsWorldImpl::Rebuild() {
   for (auto& j : joints_)
     if (j->dirty) BuildJoint(*j);
 
+  for (auto& b : bodies_) {
+    bool idle = b->body && b->kinematic && b->solids.empty() && b->triggers.empty() && b->wheels.empty();
+    if (idle)
+      for (auto& j : joints_)
+        if (j->a == b.get() || j->b == b.get()) idle = false;
+    // Its pose in Bullet may be behind its transform: taken at the next sync.
+    if (b->idle && !idle) b->seenChange = ~0ull;
+    b->idle = idle;
+  }
+
   graveyard_.clear();
+  statics_.clear();
+  for (auto& c : colliders_)
+    if (!c->body && c->object) statics_.push_back(StaticEntry{c->transform, c->seenChange, c.get()});
   triggers_.Restructure(colliders_);
 }
 
@@ -318,6 +331,11 @@ void PhysicsWorldImpl::BuildStandalone(ColliderRec& c) {
   obj->setInterpolationWorldTransform(pose);
   obj->setUserIndex(kRoleCollider);
   obj->setUserPointer(&c);
+  // Bullet refreshes the bounds of every awake object in each step. This object only moves when
+  // the world places it (SyncTransforms for a static collider, PlaceCarried for a carried
+  // trigger), which refreshes its bounds then; asleep, the step leaves it alone. Nothing wakes
+  // it: it is never part of an island, and static and kinematic objects only wake when forced.
+  obj->forceActivationState(ISLAND_SLEEPING);
   ++c.builds;
   world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   c.object = std::move(obj);

@@ -53,7 +53,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
     BodyRec& b = *bp;
     if (!b.body) continue;
     Rigidbody& rb = *b.rb;
-    Transform& t = rb.transform();
+    Transform& t = *b.transform;
     if (stepping && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
       Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : t.position();
       Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation();
@@ -67,7 +67,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
       if (!b.kinematic) b.body->setInterpolationWorldTransform(w);
       b.seenChange = t.changeCount();
       world_->updateSingleAabb(b.body.get());
-    } else if (t.changeCount() != b.seenChange) {
+    } else if (!b.idle && t.changeCount() != b.seenChange) {
       btTransform w = ObjectPose(t) * b.com;
       b.body->setWorldTransform(w);
       b.body->setInterpolationWorldTransform(w);
@@ -78,7 +78,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
     for (auto* list : {&b.solids, &b.triggers, &b.wheels})
       for (ColliderRec* c : *list) {
         if (!c) continue;
-        const Transform& ct = c->collider->transform();
+        const Transform& ct = *c->transform;
         unsigned long long cc = ct.changeCount();
         if (cc == c->seenChange) continue;
         c->seenChange = cc;
@@ -103,12 +103,12 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
       }
   }
   // Static colliders moved by their transform.
-  for (auto& cp : colliders_) {
-    ColliderRec& c = *cp;
-    if (c.body || !c.object) continue;
-    const Transform& ct = c.collider->transform();
-    unsigned long long cc = ct.changeCount();
-    if (cc == c.seenChange) continue;
+  for (StaticEntry& s : statics_) {
+    unsigned long long cc = s.transform->changeCount();
+    if (cc == s.seenChange) continue;
+    s.seenChange = cc;
+    ColliderRec& c = *s.rec;
+    const Transform& ct = *s.transform;
     c.seenChange = cc;
     if (!SameScale(ct.lossyScale(), c.builtScale)) {
       c.dirty = true;
@@ -359,7 +359,7 @@ void PhysicsWorldImpl::WriteBack() {
       continue;
     }
     int depth = 0;
-    for (const Transform* t = bp->rb->transform().parent(); t; t = t->parent()) ++depth;
+    for (const Transform* t = bp->transform->parent(); t; t = t->parent()) ++depth;
     order.emplace_back(depth, bp.get());
   }
   std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
@@ -376,7 +376,7 @@ void PhysicsWorldImpl::WriteBack() {
         body->setAngularVelocity(w);
       }
       btTransform pose = BodyObjectPose(b);
-      Transform& t = rb.transform();
+      Transform& t = *b.transform;
       if (!Finite(pose) || !Finite(v) || !Finite(w)) {
         Debug::LogError("Rigidbody on '" + rb.gameObject().name() +
                         "' reached a non-finite state; it is put back at its last pose and stopped");

@@ -226,11 +226,14 @@ bool PhysicsWorldImpl::MarkChanged(Component& c) {
 void PhysicsWorldImpl::Add(Collider& c) {
   if (!Enlist(colliders_, c, &ColliderRec::collider)) return;
   c.rec_->ref = Ref<Collider>(&c);
+  c.rec_->transform = &c.transform();
   structureDirty_ = true;
 }
 
 void PhysicsWorldImpl::Add(Rigidbody& rb) {
-  if (Enlist(bodies_, rb, &BodyRec::rb)) structureDirty_ = true;
+  if (!Enlist(bodies_, rb, &BodyRec::rb)) return;
+  rb.rec_->transform = &rb.transform();
+  structureDirty_ = true;
 }
 
 void PhysicsWorldImpl::Add(ConfigurableJoint& j) {
@@ -263,6 +266,7 @@ void PhysicsWorldImpl::Remove(Collider& c, bool deliver) {
   // Its record may be named by reports being delivered now (and by its own exits): it is
   // retired, and freed when the outermost delivery ends.
   c.rec_ = nullptr;
+  std::erase_if(statics_, [r](const StaticEntry& s) { return s.rec == r; });
   auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& p) { return p.get() == r; });
   retired_.push_back(std::move(*it));
   colliders_.erase(it);

@@ -81,7 +81,8 @@ struct Receivers {
 struct ColliderRec {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
-  Ref<Collider> ref;  // the collider, read as null once it is gone
+  Ref<Collider> ref;                     // the collider, read as null once it is gone
+  const Transform* transform = nullptr;  // the collider's, which never changes
   std::uint64_t id = 0;
   std::unique_ptr<btCollisionShape> shape;         // null for wheels
   std::unique_ptr<btCollisionObject> object;       // static colliders and triggers have their own object
@@ -103,6 +104,7 @@ struct ColliderRec {
 struct BodyRec {
   PhysicsWorldImpl* world = nullptr;
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // the body's, which never changes
   std::uint64_t id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -116,6 +118,10 @@ struct BodyRec {
   float dampingDrag = -1, dampingAngular = -1, dampingDt = -1;
   bool kinematic = false;
   bool dirty = true;
+  // Kinematic, without colliders and without joints: nothing reads its pose in Bullet (it has
+  // no shape, pairs with nothing, and no joint measures it), so the step does not copy its
+  // transform there; its pose is taken again when it stops being idle or is rebuilt.
+  bool idle = false;
 };
 
 struct JointRec {
@@ -300,6 +306,14 @@ class PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in the order they joined
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<JointRec>> joints_;
+  // The static colliders with an object of their own, in joining order, beside the transform
+  // and change count each step compares: a step that moves none of them reads nothing else.
+  struct StaticEntry {
+    const Transform* transform;
+    unsigned long long seenChange;
+    ColliderRec* rec;
+  };
+  std::vector<StaticEntry> statics_;
   std::vector<std::unique_ptr<btCollisionShape>>
       graveyard_;  // shapes a compound may still name until rebuilt
   bool structureDirty_ = false;
