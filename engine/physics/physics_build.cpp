@@ -116,8 +116,8 @@ void PhysicsWorldImpl::Rebuild() {
     if (idle)
       for (auto& j : joints_)
         if (j->a == b.get() || j->b == b.get()) idle = false;
-    // Its pose in Bullet may be behind its transform: taken at the next sync.
-    if (b->idle && !idle) b->seenChange = ~0ull;
+    // While idle its change count is left as last synced, so the pose is taken again once it
+    // is no longer idle.
     b->idle = idle;
   }
 
