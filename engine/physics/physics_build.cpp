@@ -117,8 +117,9 @@ void PhysicsWorldImpl::Rebuild() {
       for (auto& j : joints_)
         if (j->a == b.get() || j->b == b.get()) idle = false;
     // While idle its change count is left as last synced, so the pose is taken again once it
-    // is no longer idle.
+    // is no longer idle. Each body gets one whole step after a rebuild.
     b->idle = idle;
+    b->touched = true;
   }
 
   graveyard_.clear();

@@ -51,7 +51,7 @@ void PhysicsWorldImpl::Prepare(bool stepping) {
 void PhysicsWorldImpl::SyncTransforms(bool stepping) {
   for (auto& bp : bodies_) {
     BodyRec& b = *bp;
-    if (!b.body) continue;
+    if (!b.body || (b.idle && !b.touched)) continue;
     Rigidbody& rb = *b.rb;
     Transform& t = *b.transform;
     if (stepping && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
@@ -148,7 +148,7 @@ void PhysicsWorldImpl::ApplyInputs(float dt) {
     BodyRec& b = *bp;
     Rigidbody& rb = *b.rb;
     btRigidBody* body = b.body.get();
-    if (!body) continue;
+    if (!body || (b.idle && !b.touched)) continue;
     if (b.kinematic) {
       rb.force_ = rb.torque_ = Vector3::zero();
       b.preVelocity = V(body->getLinearVelocity());
@@ -352,8 +352,11 @@ void PhysicsWorldImpl::WriteBack() {
   std::vector<std::pair<int, BodyRec*>>& order = writeOrder_;
   order.clear();
   for (auto& bp : bodies_) {
-    // Bullet never moves a kinematic body; only its velocities are read back below.
+    // Bullet never moves a kinematic body; only its velocities are read back below. An idle
+    // body's stay what they were (Bullet does not compute them while it sleeps).
     if (bp->kinematic && bp->body) {
+      if (bp->idle && !bp->touched) continue;
+      bp->touched = false;
       bp->rb->velocity_ = V(bp->body->getLinearVelocity());
       bp->rb->angularVelocity_ = V(bp->body->getAngularVelocity());
       continue;

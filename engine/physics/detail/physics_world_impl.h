@@ -122,6 +122,9 @@ struct BodyRec {
   // no shape, pairs with nothing, and no joint measures it), so the step does not copy its
   // transform there; its pose is taken again when it stops being idle or is rebuilt.
   bool idle = false;
+  // Its velocity, forces or moves were set since the last step: an idle body is skipped by the
+  // step only while untouched (its values then already are what the step would set again).
+  bool touched = true;
 };
 
 struct JointRec {
