@@ -120,6 +120,16 @@ void PhysicsWorldImpl::Rebuild() {
     // is no longer idle. Each body gets one whole step after a rebuild.
     b->idle = idle;
     b->touched = true;
+    // A joint needs both its bodies in Bullet's world.
+    if (!b->body) continue;
+    if (idle && b->inWorld) {
+      world_->removeRigidBody(b->body.get());
+      b->inWorld = false;
+    } else if (!idle && !b->inWorld) {
+      world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter,
+                           b->solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
+      b->inWorld = true;
+    }
   }
 
   graveyard_.clear();
@@ -205,7 +215,8 @@ void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
 void PhysicsWorldImpl::BuildBody(BodyRec& b) {
   Rigidbody& rb = *b.rb;
   if (b.body) {
-    world_->removeRigidBody(b.body.get());
+    if (b.inWorld) world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
     b.body.reset();
   }
   b.compound.reset();
@@ -303,13 +314,17 @@ void PhysicsWorldImpl::BuildBody(BodyRec& b) {
   b.body->setCollisionFlags(flags);
   b.body->setActivationState(DISABLE_DEACTIVATION);
   // A kinematic body without colliders (a waiting passenger, say) touches nothing: Bullet can
-  // leave it out of its per-step work until the body is rebuilt with a collider.
-  if (b.kinematic && b.solids.empty() && b.triggers.empty() && b.wheels.empty())
-    b.body->forceActivationState(ISLAND_SLEEPING);
+  // leave it out of its per-step work until the body is rebuilt with a collider, and out of
+  // its world unless a joint names it (see Rebuild).
+  const bool touchesNothing = b.kinematic && b.solids.empty() && b.triggers.empty() && b.wheels.empty();
+  if (touchesNothing) b.body->forceActivationState(ISLAND_SLEEPING);
   b.body->setUserIndex(kRoleBody);
   b.body->setUserPointer(&b);
-  world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
-                       b.solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
+  if (!touchesNothing) {
+    world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                         b.solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+  }
   if (!b.kinematic) {
     b.body->setLinearVelocity(Bt(rb.velocity_));
     b.body->setAngularVelocity(Bt(rb.angularVelocity_));

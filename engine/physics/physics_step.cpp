@@ -66,7 +66,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
       // the velocity of the move and it pushes what is in the way.
       if (!b.kinematic) b.body->setInterpolationWorldTransform(w);
       b.seenChange = t.changeCount();
-      world_->updateSingleAabb(b.body.get());
+      if (b.inWorld) world_->updateSingleAabb(b.body.get());
     } else if (!b.idle && t.changeCount() != b.seenChange) {
       btTransform w = ObjectPose(t) * b.com;
       b.body->setWorldTransform(w);

@@ -165,7 +165,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     c->collider->rec_ = nullptr;
   }
   for (auto& b : bodies_) {
-    if (b->body) world_->removeRigidBody(b->body.get());
+    if (b->body && b->inWorld) world_->removeRigidBody(b->body.get());
     b->rb->rec_ = nullptr;
   }
 }
@@ -286,7 +286,7 @@ void PhysicsWorldImpl::Remove(Rigidbody& rb) {
       j->a = j->b = nullptr;
       j->dirty = true;
     }
-  if (b->body) world_->removeRigidBody(b->body.get());
+  if (b->body && b->inWorld) world_->removeRigidBody(b->body.get());
   // Its colliders stay and become static (or move to a body further up) at the next rebuild.
   for (auto& c : colliders_)
     if (c->body == b) {

@@ -120,8 +120,11 @@ struct BodyRec {
   bool dirty = true;
   // Kinematic, without colliders and without joints: nothing reads its pose in Bullet (it has
   // no shape, pairs with nothing, and no joint measures it), so the step does not copy its
-  // transform there; its pose is taken again when it stops being idle or is rebuilt.
+  // transform there; its pose is taken again when it stops being idle or is rebuilt. Such a
+  // body stays out of Bullet's world (its per-step loops and broadphase trees) until a joint
+  // names it; inWorld says whether Bullet's world holds it.
   bool idle = false;
+  bool inWorld = false;
   // Its velocity, forces or moves were set since the last step: an idle body is skipped by the
   // step only while untouched (its values then already are what the step would set again).
   bool touched = true;
