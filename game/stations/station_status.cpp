@@ -1,7 +1,9 @@
 #include "game/stations/station_status.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -62,7 +64,16 @@ void StationStatus::LateUpdate() {
     --currentPassenger;
   }
 
-  if (infoText) infoText->text = std::to_string(currentPassenger) + " / " + std::to_string(maxPassanger);
+  if (infoText) {
+    // "count / maximum", written into the label only when it reads otherwise: the counts change
+    // a few times a minute and the label is looked at every frame.
+    char buffer[32];
+    char* end = std::to_chars(buffer, buffer + 12, currentPassenger).ptr;
+    end = std::copy_n(" / ", 3, end);
+    end = std::to_chars(end, buffer + sizeof buffer, maxPassanger).ptr;
+    const std::string_view shown(buffer, static_cast<std::size_t>(end - buffer));
+    if (infoText->text != shown) infoText->text.assign(shown);
+  }
 }
 
 void StationStatus::TakePassenger(std::int32_t /*temp*/) {

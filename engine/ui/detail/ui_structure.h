@@ -9,4 +9,9 @@ namespace engine::detail {
 std::uint64_t UiStructureVersion();
 void BumpUiStructure();
 
+// Bumped whenever a rect's anchors, pivot or size change or the screen gets another size, so that
+// remembered layouts know when to compute again (moves of transforms are seen by changeCount()).
+std::uint64_t UiLayoutVersion();
+void BumpUiLayout();
+
 }  // namespace engine::detail
