@@ -73,8 +73,9 @@ class Transform : public Component {
   // since (cheap change detection: compare with the value seen last time).
   unsigned long long changeCount() const;
 
-  // Changes whenever any transform anywhere gets another parent, so that caches of what lies
-  // above an object (its ancestors' components) know when to look again.
+  // Changes whenever any transform anywhere that has children or components of its own gets
+  // another parent, so that caches of what lies above an object (its ancestors' components) know
+  // when to look again.
   static unsigned long long hierarchyVersion() { return hierarchyVersion_; }
 
  private:

@@ -9,8 +9,14 @@
 
 namespace engine {
 
-CanvasGroup::CanvasGroup() { detail::BumpUiStructure(); }
-CanvasGroup::~CanvasGroup() { detail::BumpUiStructure(); }
+CanvasGroup::CanvasGroup() {
+  detail::BumpUiStructure();
+  detail::BumpCanvasGroups();
+}
+CanvasGroup::~CanvasGroup() {
+  detail::BumpUiStructure();
+  detail::BumpCanvasGroups();
+}
 
 CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& object) {
   if (auto* rt = object.GetComponent<RectTransform>()) return Combine(parent, rt->parts().groups);
@@ -57,12 +63,12 @@ void CanvasGroupChain::Collect(const GameObject& object) {
     if (groups_.size() != before) levels_.push_back(groups_.size());
   }
   object_ = &object;
-  structure_ = detail::UiStructureVersion();
+  groupsVersion_ = detail::CanvasGroupVersion();
   hierarchy_ = Transform::hierarchyVersion();
 }
 
 CanvasGroup::State CanvasGroupChain::Effective(const GameObject& object) {
-  if (object_ != &object || structure_ != detail::UiStructureVersion() ||
+  if (object_ != &object || groupsVersion_ != detail::CanvasGroupVersion() ||
       hierarchy_ != Transform::hierarchyVersion())
     Collect(object);
   // The same fold as CanvasGroup::Effective: root first, each object's groups as Combine takes

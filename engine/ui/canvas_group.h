@@ -38,8 +38,8 @@ class CanvasGroup : public Behaviour {
 };
 
 // Effective() for one object asked every frame (a control's interactable state): the groups on
-// the object and its parents are found once and remembered until an interface component is made
-// or destroyed or any object gets another parent; their fields and enabled flags are read afresh
+// the object and its parents are found once and remembered until a canvas group is made or
+// destroyed or an object gets another parent (Transform::hierarchyVersion); their fields and enabled flags are read afresh
 // on every call, so the answer always equals CanvasGroup::Effective(object).
 class CanvasGroupChain {
  public:
@@ -52,7 +52,7 @@ class CanvasGroupChain {
   std::vector<CanvasGroup*> groups_;
   std::vector<std::size_t> levels_;
   const GameObject* object_ = nullptr;
-  std::uint64_t structure_ = 0;
+  std::uint64_t groupsVersion_ = 0;
   unsigned long long hierarchy_ = 0;
 };
 
