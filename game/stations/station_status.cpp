@@ -134,14 +134,15 @@ bool StationStatus::SpawnOne() {
 const engine::Prefab& StationStatus::SelectPassenger() {
   // The districts in CityEnumSelect order (orange before pink): red and blue always, the others
   // while an active object carries their district's tag; never this station's own district.
-  std::vector<const engine::Prefab*> candidates;
+  std::array<const engine::Prefab*, 5> candidates{};
+  int count = 0;
   for (CityEnumSelect city : {CityEnumSelect::cityOne, CityEnumSelect::cityTwo, CityEnumSelect::cityThree,
                               CityEnumSelect::cityFour, CityEnumSelect::cityFive}) {
     if (deactifPassenger == static_cast<std::int32_t>(city)) continue;
     const PassengerColour& colour = *ColourOf(city);
     bool alwaysOpen = city == CityEnumSelect::cityOne || city == CityEnumSelect::cityTwo;
     if (!alwaysOpen && !engine::Scene::FindWithTag(colour.districtTag)) continue;
-    candidates.push_back(&passengerPrefabs[static_cast<int>(colour.passenger)]);
+    candidates[count++] = &passengerPrefabs[static_cast<int>(colour.passenger)];
   }
-  return *candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+  return *candidates[engine::Random::Range(0, count)];
 }
