@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
-#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -64,15 +63,19 @@ void StationStatus::LateUpdate() {
     --currentPassenger;
   }
 
-  if (infoText) {
-    // "count / maximum", written into the label only when it reads otherwise: the counts change
-    // a few times a minute and the label is looked at every frame.
-    char buffer[32];
-    char* end = std::to_chars(buffer, buffer + 12, currentPassenger).ptr;
-    end = std::copy_n(" / ", 3, end);
-    end = std::to_chars(end, buffer + sizeof buffer, maxPassanger).ptr;
-    const std::string_view shown(buffer, static_cast<std::size_t>(end - buffer));
-    if (infoText->text != shown) infoText->text.assign(shown);
+  if (engine::Text* label = infoText.get()) {
+    // "count / maximum", written only when the counts (or the label) changed since the last
+    // write: they change a few times a minute and the label is looked at every frame.
+    if (shownLabel_.get() != label || currentPassenger != shownCount_ || maxPassanger != shownMaximum_) {
+      char buffer[32];
+      char* end = std::to_chars(buffer, buffer + 12, currentPassenger).ptr;
+      end = std::copy_n(" / ", 3, end);
+      end = std::to_chars(end, buffer + sizeof buffer, maxPassanger).ptr;
+      label->text.assign(buffer, end);
+      shownLabel_ = label;
+      shownCount_ = currentPassenger;
+      shownMaximum_ = maxPassanger;
+    }
   }
 }
 
