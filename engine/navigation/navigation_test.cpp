@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
@@ -364,6 +365,62 @@ TEST_F(NavigationTest, NonFiniteInputIsRejectedAndTransformsStayFinite) {
   Frame(5);
   EXPECT_TRUE(Finite(agent.transform().position()));
   EXPECT_EQ(log().Errors().size(), 3u);
+}
+
+TEST_F(NavigationTest, AgentOnALongWindingPathMovesTheSameWhetherOrNotItsWholePathIsAskedFor) {
+  // A serpentine of ten 24 m streets joined at alternate ends: a path from the first street to
+  // the last has about twenty corners. Agents find only the next few corners while the end is
+  // far away; a trip where the whole path is read every frame (which finds every corner) must
+  // take exactly the same positions, frame by frame: arriving at the end, and stopping 70 m
+  // before it while many corners are still ahead.
+  constexpr int kStreets = 10;
+  for (int i = 0; i < kStreets; ++i) {
+    Road("Street", {0, 0, static_cast<float>(i) * 9}, 24, 5);
+    if (i + 1 < kStreets)
+      Road("Link", {i % 2 == 0 ? 10.0f : -10.0f, 0, static_cast<float>(i) * 9 + 4.5f}, 4, 9);
+  }
+  ASSERT_TRUE(NavMesh::Build());
+  NavMeshAgent& agent = Agent({-11, 0, 0});
+  agent.acceleration = 12;
+  const Vector3 start{-11, 0, 0}, end{-11, 0, (kStreets - 1) * 9.0f};
+
+  auto trip = [&](bool readWholePath) {
+    std::vector<Vector3> track;
+    agent.speed = 10;
+    EXPECT_TRUE(agent.Warp(start));
+    EXPECT_TRUE(agent.SetDestination(end));
+    EXPECT_GT(agent.path().corners.size(), 12u);
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+      if (frame == 300) agent.speed = 6;  // game code changing the agent between frames
+      Frame();
+      if (readWholePath) {
+        (void)agent.remainingDistance();
+        (void)agent.path();
+      }
+      track.push_back(agent.nextPosition());
+      if (agent.velocity() == Vector3::zero() && frame > 10) break;
+    }
+    return track;
+  };
+  for (float stoppingDistance : {1.5f, 70.0f}) {
+    SCOPED_TRACE(stoppingDistance);
+    agent.stoppingDistance = stoppingDistance;
+    const std::vector<Vector3> lazy = trip(false);
+    const float left = agent.remainingDistance();
+    const std::vector<Vector3> whole = trip(true);
+    ASSERT_EQ(lazy.size(), whole.size());
+    for (std::size_t i = 0; i < lazy.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(lazy[i].x, whole[i].x);
+      ASSERT_EQ(lazy[i].y, whole[i].y);
+      ASSERT_EQ(lazy[i].z, whole[i].z);
+    }
+    if (stoppingDistance > 2) {
+      EXPECT_TRUE(agent.hasPath());
+      EXPECT_GT(agent.path().corners.size(), 6u);  // stopped with many corners still ahead
+    }
+    EXPECT_NEAR(left, stoppingDistance, 0.1f);
+  }
 }
 
 TEST_F(NavigationTest, MoveKeepsTheCurrentPathAndTheAgentStillArrives) {
