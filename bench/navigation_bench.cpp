@@ -15,6 +15,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_path_cache.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/nav_mesh_system.h"
 
@@ -102,6 +103,36 @@ void BM_ObstacleSwitch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ObstacleSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A driver choosing its next goal from where it stands: the way to eight candidates (fixed
+// intersections), asked twice in a row as the autoplay driver does while it waits. Arg 0: every
+// question is a path query; arg 1: through NavMeshPathCache (one query per target, then kept).
+void BM_PathLengthsFromAStandingBus(benchmark::State& state) {
+  auto rt = MakeCity();
+  engine::NavMesh::Build();
+  const engine::Vector3 bus{-kCity / 2 + 4 * kSpacing, 0, -kCity / 2 + 7 * kSpacing};
+  std::vector<engine::Vector3> candidates;
+  for (int k = 0; k < 8; ++k)
+    candidates.push_back({-kCity / 2 + static_cast<float>((k * 7) % 21) * kSpacing, 0,
+                          -kCity / 2 + static_cast<float>((k * 11 + 3) % 21) * kSpacing});
+  const bool cached = state.range(0) == 1;
+  engine::NavMeshPath path;
+  for (auto _ : state) {
+    engine::NavMeshPathCache cache;  // one choice: a fresh cache each time
+    float sum = 0;
+    for (int round = 0; round < 2; ++round)
+      for (const auto& c : candidates) {
+        if (cached) {
+          sum += cache.Length(bus, c);
+        } else {
+          engine::NavMesh::CalculatePath(bus, c, path);
+          sum += path.length();
+        }
+      }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PathLengthsFromAStandingBus)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One frame of path following for four agents driving between intersections (fixed seed), the
 // way the helper buses do: NavMeshSystem::OnUpdate per iteration. Arg 0: trips to a neighbouring

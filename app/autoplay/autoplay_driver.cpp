@@ -43,16 +43,14 @@ float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-// Metres along the mesh; infinity when the mesh has no complete path.
-float PathLength(engine::Vector3 from, engine::Vector3 to) {
-  engine::NavMeshPath path;
-  if (!engine::NavMesh::CalculatePath(from, to, path) ||
-      path.status != engine::NavMeshPathStatus::PathComplete)
-    return std::numeric_limits<float>::infinity();
-  return path.length();
-}
-
 }  // namespace
+
+// Choosing a goal measures the way from the bus to every candidate, and again to the one it
+// picks; a bus standing still (waiting, boarding) chooses again from the same spot. Those
+// repeated questions are answered from the kept answers (same two points, same mesh).
+float AutoplayDriver::PathLength(engine::Vector3 from, engine::Vector3 to) {
+  return lengths_.Length(from, to);
+}
 
 void AutoplayDriver::Start() {
   engine::GameObject* bus = engine::Scene::FindWithTag("Player");
@@ -109,7 +107,7 @@ double AutoplayDriver::LimitSeconds(Goal goal) {
   }
 }
 
-engine::GameObject* AutoplayDriver::NearestWithTag(const std::string& tag) const {
+engine::GameObject* AutoplayDriver::NearestWithTag(const std::string& tag) {
   engine::GameObject* best = nullptr;
   float bestLength = std::numeric_limits<float>::infinity();
   engine::Vector3 from = bus_->transform().position();
@@ -286,9 +284,8 @@ void AutoplayDriver::Steer(engine::Vector3 target) {
   }
   // A fresh path when the target moved or every second.
   if (FlatDistance(target, pathTarget_) > 0.5f || Now() - pathTime_ > kRepathSeconds) {
-    engine::NavMeshPath path;
     corners_.clear();
-    if (engine::NavMesh::CalculatePath(pos, target, path)) corners_ = path.corners;
+    if (engine::NavMesh::CalculatePath(pos, target, path_)) corners_ = path_.corners;
     corner_ = corners_.size() > 1 ? 1 : 0;
     pathTarget_ = target;
     pathTime_ = Now();

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_path_cache.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/scene/scene_manager.h"
@@ -421,6 +423,46 @@ TEST_F(NavigationTest, AgentOnALongWindingPathMovesTheSameWhetherOrNotItsWholePa
     }
     EXPECT_NEAR(left, stoppingDistance, 0.1f);
   }
+}
+
+TEST_F(NavigationTest, PathCacheKeepsAnswersForOneStartAndDropsThemWhenTheMeshOrStartChanges) {
+  // An L of roads with a shortcut that opens later: a kept length must never outlive the mesh
+  // it was measured on, nor be given for another start point.
+  Road("West", {-20, 0, 0}, 6, 46);
+  Road("North", {0, 0, 20}, 46, 6);
+  GameObject& shortcut = Road("Shortcut", {0, 0, -20}, 46, 6);
+  shortcut.SetActive(false);
+  Road("East", {20, 0, 0}, 6, 46);
+  ASSERT_TRUE(NavMesh::Build());
+  auto fresh = [](Vector3 from, Vector3 to) {
+    NavMeshPath path;
+    return NavMesh::CalculatePath(from, to, path) && path.status == NavMeshPathStatus::PathComplete
+               ? path.length()
+               : std::numeric_limits<float>::infinity();
+  };
+  NavMeshPathCache cache;
+  const Vector3 bus{-20, 0, -20}, stop{20, 0, -20}, other{-20, 0, 10}, nowhere{200, 0, 200};
+
+  const float around = cache.Length(bus, stop);
+  EXPECT_EQ(around, fresh(bus, stop));
+  EXPECT_GT(around, 100.0f);  // up the west road, along the north one, down the east one
+  EXPECT_EQ(cache.Length(bus, stop), around);
+  EXPECT_EQ(cache.kept(), 1);
+
+  shortcut.SetActive(true);  // the mesh changes: the kept answer goes
+  const float direct = cache.Length(bus, stop);
+  EXPECT_EQ(direct, fresh(bus, stop));
+  EXPECT_LT(direct, 45.0f);
+  EXPECT_EQ(cache.kept(), 1);
+
+  EXPECT_EQ(cache.Length(other, stop), fresh(other, stop));  // another start point
+  EXPECT_EQ(cache.Length(bus, stop), direct);
+  EXPECT_EQ(cache.kept(), 1);
+  // A target off the mesh is measured to its nearest mesh point, and kept like any other.
+  EXPECT_EQ(cache.Length(bus, nowhere), fresh(bus, nowhere));
+  EXPECT_EQ(cache.Length(bus, nowhere), fresh(bus, nowhere));
+  EXPECT_EQ(cache.kept(), 2);
+  EXPECT_EQ(cache.questions(), 7);
 }
 
 TEST_F(NavigationTest, MoveKeepsTheCurrentPathAndTheAgentStillArrives) {
