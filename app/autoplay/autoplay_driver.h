@@ -50,13 +50,18 @@ class AutoplayDriver : public engine::Behaviour {
     engine::Ref<engine::GameObject> zone;  // where to stand
     int colour = -1;                       // Deliver: the colour being delivered
     double since = 0;                      // game time the plan was made
+    double insideSince = -1;               // game time the bus stopped on the pad with a dead offer
+    double retreatUntil = 0;               // leaving the pad (a stale offer) until then
+    engine::Vector3 retreatTo{};           // where to while leaving
   };
 
   Plan Choose();
   bool Done(const Plan& p);
   bool Avoided(const engine::GameObject* zone) const;
   static double LimitSeconds(Goal goal);
-  void Act(const Plan& p);
+  void Act(Plan& p);
+  // The buy button of the pad a buying plan stands on; null for other plans.
+  static engine::Button* OfferButton(const Plan& p);
   void Steer(engine::Vector3 target);
   void Watch();
   engine::GameObject* NearestWithTag(const std::string& tag);
