@@ -108,6 +108,70 @@ TEST_F(NavigationTest, SwitchingAnObstacleOrASurfaceRebuildsOnlyItsTilesAsAWhole
   }
 }
 
+TEST_F(NavigationTest, DistrictsSwitchedOnByTileGiveThePathsOfAWholeBuildOfTheOpenDistricts) {
+  // A town of crossing streets (the open district) and two districts beyond it that open later.
+  // With the tile grid over every declared surface, opening a district builds only its tiles;
+  // while the west district is closed, the tile borders sit elsewhere than in a whole build of the
+  // open districts alone, so the polygons differ. The ways must not: the same places reachable,
+  // and lengths as short. Across a grid of streets many ways are (nearly) equally short and the
+  // search may take another of them (up to 8 % longer or shorter here), so single lengths get
+  // 10 % and their sum 1 %. Once every surface is open the two grids coincide.
+  NavMesh::settings().gridOverAllSurfaces = true;
+  for (int i = -2; i <= 2; ++i) {
+    Road("NS", {static_cast<float>(i) * 20, 0, 0}, 6, 86);
+    Road("EW", {0, 0, static_cast<float>(i) * 20}, 86, 6);
+  }
+  GameObject& east = Road("EastDistrict", {80, 0, 10}, 80, 6);
+  GameObject& eastLoop = Road("EastLoop", {117, 0, -15}, 6, 56);
+  GameObject& west = Road("WestDistrict", {-75, 0, -20}, 70, 6);  // moves the grid's origin
+  for (GameObject* d : {&east, &eastLoop, &west}) d->SetActive(false);
+  ASSERT_TRUE(NavMesh::Build());
+  auto& sys = runtime().GetSubsystem<NavMeshSystem>();
+
+  const Vector3 places[] = {{-40, 0, -40}, {40, 0, 40},  {0, 0, 0},      {-40, 0, 20},
+                            {118, 0, -40}, {100, 0, 10}, {-108, 0, -20}, {20, 0, -40}};
+  auto measure = [&] {
+    std::vector<std::pair<NavMeshPathStatus, float>> out;
+    for (const Vector3& a : places)
+      for (const Vector3& b : places) {
+        NavMeshPath path;
+        NavMesh::CalculatePath(a, b, path);
+        out.emplace_back(path.status, path.length());
+      }
+    return out;
+  };
+  const std::pair<const char*, std::function<void()>> openings[] = {
+      {"east district",
+       [&] {
+         east.SetActive(true);
+         eastLoop.SetActive(true);
+       }},
+      {"west district", [&] { west.SetActive(true); }},
+  };
+  for (const auto& [name, open] : openings) {
+    SCOPED_TRACE(name);
+    open();
+    const auto byTile = measure();
+    const int builtTiles = sys.lastBuiltTiles();
+    NavMesh::settings().gridOverAllSurfaces = false;
+    ASSERT_TRUE(NavMesh::Build());
+    const auto whole = measure();
+    NavMesh::settings().gridOverAllSurfaces = true;
+    ASSERT_TRUE(NavMesh::Build());
+    EXPECT_LT(builtTiles, sys.lastBuiltTiles());  // the opening built only its own tiles
+    ASSERT_EQ(byTile.size(), whole.size());
+    double byTileSum = 0, wholeSum = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(byTile[i].first, whole[i].first);
+      EXPECT_NEAR(byTile[i].second, whole[i].second, 0.1f * whole[i].second + 0.05f);
+      byTileSum += byTile[i].second;
+      wholeSum += whole[i].second;
+    }
+    EXPECT_NEAR(byTileSum, wholeSum, 0.01 * wholeSum);
+  }
+}
+
 TEST_F(NavigationTest, SamplePositionFindsTheSurfaceAndRespectsTheDistance) {
   Road("Square", {0, 1, 0}, 20, 20);
   ASSERT_TRUE(NavMesh::Build());
