@@ -40,6 +40,7 @@ class Backdrop : public engine::Behaviour, public engine::IPointerClickHandler {
 class OverlayInput : public engine::Subsystem {
  public:
   void OnInput() override {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;  // most frames: nothing to do
     LayerState* top = nullptr;
     for (engine::GameObject* root : Overlay::OpenLayers()) {
       auto* state = root->GetComponent<LayerState>();

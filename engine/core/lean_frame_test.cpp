@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/routine/routine.h"
 #include "engine/testing/engine_test.h"
 
 namespace engine {
@@ -40,6 +41,30 @@ class Wanderer : public Behaviour {
   void Update() override {
     // A fixed destination asked again every frame: the path stands.
     if (++frame % 200 == 0) agent->SetDestination(frame % 400 == 0 ? Vector3{8, 0, 8} : Vector3{-8, 0, -8});
+  }
+};
+
+// Keeps routines waiting in every way and a repeating timer whose closure is too large to be
+// stored inside std::function: resuming and firing them must not allocate.
+class Waiter : public Behaviour {
+ public:
+  int resumed = 0;
+  int fired = 0;
+  Routine Loop() {
+    for (;;) {
+      co_await NextFrame{};
+      co_await WaitForSeconds{0.05f};
+      co_await WaitForSecondsRealtime{0.05f};
+      co_await WaitForEndOfFrame{};
+      co_await WaitForFixedUpdate{};
+      co_await WaitUntil{[this] { return fired >= 0; }};
+      ++resumed;
+    }
+  }
+  void Start() override {
+    StartCoroutine(Loop());
+    double a = 1, b = 2, c = 3, d = 4;
+    InvokeRepeating([this, a, b, c, d] { fired += static_cast<int>(a + b + c + d) / 10; }, 0.1f, 0.1f);
   }
 };
 
@@ -75,6 +100,7 @@ TEST_F(LeanFrameTest, ASettledSceneAllocatesNothingPerFrame) {
   agent.speed = 3;
   walker.AddComponent<Wanderer>().agent = &agent;
   agent.SetDestination({8, 0, 8});
+  auto& waiter = t.Create("Waiter").AddComponent<Waiter>();
 
   t.Frame(400);  // lists and pools reach their size
   ASSERT_GT(circler.stays, 0);
@@ -83,6 +109,8 @@ TEST_F(LeanFrameTest, ASettledSceneAllocatesNothingPerFrame) {
   const std::uint64_t made = ThreadAllocationCount() - before;
   EXPECT_EQ(made, 0u) << "allocations in 600 frames";
   EXPECT_GT(circler.stays, 300);
+  EXPECT_GT(waiter.resumed, 20);
+  EXPECT_GT(waiter.fired, 50);
 }
 
 }  // namespace

@@ -246,14 +246,14 @@ void Runtime::Quit() {
   quit_ = true;
   lifecycle_->ForEachBehaviour(
       [](Behaviour& b) { detail::SafeCall(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
-  detail::SettingsStore::FlushIfDirty();
+  detail::SettingsStore::WriteNow();
 }
 
 void Runtime::SetPaused(bool paused) {
   lifecycle_->ForEachBehaviour([paused](Behaviour& b) {
     detail::SafeCall(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
   });
-  if (paused) detail::SettingsStore::FlushIfDirty();
+  if (paused) detail::SettingsStore::WriteNow();
 }
 
 void Runtime::SetFocused(bool focused) {

@@ -99,6 +99,13 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) {
   return Runtime::Current().tags().All(tag);
 }
 
+void Scene::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+  out.clear();
+  if (const std::vector<GameObject*>* tagged = Runtime::Current().tags().Tagged(tag))
+    for (GameObject* o : *tagged)
+      if (o->activeInHierarchy()) out.push_back(o);
+}
+
 // The objects of that name come from the name index; the answer is the one a walk over the
 // loaded scenes in creation order would meet first (the active scene before the persistent one).
 GameObject* Scene::Find(std::string_view name) {

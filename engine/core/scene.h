@@ -37,6 +37,8 @@ class Scene {
   static GameObject* FindWithTag(const std::string& tag);
   // Every active object with the tag, in creation order. Served from the tag index.
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  // The same into `out` (cleared first), for callers on a hot path that reuse one list.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
   // First active object with the name (a path "a/b" looks under a root named a).
   static GameObject* Find(std::string_view name);
   // Keeps a root object (and its children) alive across scene loads.

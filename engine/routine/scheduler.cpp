@@ -171,9 +171,21 @@ void Scheduler::Resume(Entry& e) {
   AfterResume(s);
 }
 
+std::vector<Scheduler::Entry> Scheduler::TakeSpare() {
+  std::vector<Entry> batch = std::move(spare_);
+  batch.clear();
+  return batch;
+}
+
+void Scheduler::GiveBack(std::vector<Entry>& batch) {
+  batch.clear();
+  if (batch.capacity() > spare_.capacity()) spare_ = std::move(batch);
+}
+
 void Scheduler::RunTimed(std::vector<Entry>& heap, double now) {
   auto cmp = [](const Entry& a, const Entry& b) { return Later(a, b); };
-  std::vector<Entry> due;
+  if (heap.empty() || heap.front().deadline > now + Time::kDeadlineTolerance) return;
+  std::vector<Entry> due = TakeSpare();
   while (!heap.empty() && heap.front().deadline <= now + Time::kDeadlineTolerance &&
          heap.front().frame < Time::frameCount) {
     std::pop_heap(heap.begin(), heap.end(), cmp);
@@ -181,11 +193,12 @@ void Scheduler::RunTimed(std::vector<Entry>& heap, double now) {
     heap.pop_back();
   }
   for (Entry& e : due) Resume(e);
+  GiveBack(due);
 }
 
 void Scheduler::RunFrameWaits() {
   if (!nextFrame_.empty()) {
-    std::vector<Entry> batch;
+    std::vector<Entry> batch = TakeSpare();
     batch.swap(nextFrame_);
     for (Entry& e : batch) {
       if (e.frame < Time::frameCount)
@@ -193,11 +206,12 @@ void Scheduler::RunFrameWaits() {
       else
         nextFrame_.push_back(std::move(e));  // waited during this frame's Update
     }
+    GiveBack(batch);
   }
   RunTimed(seconds_, Time::timeAsDouble);
   RunTimed(realtime_, Time::realtimeAsDouble);
   if (!until_.empty()) {
-    std::vector<Entry> batch;
+    std::vector<Entry> batch = TakeSpare();
     batch.swap(until_);
     for (Entry& e : batch) {
       if (e.state->dead) {
@@ -219,27 +233,30 @@ void Scheduler::RunFrameWaits() {
       else
         until_.push_back(std::move(e));
     }
+    GiveBack(batch);
   }
 }
 
 void Scheduler::RunFixedWaits() {
   if (fixed_.empty()) return;
-  std::vector<Entry> batch;
+  std::vector<Entry> batch = TakeSpare();
   batch.swap(fixed_);
   for (Entry& e : batch) Resume(e);
+  GiveBack(batch);
 }
 
 void Scheduler::RunEndOfFrameWaits() {
   if (endOfFrame_.empty()) return;
-  std::vector<Entry> batch;
+  std::vector<Entry> batch = TakeSpare();
   batch.swap(endOfFrame_);
   for (Entry& e : batch) Resume(e);
+  GiveBack(batch);
 }
 
 void Scheduler::AddInvoke(Behaviour& owner, std::string name, std::function<void()> fn, double delay,
                           double rate) {
-  invokes_.push_back({&owner, std::move(name), std::move(fn), Time::timeAsDouble + std::max(0.0, delay), rate,
-                      Time::frameCount, seq_++, false});
+  invokes_.push_back({&owner, std::move(name), std::make_shared<const std::function<void()>>(std::move(fn)),
+                      Time::timeAsDouble + std::max(0.0, delay), rate, Time::frameCount, seq_++, false});
 }
 
 void Scheduler::CancelInvokes(Behaviour& owner, const std::string* name) {
@@ -265,14 +282,14 @@ void Scheduler::RunInvokes() {
           (!next || inv.due < next->due || (inv.due == next->due && inv.seq < next->seq)))
         next = &inv;
     if (!next) break;
-    std::function<void()> fn = next->fn;
+    std::shared_ptr<const std::function<void()>> fn = next->fn;
     Behaviour* owner = next->owner;
     if (next->rate > 0)
       next->due += next->rate;
     else
       next->cancelled = true;
     try {
-      fn();
+      (*fn)();
     } catch (const std::exception& e) {
       Debug::LogException("Exception in Invoke of '" + owner->gameObject().name() + "': " + e.what());
     }

@@ -35,6 +35,8 @@ class NrbfWriter {
   // MessageEnd: closes the stream.
   void WriteMessageEnd();
 
+  // Room for that many bytes, so a record of known size is written without growing the buffer.
+  void Reserve(std::size_t bytes) { bytes_.reserve(bytes); }
   // The bytes written so far.
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   std::vector<std::uint8_t> TakeBytes() { return std::move(bytes_); }

@@ -1,5 +1,6 @@
 #include "engine/settings/stored_settings.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/io/atomic_file.h"
+#include "engine/io/background_writer.h"
 #include "engine/settings/detail/settings_store.h"
 #include "engine/settings/settings_file.h"
 
@@ -52,6 +54,34 @@ void Load() {
   s.values = std::move(*values);
 }
 
+// The file is written off the main thread: at the end of a busy frame (a lifetime revenue per ad,
+// a consent answer) the frame costs only the hand-over, not the fsync. Never destroyed, for the
+// same reason as the save file's writer: a static runtime may still flush it when it ends.
+io::BackgroundWriter& Writer() {
+  static io::BackgroundWriter* writer = [] {
+    auto* made = new io::BackgroundWriter;
+    std::atexit([] { Writer().Flush(); });
+    return made;
+  }();
+  return *writer;
+}
+
+// Failed writes are logged; the values are still in memory, so they are handed over again.
+void ReportFailedWrites() {
+  for (const std::string& error : Writer().TakeErrors()) {
+    Debug::LogError("Stored settings could not be written to " + error);
+    if (S().loaded) S().dirty = true;
+  }
+}
+
+void HandOver() {
+  Store& s = S();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(StoredSettings::Path()).parent_path(), ec);
+  Writer().Submit(StoredSettings::Path(), SettingsFile::Serialize(s.values));
+  s.dirty = false;
+}
+
 void Set(const std::string& key, Value v) {
   Load();
   auto& s = S();
@@ -64,9 +94,19 @@ void Set(const std::string& key, Value v) {
 }  // namespace
 
 namespace detail {
-void SettingsStore::Reset() { S() = Store{}; }
+void SettingsStore::Reset() {
+  Writer().Flush();
+  Writer().TakeErrors();  // the runtime that made them reported what it saw
+  S() = Store{};
+}
 void SettingsStore::FlushIfDirty() {
-  if (S().dirty) StoredSettings::Save();
+  ReportFailedWrites();
+  if (S().dirty) HandOver();
+}
+void SettingsStore::WriteNow() {
+  FlushIfDirty();
+  Writer().Flush();
+  ReportFailedWrites();
 }
 }  // namespace detail
 
@@ -110,15 +150,11 @@ void StoredSettings::DeleteAll() {
 }
 void StoredSettings::Save() {
   Load();
-  auto& s = S();
-  std::string error;
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(Path()).parent_path(), ec);
-  if (!io::WriteFileAtomically(Path(), SettingsFile::Serialize(s.values), &error)) {
-    Debug::LogError("Stored settings could not be written to " + Path() + ": " + error);
-    return;  // stays dirty: tried again at the next frame's end
-  }
-  s.dirty = false;
+  Writer().Flush();
+  ReportFailedWrites();
+  HandOver();
+  Writer().Flush();
+  ReportFailedWrites();  // stays dirty then: tried again at the next frame's end
 }
 
 }  // namespace engine

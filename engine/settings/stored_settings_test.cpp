@@ -44,6 +44,20 @@ TEST_F(StoredSettingsTest, DamagedFileIsKeptAsideAndSettingsStartEmpty) {
   EXPECT_EQ(StoredSettings::GetInt("a"), 2);
 }
 
+TEST_F(StoredSettingsTest, AFailedWriteIsReportedAndTriedAgain) {
+  const std::string path = StoredSettings::Path();
+  StoredSettings::HasKey("k");                // loaded before the file's place is taken
+  std::filesystem::create_directories(path);  // a folder where the file should be: writes fail
+  StoredSettings::SetInt("k", 7);
+  runtime().SetPaused(true);  // waits for the write
+  ASSERT_EQ(log().Errors().size(), 1u);
+  EXPECT_NE(log().Errors()[0].find("Stored settings could not be written to " + path), std::string::npos);
+  std::filesystem::remove(path);
+  Frame(1);  // still dirty: handed over again at the frame's end
+  Restart();
+  EXPECT_EQ(StoredSettings::GetInt("k"), 7);
+}
+
 TEST_F(StoredSettingsTest, QuitFlushesChanges) {
   StoredSettings::SetInt("k", 7);
   runtime().Quit();

@@ -134,6 +134,7 @@ CharacterData CharacterData::Corrected() const {
 
 std::vector<std::uint8_t> CharacterData::Serialize() const {
   engine::NrbfWriter w;
+  w.Reserve(512 + characterName.size());  // a save is ≈460 bytes: one allocation, not one per doubling
   w.WriteHeader(kRootId, -1);
   w.WriteLibrary(kLibraryId, kLibraryName);
   w.WriteClassWithMembersAndTypes(kRootId, "CharacterData", Members(), kLibraryId);

@@ -99,7 +99,8 @@ void SeatStatus::TargetOptions() {
   std::array<std::int32_t, 5> counts = ColourCounts();
   for (int i = 0; i < 5; ++i) {
     bool wanted = counts[i] > 0;
-    for (engine::GameObject* zone : engine::Scene::FindGameObjectsWithTag(kPassengerColours[i].districtTag)) {
+    engine::Scene::FindGameObjectsWithTag(kPassengerColours[i].districtTag, zones_);
+    for (engine::GameObject* zone : zones_) {
       auto* marker = zone->GetComponent<engine::OffScreenTarget>();
       if (marker && marker->enabled() != wanted) marker->SetEnabled(wanted);
     }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -71,4 +72,6 @@ class SeatStatus : public ZoneStayBehaviour {
  private:
   std::int32_t* CountOf(std::int32_t passengerType);
   void RefreshPassengerPanel();
+  // A district's zones, looked up each stay step: one list kept, so the lookup allocates nothing.
+  std::vector<engine::GameObject*> zones_;
 };

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ class Scheduler {
   struct Invocation {
     Behaviour* owner;
     std::string name;
-    std::function<void()> fn;
+    // Shared so that firing takes a reference, not a copy of the closure (the list may grow
+    // while it runs).
+    std::shared_ptr<const std::function<void()>> fn;
     double due;
     double rate;
     std::int64_t frame;
@@ -74,8 +77,11 @@ class Scheduler {
   void Kill(RoutineState* s);
   void Release(RoutineState* s);
   void RunTimed(std::vector<Entry>& heap, double now);
+  // A batch list kept between frames, so moving a batch out allocates nothing once warm.
+  std::vector<Entry> TakeSpare();
+  void GiveBack(std::vector<Entry>& batch);
 
-  std::vector<Entry> nextFrame_, seconds_, realtime_, fixed_, endOfFrame_, until_;
+  std::vector<Entry> nextFrame_, seconds_, realtime_, fixed_, endOfFrame_, until_, spare_;
   std::vector<Invocation> invokes_;
   std::uint64_t nextId_ = 1, seq_ = 0;
   std::size_t live_ = 0;
