@@ -151,6 +151,33 @@ TEST_F(CommandLine, TwoSimsWithOneSeedPrintTheSameSummaryAndSayNothingOfAMissing
   EXPECT_EQ(a.err.find("Save file not found"), std::string::npos) << "a first launch is no error to the user";
 }
 
+// --profile adds the profile object and changes no other key.
+TEST_F(CommandLine, AProfiledSimAddsItsProfileAndChangesNothingElse) {
+  Result plain = Run({"sim", "--minutes", "0.3", "--seed", "4", "--json"});
+  Result profiled = Run({"sim", "--minutes", "0.3", "--seed", "4", "--json", "--profile"});
+  ASSERT_EQ(profiled.exitCode, 0) << profiled.err;
+  EXPECT_EQ(plain.out.find("\"profile\""), std::string::npos);
+  const auto at = profiled.out.find(",\"profile\":{");
+  ASSERT_NE(at, std::string::npos) << profiled.out;
+  const std::string profile = profiled.out.substr(at);
+  for (const char* key :
+       {"\"microseconds_per_frame\":", "\"physics_step\":", "\"navigation\":", "\"other\":",
+        "\"allocations_per_frame\":", "\"allocations_per_frame_by_phase\":",
+        "\"frames_without_object_changes\":", "\"allocations_per_frame_without_object_changes\":"})
+    EXPECT_NE(profile.find(key), std::string::npos) << key;
+  auto strip = [](std::string s) {  // the wall time, the speed and the memory differ
+    for (const char* key : {"\"wall_seconds\":", "\"speed_ratio\":", "\"peak_memory_kb\":"}) {
+      auto k = s.find(key);
+      if (k != std::string::npos) s.erase(k, s.find_first_of(",}", k) - k);
+    }
+    return s;
+  };
+  std::string rest = profiled.out.substr(0, at) + "}";
+  std::string expected = plain.out;
+  while (!expected.empty() && (expected.back() == '\n' || expected.back() == ' ')) expected.pop_back();
+  EXPECT_EQ(strip(rest), strip(expected));
+}
+
 TEST_F(CommandLine, SaveNewKeepsAnExistingFileUnlessForced) {
   const fs::path file = folder_ / "save";
   std::ofstream(file) << "mine";

@@ -21,6 +21,7 @@
 #include "app/sim/sdk_watch.h"
 #include "app/sim/sim_report.h"
 #include "engine/core/allocation_count.h"
+#include "engine/core/object.h"
 #include "engine/core/profile.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -77,7 +78,7 @@ struct Summary {
   long peak_memory_kb = 0;
   double longest_goal_seconds = 0;  // the autoplay driver's longest-held goal
   AdsSummary ads;
-  SdkSummary sdk;                   // the publisher SDK's start-up and ads
+  SdkSummary sdk;  // the publisher SDK's start-up and ads
   QUORVEX_JSON_RECORD(
       Summary, Field("seed", &Summary::seed), Field("simulated_seconds", &Summary::simulated_seconds),
       Field("wall_seconds", &Summary::wall_seconds), Field("speed_ratio", &Summary::speed_ratio),
@@ -107,18 +108,27 @@ struct PhaseTimes {
 
 // The "profile" object of `sim --profile`.
 struct Profile {
-  PhaseTimes seconds;                    // wall seconds over the run
-  PhaseTimes microseconds_per_frame;     // the same per frame
-  double frame_microseconds = 0;         // wall time of a frame, mean
-  double allocations_per_frame = 0;      // heap allocations of the main thread per frame, mean
-  double frames_without_allocation = 0;  // share of the frames that allocated nothing
-  std::uint64_t allocations = 0;         // heap allocations of the main thread in all the frames
+  PhaseTimes seconds;                         // wall seconds over the run
+  PhaseTimes microseconds_per_frame;          // the same per frame
+  double frame_microseconds = 0;              // wall time of a frame, mean
+  double allocations_per_frame = 0;           // heap allocations of the main thread per frame, mean
+  double frames_without_allocation = 0;       // share of the frames that allocated nothing
+  std::uint64_t allocations = 0;              // heap allocations of the main thread in all the frames
+  PhaseTimes allocations_per_frame_by_phase;  // the same mean, by the phase that made them
+  // Frames that made or destroyed no engine object (no passenger, effect or label came or went):
+  // their share, and their allocations per frame, mean.
+  double frames_without_object_changes = 0;
+  double allocations_per_frame_without_object_changes = 0;
   QUORVEX_JSON_RECORD(Profile, Field("seconds", &Profile::seconds),
                       Field("microseconds_per_frame", &Profile::microseconds_per_frame),
                       Field("frame_microseconds", &Profile::frame_microseconds),
                       Field("allocations_per_frame", &Profile::allocations_per_frame),
                       Field("frames_without_allocation", &Profile::frames_without_allocation),
-                      Field("allocations", &Profile::allocations))
+                      Field("allocations", &Profile::allocations),
+                      Field("allocations_per_frame_by_phase", &Profile::allocations_per_frame_by_phase),
+                      Field("frames_without_object_changes", &Profile::frames_without_object_changes),
+                      Field("allocations_per_frame_without_object_changes",
+                            &Profile::allocations_per_frame_without_object_changes))
 };
 
 // What the frames of a profiled run cost, gathered frame by frame.
@@ -126,6 +136,19 @@ struct ProfileTally {
   double frameSeconds = 0;
   std::uint64_t allocations = 0;
   long quietFrames = 0;
+  long steadyFrames = 0;                // frames that made or destroyed no object
+  std::uint64_t steadyAllocations = 0;  // their allocations
+
+  // One frame's figures: its wall time, allocations and whether objects came or went.
+  void Add(double seconds, std::uint64_t made, bool objectsChanged) {
+    frameSeconds += seconds;
+    allocations += made;
+    quietFrames += made == 0;
+    if (!objectsChanged) {
+      ++steadyFrames;
+      steadyAllocations += made;
+    }
+  }
 
   Profile Make(long frames) const {
     using engine::profile::Phase;
@@ -133,13 +156,27 @@ struct ProfileTally {
     double* slots[] = {&p.seconds.fixed_updates, &p.seconds.physics_step, &p.seconds.physics_callbacks,
                        &p.seconds.updates,       &p.seconds.routines,     &p.seconds.late_updates,
                        &p.seconds.navigation,    &p.seconds.saves};
+    double* allocationSlots[] = {
+        &p.allocations_per_frame_by_phase.fixed_updates,     &p.allocations_per_frame_by_phase.physics_step,
+        &p.allocations_per_frame_by_phase.physics_callbacks, &p.allocations_per_frame_by_phase.updates,
+        &p.allocations_per_frame_by_phase.routines,          &p.allocations_per_frame_by_phase.late_updates,
+        &p.allocations_per_frame_by_phase.navigation,        &p.allocations_per_frame_by_phase.saves};
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
     double phases = 0;
+    std::uint64_t phaseAllocations = 0;
     for (int i = 0; i < static_cast<int>(Phase::kCount); ++i) {
       *slots[i] = engine::profile::Seconds(static_cast<Phase>(i));
       phases += *slots[i];
+      const std::uint64_t made = engine::profile::Allocations(static_cast<Phase>(i));
+      *allocationSlots[i] = static_cast<double>(made) / n;
+      phaseAllocations += made;
     }
     p.seconds.other = std::max(0.0, frameSeconds - phases);
-    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    p.allocations_per_frame_by_phase.other =
+        static_cast<double>(allocations > phaseAllocations ? allocations - phaseAllocations : 0) / n;
+    p.frames_without_object_changes = static_cast<double>(steadyFrames) / n;
+    p.allocations_per_frame_without_object_changes =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0;
     auto perFrame = [&](double s) { return s * 1e6 / n; };
     p.microseconds_per_frame = {perFrame(p.seconds.fixed_updates),
                                 perFrame(p.seconds.physics_step),
@@ -166,7 +203,9 @@ std::string ProfileText(const Profile& p) {
       << t.physics_callbacks << ", updates " << t.updates << ", routines " << t.routines << ", late updates "
       << t.late_updates << ", navigation " << t.navigation << ", saves " << t.saves << ", other " << t.other
       << "\n  allocations per frame " << p.allocations_per_frame << " (" << p.frames_without_allocation * 100
-      << " % of the frames allocate nothing)\n";
+      << " % of the frames allocate nothing); in the " << p.frames_without_object_changes * 100
+      << " % of the frames that make or destroy no object: " << p.allocations_per_frame_without_object_changes
+      << "\n";
   return out.str();
 }
 
@@ -253,19 +292,22 @@ int Simulate(const SimOptions& options, const std::string& dataDir) {
   SimRecord record;
   record.seed = options.run.seed;
   ProfileTally tally;
-  engine::profile::SetEnabled(options.profile);
+  engine::profile::SetEnabled(options.profile, &engine::ThreadAllocationCount);
   auto started = std::chrono::steady_clock::now();
   const long frames = static_cast<long>(options.minutes * 60 * 60 + 0.5);
   for (long f = 1; f <= frames; ++f) {
     if (options.profile) {
+      const std::uint64_t objectsMade = engine::Object::MadeSoFar();
+      const std::uint64_t objectsDestroyed = engine::Object::DestroyedSoFar();
       const std::uint64_t before = engine::ThreadAllocationCount();
       const auto frameStart = std::chrono::steady_clock::now();
       runtime.Frame();
-      tally.frameSeconds +=
+      const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
       const std::uint64_t made = engine::ThreadAllocationCount() - before;
-      tally.allocations += made;
-      tally.quietFrames += made == 0;
+      tally.Add(
+          seconds, made,
+          engine::Object::MadeSoFar() != objectsMade || engine::Object::DestroyedSoFar() != objectsDestroyed);
     } else {
       runtime.Frame();
     }

@@ -29,6 +29,11 @@ class Object {
 
   const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
 
+  // Objects made and destroyed in this process so far (for profiles: frames that make or destroy
+  // objects allocate for them).
+  static std::uint64_t MadeSoFar();
+  static std::uint64_t DestroyedSoFar();
+
  protected:
   bool destroyRequested_ = false;
 

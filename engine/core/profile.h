@@ -1,9 +1,11 @@
 #pragma once
 
-// Where a frame's wall time goes: the frame's phases timed while profiling is on (`sim
-// --profile`). Off, a phase costs one test of a flag. Times are exclusive: a phase that runs
-// inside another (the trigger callbacks inside the physics step, a save inside an Update) is
-// charged to itself alone. Main thread only.
+// Where a frame's wall time and heap allocations go: the frame's phases timed while profiling is
+// on (`sim --profile`). Off, a phase costs one test of a flag. Times and allocations are
+// exclusive: a phase that runs inside another (the trigger callbacks inside the physics step, a
+// save inside an Update) is charged to itself alone. Main thread only.
+
+#include <cstdint>
 
 namespace engine::profile {
 
@@ -22,11 +24,15 @@ enum class Phase : int {
 // The phase's key in the profile (snake case, e.g. "physics_callbacks").
 const char* Name(Phase phase);
 
-// Turns timing on or off; turning it on starts every total from zero.
-void SetEnabled(bool on);
+// Turns timing on or off; turning it on starts every total from zero. allocationCount, when
+// given, reads the calling thread's allocations so far (engine::ThreadAllocationCount): each
+// phase is charged those made while it ran.
+void SetEnabled(bool on, std::uint64_t (*allocationCount)() = nullptr);
 bool Enabled();
 // Seconds of wall time charged to the phase since timing was turned on.
 double Seconds(Phase phase);
+// Heap allocations charged to the phase since timing was turned on (0 without a count).
+std::uint64_t Allocations(Phase phase);
 
 // Charges the wall time of its lifetime to phase (less that of phases nested inside it).
 class Scope {
