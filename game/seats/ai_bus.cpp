@@ -74,5 +74,10 @@ void AIBus::StayInZone(engine::GameObject& zone) {
 }
 
 void AIBus::LeaveZone(engine::GameObject& zone) {
-  if (zone.CompareTag("Station")) stayStationTimer = 0;
+  const bool station = zone.CompareTag("Station");
+  if (station) stayStationTimer = 0;
+  // A bus told to stand still brakes at its agent's acceleration and can roll out of the zone it
+  // stood for; outside every zone nothing would set it moving again, so leaving lets it drive on.
+  if (busStatus == BusStatus::Taking && (station || zone.CompareTag("StationTest")))
+    busStatus = BusStatus::Movable;
 }

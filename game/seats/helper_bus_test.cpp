@@ -82,6 +82,29 @@ TEST_F(HelperBusTest, AtItsStationItBoardsOnePassengerPerStepAndLeavesWhenTheQue
   EXPECT_FLOAT_EQ(bus.stayStationTimer, 0);
 }
 
+// Braking to a stand, a boarding or delivering bus can roll out of its zone: it must not stay
+// stopped outside it for the rest of the game.
+TEST_F(HelperBusTest, ABusThatRollsOutOfItsZoneWhileStandingDrivesOn) {
+  MakeCharacter();
+  AIBus& bus = MakeHelperBus();
+  StationStatus& station =
+      MakeStation(CityEnumSelect::cityOne, std::vector<P>(6, P::BluePassenger), {}, "Station");
+  engine::GameObject& dropOff = BuildDropOffZone(scene(), "DropOff", {0, 0, -50});
+  Frame(1);
+  bus.StayInZone(station.gameObject());
+  ASSERT_EQ(bus.busStatus, BusStatus::Taking);
+  bus.LeaveZone(station.gameObject());
+  EXPECT_EQ(bus.busStatus, BusStatus::Movable);
+
+  bus.fullSeatCount = 3;
+  bus.teststation = 10;  // past the delivery pace
+  bus.StayInZone(dropOff);
+  ASSERT_EQ(bus.busStatus, BusStatus::Taking);
+  bus.LeaveZone(dropOff);
+  EXPECT_EQ(bus.busStatus, BusStatus::Movable);
+  EXPECT_EQ(bus.fullSeatCount, 2);
+}
+
 TEST_F(HelperBusTest, AFullHelperBusIsMovableAtOnce) {
   MakeCharacter();
   AIBus& bus = MakeHelperBus();
