@@ -104,6 +104,30 @@ void BM_ObstacleSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_ObstacleSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A district beyond the open city (a 200 m block of eight streets west of it) opened and closed
+// again, as a district opener does: the mesh is up to date before the next query. Arg 0: the tile
+// grid spans the enabled surfaces only, so opening rebuilds the whole mesh; arg 1: the grid spans
+// every declared surface (the default) and only the district's tiles are built. Wall time.
+void BM_DistrictOpening(benchmark::State& state) {
+  auto rt = MakeCity();
+  engine::NavMesh::settings().gridOverAllSurfaces = state.range(0) == 1;
+  auto& district = rt->activeScene().CreateGameObject("District");
+  for (int i = 0; i < 8; ++i) {
+    auto& street = rt->activeScene().CreateGameObject("Street", &district.transform());
+    street.transform().SetPosition({-kCity / 2 - 100, 0, -kCity / 2 + static_cast<float>(i) * kSpacing});
+    street.AddComponent<engine::NavMeshSurface>().size = {200 + kRoadWidth, 0, kRoadWidth};
+  }
+  district.SetActive(false);
+  engine::NavMesh::Build();
+  bool open = false;
+  for (auto _ : state) {
+    open = !open;
+    district.SetActive(open);
+    benchmark::DoNotOptimize(engine::NavMesh::isBuilt());
+  }
+}
+BENCHMARK(BM_DistrictOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A driver choosing its next goal from where it stands: the way to eight candidates (fixed
 // intersections), asked twice in a row as the autoplay driver does while it waits. Arg 0: every
 // question is a path query; arg 1: through NavMeshPathCache (one query per target, then kept).
