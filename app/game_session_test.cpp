@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/runtime.h"
 #include "game/save/save_load.h"
@@ -42,8 +44,13 @@ TEST_F(GameSessionTest, ASaveThatFailsLaterIsReportedOnceAndNotCountedAsWritten)
     for (int f = 0; f < 3600; ++f) session.runtime().Frame();
     const std::uint64_t before = SaveLoad::SavesWritten();
     EXPECT_EQ(before, SaveLoad::SaveCount()) << "every save so far is on disk";
-    // The folder goes away under the running game, and a file takes its place.
-    fs::remove_all(dir_);
+    // The folder goes away under the running game, and a file takes its place. The game's
+    // background writers (stored settings, the call log, the log) may be adding a file while it
+    // goes: removing it is tried again until it is gone.
+    std::error_code gone;
+    for (int attempt = 0; attempt < 100 && (fs::remove_all(dir_, gone), gone || fs::exists(dir_)); ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(fs::exists(dir_)) << gone.message();
     std::ofstream(dir_) << "in the way";
     for (int f = 0; f < 3600; ++f) session.runtime().Frame();
     requested = SaveLoad::SaveCount();
