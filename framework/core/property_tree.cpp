@@ -227,6 +227,7 @@ void TreeArena::Recycle() noexcept {
   }
   // Back to a fresh arena's state, kept as this thread's spare.
   refs_.store(1, std::memory_order_relaxed);
+  treesOwn_.store(false, std::memory_order_relaxed);
   sealed_ = false;
   next_ = first_;
   end_ = first_ + sizeof first_;
@@ -296,7 +297,9 @@ PropertyTree::PropertyTree(detail::TreeArena& arena)
     : properties_(detail::ArenaAllocator<PropertyEntry>(&arena)),
       trees_(detail::ArenaAllocator<TreeEntry>(&arena)),
       arena_(&arena),
-      inArena_(true) {}
+      inArena_(true) {
+  ObjectChanged.arena_ = &arena;
+}
 
 PropertyTree::~PropertyTree() {
   // Entries of a parsed document own nothing (their keys and values are the arena's), so its
@@ -306,6 +309,10 @@ PropertyTree::~PropertyTree() {
     if (!arena_)
       for (auto& entry : trees_) ReleaseKey(entry.first);
   }
+  // A document's root whose subtrees own nothing lets them go with the arena unvisited.
+  if (hold_.arena && !hold_.arena->TreesOwn())
+    for (auto& entry : trees_)
+      if (entry.second && entry.second->inArena_) (void)entry.second.release();
 }
 
 void PropertyTree::TreeDeleter::operator()(PropertyTree* tree) const noexcept {
@@ -379,6 +386,7 @@ std::int64_t PropertyTree::Find(std::string_view key) const {
     if (trees_[i].first == key) return static_cast<std::int64_t>((i << 1) | 1u);
   if (properties_.size() + trees_.size() > kIndexThreshold) {
     // Large trees (long arrays, big objects) get a hash index from now on.
+    if (arena_) arena_->MarkTreesOwn();
     index_ = std::make_unique<std::unordered_set<std::uint32_t, KeyHash, KeyEq>>(
         properties_.size() + trees_.size(), KeyHash{this}, KeyEq{this});
     for (std::size_t i = 0; i < properties_.size(); ++i) index_->insert(static_cast<std::uint32_t>(i << 1));
@@ -516,6 +524,7 @@ void PropertyTree::AddProperty(std::string_view key, PropertyPtr value) {
   const std::string_view stored = StoreKey(key);
   properties_.push_back({stored, Hold(std::move(value))});
   ownsEntries_ = true;
+  if (arena_) arena_->MarkTreesOwn();
   IndexAdd(static_cast<std::uint32_t>((properties_.size() - 1) << 1));
   Changed();
 }
@@ -561,6 +570,7 @@ PropertyTree* PropertyTree::AddPropertyTree(std::string_view key, std::unique_pt
   if (!CheckNewKey(key, true)) return nullptr;
   if (!tree) tree = std::make_unique<PropertyTree>();
   MakeRoom(trees_);
+  if (arena_) arena_->MarkTreesOwn();  // a tree built elsewhere under one of a document
   trees_.emplace_back(StoreKey(key), TreePtr(tree.release()));
   IndexAdd(static_cast<std::uint32_t>(((trees_.size() - 1) << 1) | 1u));
   Changed();

@@ -3,6 +3,7 @@
 // by '/'-separated paths. JSON objects and arrays are read into and written from this form.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,20 @@ class PropertyRef {
 
 class PropertyTree {
  public:
+  // ObjectChanged's type: a change event that tells the tree's document when it gets a handler
+  // (a document whose subtrees own nothing is let go without visiting them).
+  class TreeChangedEvent : public ChangeEvent<> {
+   public:
+    int Subscribe(std::function<void()> handler) {
+      if (arena_) arena_->MarkTreesOwn();
+      return ChangeEvent<>::Subscribe(std::move(handler));
+    }
+
+   private:
+    friend class PropertyTree;
+    detail::TreeArena* arena_ = nullptr;
+  };
+
   static constexpr char ConfigTreeSeparatorChar = '/';
   using PropertyPtr = std::shared_ptr<PropertyValue>;
   // Owns a child tree: deletes a heap tree, only destroys one made in its document's arena.
@@ -109,7 +124,7 @@ class PropertyTree {
   std::unique_ptr<PropertyTree> Clone() const;
 
   // Raised after changes made through this tree's own operations unless events are suspended.
-  ChangeEvent<> ObjectChanged;
+  TreeChangedEvent ObjectChanged;
   void SuspendEvents() { ++suspended_; }
   void ResumeEvents() {
     if (suspended_ > 0) --suspended_;
@@ -134,6 +149,7 @@ class PropertyTree {
   void HoldArena(detail::TreeArena* arena) {
     hold_.arena = arena;
     arena_ = arena;
+    ObjectChanged.arena_ = arena;
   }
   // Reports a key already in use as AddProperty (forTree false) or AddPropertyTree do: through
   // Exceptions::Throw, so it returns when that only logs.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,53 @@ TEST(PropertyTreeOperations, KeysAreAddedOnceAndNeverNull) {
     }
   }
   EXPECT_EQ(Json::GetJsonFromPropertyTree(tree), R"({"k":"v","t":{}})");
+}
+
+TEST(PropertyTreeOperations, WhatADeepSubtreeOfAParsedDocumentComesToHoldGoesWithTheDocument) {
+  // A parsed document's subtrees live in its memory; whatever one of them is given later (a
+  // handler, a value or a tree made by code, the index of a large level) must still be released
+  // when the document goes. Each case hands the subtree something that holds `token`.
+  struct Case {
+    const char* what;
+    const char* path;
+    std::function<void(PropertyTree&, const std::shared_ptr<int>&)> give;
+  } cases[] = {
+      {"a handler", "a/b",
+       [](PropertyTree& t, const std::shared_ptr<int>& token) { t.ObjectChanged.Subscribe([token] {}); }},
+      {"a value made by code", "a/b",
+       [](PropertyTree& t, const std::shared_ptr<int>& token) {
+         auto value = std::make_shared<PropertyValue>("v");
+         value->ValueChanged().Subscribe([token](const std::string&) {});
+         t.AddProperty("added", value);
+       }},
+      {"a tree made by code", "a/b",
+       [](PropertyTree& t, const std::shared_ptr<int>& token) {
+         auto tree = std::make_unique<PropertyTree>();
+         tree->ObjectChanged.Subscribe([token] {});
+         t.AddPropertyTree("added", std::move(tree));
+       }},
+      {"a handler on a parsed value", "a/b",
+       [](PropertyTree& t, const std::shared_ptr<int>& token) {
+         t.GetProperty("x")->ValueChanged().Subscribe([token](const std::string&) {});
+       }},
+      {"the index of a large level", "a/big",
+       [](PropertyTree& t, const std::shared_ptr<int>& token) {
+         EXPECT_NE(t.GetProperty("k29"), nullptr);  // a lookup in a large level builds its index
+         t.GetProperty("k30")->ValueChanged().Subscribe([token](const std::string&) {});
+       }},
+  };
+  std::string text = R"({"a":{"b":{"x":1},"big":{)";
+  for (int k = 0; k < 40; ++k) text += (k ? ",\"k" : "\"k") + std::to_string(k) + "\":" + std::to_string(k);
+  text += R"(}},"c":[1,2]})";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto token = std::make_shared<int>(0);
+    auto tree = Parse(text);
+    c.give(*tree->GetPropertyTree(c.path), token);
+    EXPECT_GT(token.use_count(), 1);
+    tree.reset();
+    EXPECT_EQ(token.use_count(), 1) << "released with the document";
+  }
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ class TreeArena {
   // A value of this arena that now owns memory of its own: it is destroyed with the arena.
   void DestroyLater(PropertyValue* value);
 
+  // Some tree of the document owns memory of its own (an index, handlers, a held value or a tree
+  // built in code): the root's teardown visits the subtrees then. Otherwise they own nothing and
+  // go with the arena's blocks.
+  void MarkTreesOwn() noexcept { treesOwn_.store(true, std::memory_order_relaxed); }
+  bool TreesOwn() const noexcept { return treesOwn_.load(std::memory_order_relaxed); }
+
   // Ends the parse: later allocations (a parsed tree that is edited) take a lock, as the document
   // may have moved to another thread.
   void Seal() noexcept { sealed_ = true; }
@@ -147,6 +153,7 @@ class TreeArena {
   void* AllocateLocked(std::size_t bytes, std::size_t align);
 
   std::atomic<std::size_t> refs_{1};
+  std::atomic<bool> treesOwn_{false};
   bool sealed_ = false;
   char* next_ = first_;
   char* end_ = first_ + sizeof first_;
