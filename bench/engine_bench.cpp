@@ -8,7 +8,9 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
 #include "engine/event/event.h"
+#include "engine/math/quaternion.h"
 #include "engine/task/dispatcher.h"
 #include "engine/task/task.h"
 
@@ -123,5 +125,45 @@ void BM_TaskCompletedOnTheMainThread(benchmark::State& state) {
 BENCHMARK(BM_TaskCompletedOnTheMainThread);
 
 }  // namespace
+
+// What turning agents and billboards pay per turn: a look rotation from a direction and an up
+// vector, and a rotation applied to a vector (world positions, a camera's axes).
+void BM_LookRotation(benchmark::State& state) {
+  std::vector<engine::Vector3> dirs;
+  for (int i = 0; i < 256; ++i)
+    dirs.push_back({static_cast<float>((i * 37) % 19) - 9.5f, static_cast<float>((i * 11) % 5) - 2.0f,
+                    static_cast<float>((i * 53) % 23) - 11.0f});
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::Quaternion::LookRotation(dirs[i], engine::Vector3::up()));
+    i = (i + 1) & 255;
+  }
+}
+BENCHMARK(BM_LookRotation);
+
+void BM_QuaternionTimesVector(benchmark::State& state) {
+  const engine::Quaternion q = engine::Quaternion::Euler(23, -71, 12);
+  engine::Vector3 v{1, 2, 3};
+  for (auto _ : state) {
+    v = q * v;
+    benchmark::DoNotOptimize(v);
+  }
+}
+BENCHMARK(BM_QuaternionTimesVector);
+
+// A billboard's turn after every frame while neither it nor the camera moves (the common case).
+void BM_LookAtFromAStandingObject(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  auto& parent = rt.activeScene().CreateGameObject("parent");
+  parent.transform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
+  auto& board = rt.activeScene().CreateGameObject("board", &parent.transform());
+  board.transform().SetLocalPosition({1, 2, 3});
+  const engine::Vector3 forward = engine::Quaternion::Euler(30, 45, 0) * engine::Vector3::forward();
+  for (auto _ : state) {
+    engine::Transform& t = board.transform();
+    t.LookAt(t.position() + forward, engine::Vector3::up());
+  }
+}
+BENCHMARK(BM_LookAtFromAStandingObject);
 
 BENCHMARK_MAIN();

@@ -12,6 +12,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -88,6 +89,63 @@ void BM_FrameWithTweens(benchmark::State& state) {
       static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One frame of n buttons, each three panels with canvas groups deep: every button's tint after
+// the frame asks whether its groups allow interaction.
+void BM_FrameWithButtonsUnderGroups(benchmark::State& state) {
+  engine::Runtime rt(Options());
+  const int n = static_cast<int>(state.range(0));
+  auto& root = rt.activeScene().CreateGameObject("Canvas");
+  root.AddComponent<engine::Canvas>();
+  for (int i = 0; i < n; ++i) {
+    engine::Transform* parent = &root.transform();
+    for (int depth = 0; depth < 3; ++depth) {
+      auto& panel = rt.activeScene().CreateGameObject("Panel", parent);
+      engine::RectTransform::Of(panel);
+      panel.AddComponent<engine::CanvasGroup>();
+      parent = &panel.transform();
+    }
+    auto& b = rt.activeScene().CreateGameObject("Button", parent);
+    b.AddComponent<engine::Image>();
+    b.AddComponent<engine::Button>();
+  }
+  rt.Frame();
+  for (auto _ : state) rt.Frame();
+  state.counters["ns_per_button"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameWithButtonsUnderGroups)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// An element six rects deep placed again at the same anchored position (an overlay that follows
+// a standing object), and its rect read while nothing changes.
+struct DeepElement {
+  engine::Runtime rt{Options()};
+  engine::RectTransform* leaf = nullptr;
+  DeepElement() {
+    auto& root = rt.activeScene().CreateGameObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    engine::Transform* parent = &root.transform();
+    for (int depth = 0; depth < 6; ++depth) {
+      auto& e = rt.activeScene().CreateGameObject("E", parent);
+      leaf = &engine::RectTransform::Of(e);
+      leaf->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
+      leaf->SetSizeDelta({-10, -10});
+      parent = &e.transform();
+    }
+  }
+};
+
+void BM_SetAnchoredPositionDeep(benchmark::State& state) {
+  DeepElement deep;
+  for (auto _ : state) deep.leaf->SetAnchoredPosition({12, 34});
+}
+BENCHMARK(BM_SetAnchoredPositionDeep);
+
+void BM_CanvasRectDeep(benchmark::State& state) {
+  DeepElement deep;
+  for (auto _ : state) benchmark::DoNotOptimize(deep.leaf->canvasRect());
+}
+BENCHMARK(BM_CanvasRectDeep);
 
 }  // namespace
 

@@ -145,6 +145,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = newParent;
+  // A bare object without children (one just made under its parent) is above nothing that could
+  // have remembered its ancestors: no new version for it, as objects are made all the time.
+  if (!children_.empty() || gameObject().components().size() > 1) ++hierarchyVersion_;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;

@@ -73,6 +73,11 @@ class Transform : public Component {
   // since (cheap change detection: compare with the value seen last time).
   unsigned long long changeCount() const;
 
+  // Changes whenever any transform anywhere that has children or components of its own gets
+  // another parent, so that caches of what lies above an object (its ancestors' components) know
+  // when to look again.
+  static unsigned long long hierarchyVersion() { return hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class detail::Lifecycle;
@@ -95,6 +100,7 @@ class Transform : public Component {
   mutable Vector3 worldScale_{1, 1, 1};
   mutable bool worldStale_ = true;
   unsigned long long changes_ = 0;  // incremented each time the world values go out of date
+  static inline unsigned long long hierarchyVersion_ = 1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -33,6 +35,25 @@ class CanvasGroup : public Behaviour {
   static State Combine(const State& parent, const GameObject& object);
   // The same with the groups of the child's object already found.
   static State Combine(const State& parent, const std::vector<CanvasGroup*>& groups);
+};
+
+// Effective() for one object asked every frame (a control's interactable state): the groups on
+// the object and its parents are found once and remembered until a canvas group is made or
+// destroyed or an object gets another parent (Transform::hierarchyVersion); their fields and enabled flags are read afresh
+// on every call, so the answer always equals CanvasGroup::Effective(object).
+class CanvasGroupChain {
+ public:
+  CanvasGroup::State Effective(const GameObject& object);
+
+ private:
+  void Collect(const GameObject& object);
+  // The groups of each object that has any, the object's own first and the root's last; an
+  // object's groups are groups_[levels_[i], levels_[i + 1]) in component order.
+  std::vector<CanvasGroup*> groups_;
+  std::vector<std::size_t> levels_;
+  const GameObject* object_ = nullptr;
+  std::uint64_t groupsVersion_ = 0;
+  unsigned long long hierarchy_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -11,6 +13,15 @@ namespace engine {
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+// Counts the Syncs that changed something (a rect's anchored position, a transform's position).
+// A layout whose computation changed nothing is a fixed point: computing it again while nothing
+// it depends on changes gives the same layout and changes nothing, so it may be remembered.
+// One that changed something is not (the next Sync may still move a transform by a rounding).
+unsigned long long syncChanges = 0;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Vector2 a, Vector2 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y); }
 }  // namespace
 
 RectTransform::RectTransform() { detail::BumpUiStructure(); }
@@ -74,10 +85,16 @@ void RectTransform::Sync(Vector2 reference) const {
     anchored_ = local - reference;
     lastLocal_ = local;
     synced_ = true;
+    ++syncChanges;
+    remembered_.valid = false;
     return;
   }
   Vector2 want = reference + anchored_;
-  if (!(want == local)) t.SetLocalPosition({want.x, want.y, lp.z});
+  if (!(want == local)) {
+    t.SetLocalPosition({want.x, want.y, lp.z});
+    ++syncChanges;
+    remembered_.valid = false;
+  }
   lastLocal_ = want;
 }
 
@@ -104,11 +121,44 @@ RectTransform::Layout RectTransform::LayoutIn(const Layout* parent) const {
   return out;
 }
 
+bool RectTransform::CacheHolds() const {
+  const Remembered& r = remembered_;
+  if (!r.valid || r.structure != detail::UiStructureVersion() || r.rects != detail::UiLayoutVersion() ||
+      r.hierarchy != Transform::hierarchyVersion() || r.change != transform().changeCount())
+    return false;
+  // The root canvas's fields are plain members: compared rather than watched.
+  return !r.canvas || (SameBits(r.canvas->referenceResolution, r.reference) &&
+                       SameBits(r.canvas->matchWidthOrHeight, r.match));
+}
+
+void RectTransform::Remember(const Layout& layout) const {
+  Remembered& r = remembered_;
+  r.layout = layout;
+  r.structure = detail::UiStructureVersion();
+  r.rects = detail::UiLayoutVersion();
+  r.hierarchy = Transform::hierarchyVersion();
+  r.change = transform().changeCount();
+  r.canvas = canvas();
+  if (r.canvas) {
+    r.reference = r.canvas->referenceResolution;
+    r.match = r.canvas->matchWidthOrHeight;
+  }
+  r.valid = true;
+}
+
 RectTransform::Layout RectTransform::ComputeLayout() const {
+  if (CacheHolds()) return remembered_.layout;
+  const unsigned long long syncsBefore = syncChanges;
+  Layout out;
   Transform* p = transform().parent();
-  if (IsCanvasRoot() || !p) return LayoutIn(nullptr);
-  Layout pl = LayoutOf(*p);
-  return LayoutIn(&pl);
+  if (IsCanvasRoot() || !p) {
+    out = LayoutIn(nullptr);
+  } else {
+    Layout pl = LayoutOf(*p);
+    out = LayoutIn(&pl);
+  }
+  if (syncChanges == syncsBefore) Remember(out);
+  return out;
 }
 
 RectTransform::Layout RectTransform::PassThrough(const Layout* parent, const Transform& plain) {
@@ -144,7 +194,8 @@ Rect RectTransform::CanvasRectOf(const Layout& l) {
 void RectTransform::SyncNow() const { (void)ComputeLayout(); }
 
 void RectTransform::ApplyPosition() const {
-  // anchored_ is the truth now: let the Transform follow.
+  // anchored_ is the truth now: let the Transform follow (a remembered layout would skip that).
+  remembered_.valid = false;
   Vector3 lp = transform().localPosition();
   lastLocal_ = {lp.x, lp.y};
   synced_ = true;
@@ -167,6 +218,7 @@ void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   SyncNow();
+  if (!SameBits(min, anchorMin_) || !SameBits(max, anchorMax_)) detail::BumpUiLayout();
   anchorMin_ = min;
   anchorMax_ = max;
   ApplyPosition();
@@ -174,17 +226,21 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 v) {
   SyncNow();
+  if (!SameBits(v, pivot_)) detail::BumpUiLayout();
   pivot_ = v;
   ApplyPosition();
 }
 
-void RectTransform::SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+void RectTransform::SetSizeDelta(Vector2 v) {
+  if (!SameBits(v, sizeDelta_)) detail::BumpUiLayout();
+  sizeDelta_ = v;
+}
 
 void RectTransform::SetSize(Vector2 size) {
   Vector2 parentSize;
   if (!IsCanvasRoot())
     if (Transform* p = transform().parent()) parentSize = LayoutOf(*p).size;
-  sizeDelta_ = size - Mul(parentSize, anchorMax_ - anchorMin_);
+  SetSizeDelta(size - Mul(parentSize, anchorMax_ - anchorMin_));
 }
 
 Rect RectTransform::rect() const {

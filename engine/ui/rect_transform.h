@@ -68,7 +68,10 @@ class RectTransform : public Component {
   };
   // This element's layout given its parent's (nullptr: not under a rect). Syncs the Transform.
   Layout LayoutIn(const Layout* parent) const;
-  // This element's layout, computed up its parent chain.
+  // This element's layout, computed up its parent chain. Remembered until something it depends
+  // on changes (a transform of it or above moving, turning or scaling, any rect's anchors, pivot
+  // or size, the screen, the root canvas's reference, a new parent, an interface component made
+  // or destroyed); the remembered layout equals a fresh computation.
   Layout ComputeLayout() const;
   // The layout of any object: its RectTransform's, or for an object without one, a pass-through
   // that offsets and scales by its Transform and keeps the parent's size.
@@ -95,6 +98,9 @@ class RectTransform : public Component {
   // Captures outside moves with the current parent layout, before an anchor or pivot change.
   void SyncNow() const;
   void ApplyPosition() const;
+  // The remembered layout, when nothing it was computed from has changed since.
+  bool CacheHolds() const;
+  void Remember(const Layout& layout) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -105,6 +111,19 @@ class RectTransform : public Component {
   mutable bool synced_ = false;
   mutable Parts parts_;
   mutable std::uint64_t partsVersion_ = 0;
+  // ComputeLayout's last result and what it was computed from.
+  struct Remembered {
+    bool valid = false;
+    Layout layout;
+    unsigned long long change = 0;     // the transform's changeCount()
+    unsigned long long hierarchy = 0;  // Transform::hierarchyVersion()
+    std::uint64_t structure = 0;       // detail::UiStructureVersion()
+    std::uint64_t rects = 0;           // detail::UiLayoutVersion()
+    const Canvas* canvas = nullptr;    // the root canvas above, whose reference is kept below
+    Vector2 reference;
+    float match = 0;
+  };
+  mutable Remembered remembered_;
 };
 
 }  // namespace engine

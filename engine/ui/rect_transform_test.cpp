@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "engine/core/prefab.h"
 #include "engine/testing/engine_test.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -87,6 +89,137 @@ TEST_F(CanvasTest, MovingTheTransformMovesTheRect) {
   EXPECT_EQ(rt.anchoredPosition(), Vector2(100, 250));
   EXPECT_EQ(rt.canvasRect(), Rect(50, 200, 100, 100));
   EXPECT_EQ(e.transform().localPosition().z, 3);
+}
+
+// A copy of an interface tree made from the values alone (rects, transforms, the canvas), with
+// nothing remembered: what every layout must equal.
+GameObject& CopyTree(testing::EngineTest& test, const GameObject& from, Transform* parent) {
+  GameObject& to = test.Create(from.name() + "Copy", parent);
+  if (const Canvas* c = from.GetComponent<Canvas>()) {
+    auto& canvas = to.AddComponent<Canvas>();
+    canvas.referenceResolution = c->referenceResolution;
+    canvas.matchWidthOrHeight = c->matchWidthOrHeight;
+  }
+  if (const RectTransform* r = from.GetComponent<RectTransform>()) {
+    auto& rt = RectTransform::Of(to);
+    rt.SetAnchors(r->anchorMin(), r->anchorMax());
+    rt.SetPivot(r->pivot());
+    rt.SetSizeDelta(r->sizeDelta());
+  }
+  to.transform().SetLocalScale(from.transform().localScale());
+  to.transform().SetLocalPosition(from.transform().localPosition());
+  for (Transform* child : from.transform().children()) CopyTree(test, child->gameObject(), &to.transform());
+  return to;
+}
+
+// Layouts are remembered until something they depend on changes: after each change below every
+// rect (and anchored position) must read as in a fresh copy of the tree.
+TEST_F(CanvasTest, RememberedLayoutsFollowEveryChangeTheyDependOn) {
+  GameObject& root = Create("Canvas");
+  Canvas& canvas = root.AddComponent<Canvas>();
+  GameObject& panel = Create("Panel", &root.transform());
+  auto& p = RectTransform::Of(panel);
+  p.SetAnchors({0, 0}, {1, 1});
+  p.SetSizeDelta({-40, -40});
+  GameObject& plain = Create("Plain", &panel.transform());  // no rect: passes its parent's through
+  plain.transform().SetLocalPosition({30, -20, 0});
+  GameObject& box = Create("Box", &plain.transform());
+  auto& b = RectTransform::Of(box);
+  b.SetAnchors({1, 1}, {1, 1});
+  b.SetPivot({1, 1});
+  b.SetSizeDelta({200, 100});
+  b.SetAnchoredPosition({-10, -20});
+  GameObject& dot = Create("Dot", &box.transform());
+  auto& d = RectTransform::Of(dot);
+  d.SetAnchors({0, 0}, {1, 0});
+  d.SetSizeDelta({0, 10});
+  GameObject& side = Create("Side", &root.transform());
+  auto& sd = RectTransform::Of(side);
+  sd.SetAnchors({0.2f, 0.1f}, {0.4f, 0.3f});
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the panel's size",
+       [&] {
+         p.SetSizeDelta({-100, -60});
+       }},
+      {"the panel's anchors",
+       [&] {
+         p.SetAnchors({0.1f, 0}, {0.9f, 1});
+       }},
+      {"the panel's pivot",
+       [&] {
+         p.SetPivot({0, 0});
+       }},
+      {"the plain object between moves",
+       [&] {
+         plain.transform().SetLocalPosition({-50, 70, 0});
+       }},
+      {"the plain object between scales",
+       [&] {
+         plain.transform().SetLocalScale({0.5f, 2, 1});
+       }},
+      {"the box is moved as a transform",
+       [&] {
+         box.transform().SetLocalPosition({12, 34, 0});
+       }},
+      {"the box's anchored position",
+       [&] {
+         b.SetAnchoredPosition({-30, -5});
+       }},
+      {"the dot's size",
+       [&] {
+         d.SetSize({60, 16});
+       }},
+      {"the screen",
+       [&] {
+         ScreenSpace::SetScreenSize({720, 1280});
+       }},
+      {"the canvas matches the height", [&] { canvas.matchWidthOrHeight = 1; }},
+      {"the canvas's reference",
+       [&] {
+         canvas.referenceResolution = {900, 1600};
+       }},
+      {"the box moves under another element", [&] { box.transform().SetParent(&side.transform(), false); }},
+      {"the plain object gets a rect",
+       [&] {
+         RectTransform::Of(plain).SetSizeDelta({300, 300});
+       }},
+  };
+  const RectTransform* rects[] = {&p, &b, &d, &sd};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Rect got[4];
+    Vector2 anchored[4];
+    for (int i = 0; i < 4; ++i) {
+      got[i] = rects[i]->canvasRect();
+      anchored[i] = rects[i]->anchoredPosition();
+      EXPECT_EQ(rects[i]->canvasRect(), got[i]);  // asked again: the same
+    }
+    GameObject& copy = CopyTree(*this, root, nullptr);
+    const char* paths[] = {"PanelCopy", "PanelCopy/PlainCopy/BoxCopy", "PanelCopy/PlainCopy/BoxCopy/DotCopy",
+                           "SideCopy"};
+    if (box.transform().parent() == &side.transform())
+      paths[1] = "SideCopy/BoxCopy", paths[2] = "SideCopy/BoxCopy/DotCopy";
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(paths[i]);
+      Transform* t = copy.transform().Find(paths[i]);
+      ASSERT_NE(t, nullptr);
+      const auto& fresh = *t->gameObject().GetComponent<RectTransform>();
+      EXPECT_EQ(got[i], fresh.canvasRect());
+      // A fresh copy takes its transform as the truth, so its anchored position may differ by a
+      // rounding; the rects are computed from the same values and must match to the bit.
+      EXPECT_NEAR(anchored[i].x, fresh.anchoredPosition().x, 1e-3f);
+      EXPECT_NEAR(anchored[i].y, fresh.anchoredPosition().y, 1e-3f);
+    }
+    Destroy(&copy);
+    Frame();
+  }
 }
 
 TEST_F(CanvasTest, CanvasGroupsCombineUpTheHierarchy) {

@@ -5,12 +5,16 @@
 #include "engine/core/log.h"
 #include "engine/core/static_reset.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/detail/ui_structure.h"
 
 namespace engine {
 
 namespace {
 Vector2 screen = ScreenSpace::kDefaultScreenSize;
-StaticReset resetScreen([] { screen = ScreenSpace::kDefaultScreenSize; });
+StaticReset resetScreen([] {
+  screen = ScreenSpace::kDefaultScreenSize;
+  detail::BumpUiLayout();
+});
 }  // namespace
 
 Vector2 ScreenSpace::screenSize() { return screen; }
@@ -21,6 +25,7 @@ void ScreenSpace::SetScreenSize(Vector2 pixels) {
                       std::to_string(pixels.y));
     return;
   }
+  if (!(pixels == screen)) detail::BumpUiLayout();
   screen = pixels;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 bool Selectable::IsInteractable() const {
-  return interactable && isActiveAndEnabled() && CanvasGroup::Effective(gameObject()).interactable;
+  return interactable && isActiveAndEnabled() && groups_.Effective(gameObject()).interactable;
 }
 
 Graphic* Selectable::graphic() const {

@@ -3,6 +3,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/graphics/color.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_event.h"
 
 namespace engine {
@@ -57,6 +58,8 @@ class Selectable : public Behaviour,
  private:
   bool pressed_ = false;
   bool hovered_ = false;
+  // The canvas groups above, asked on every frame's tint.
+  mutable CanvasGroupChain groups_;
 };
 
 }  // namespace engine

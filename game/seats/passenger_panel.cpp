@@ -1,6 +1,8 @@
 #include "game/seats/passenger_panel.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -46,7 +48,14 @@ void FadePanel(engine::CanvasGroup& panel, float target) {
 void UpdatePassengerPanel(const PassengerPanelView& view, const std::array<std::int32_t, 5>& counts) {
   bool anyOnBoard = false;
   for (int i = 0; i < 5; ++i) {
-    if (view.countLabels[i]) view.countLabels[i]->text = "x   " + std::to_string(counts[i]);
+    if (engine::Text* label = view.countLabels[i].get()) {
+      // "x   <count>", written only when the label reads otherwise: the panel is refreshed on
+      // every physics step in a zone, the counts change far less often.
+      char buffer[32] = {'x', ' ', ' ', ' '};
+      char* end = std::to_chars(buffer + 4, buffer + sizeof buffer, counts[i]).ptr;
+      const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+      if (label->text != text) label->text.assign(text);
+    }
     if (counts[i] > 0) anyOnBoard = true;
   }
 

@@ -1,6 +1,7 @@
 #include "game/stations/station_status.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
@@ -62,7 +63,20 @@ void StationStatus::LateUpdate() {
     --currentPassenger;
   }
 
-  if (infoText) infoText->text = std::to_string(currentPassenger) + " / " + std::to_string(maxPassanger);
+  if (engine::Text* label = infoText.get()) {
+    // "count / maximum", written only when the counts (or the label) changed since the last
+    // write: they change a few times a minute and the label is looked at every frame.
+    if (shownLabel_.get() != label || currentPassenger != shownCount_ || maxPassanger != shownMaximum_) {
+      char buffer[32];
+      char* end = std::to_chars(buffer, buffer + 12, currentPassenger).ptr;
+      end = std::copy_n(" / ", 3, end);
+      end = std::to_chars(end, buffer + sizeof buffer, maxPassanger).ptr;
+      label->text.assign(buffer, end);
+      shownLabel_ = label;
+      shownCount_ = currentPassenger;
+      shownMaximum_ = maxPassanger;
+    }
+  }
 }
 
 void StationStatus::TakePassenger(std::int32_t /*temp*/) {
@@ -123,14 +137,15 @@ bool StationStatus::SpawnOne() {
 const engine::Prefab& StationStatus::SelectPassenger() {
   // The districts in CityEnumSelect order (orange before pink): red and blue always, the others
   // while an active object carries their district's tag; never this station's own district.
-  std::vector<const engine::Prefab*> candidates;
+  std::array<const engine::Prefab*, 5> candidates{};
+  int count = 0;
   for (CityEnumSelect city : {CityEnumSelect::cityOne, CityEnumSelect::cityTwo, CityEnumSelect::cityThree,
                               CityEnumSelect::cityFour, CityEnumSelect::cityFive}) {
     if (deactifPassenger == static_cast<std::int32_t>(city)) continue;
     const PassengerColour& colour = *ColourOf(city);
     bool alwaysOpen = city == CityEnumSelect::cityOne || city == CityEnumSelect::cityTwo;
     if (!alwaysOpen && !engine::Scene::FindWithTag(colour.districtTag)) continue;
-    candidates.push_back(&passengerPrefabs[static_cast<int>(colour.passenger)]);
+    candidates[count++] = &passengerPrefabs[static_cast<int>(colour.passenger)];
   }
-  return *candidates[engine::Random::Range(0, static_cast<int>(candidates.size()))];
+  return *candidates[engine::Random::Range(0, count)];
 }

@@ -60,4 +60,9 @@ class StationStatus : public engine::Behaviour {
   engine::Routine HandOver();
   engine::Routine Refill();
   bool SpawnOne();
+
+  // What infoText was last set to show (the label is this behaviour's own).
+  engine::Ref<engine::Text> shownLabel_;
+  std::int32_t shownCount_ = 0;
+  std::int32_t shownMaximum_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/behaviour.h"
+#include "engine/math/quaternion.h"
 
 namespace Vantor {
 
@@ -10,6 +11,13 @@ namespace Vantor {
 class FaceToCam : public engine::Behaviour {
  public:
   void LateUpdate() override;
+
+ private:
+  // What the last turn was made from: while neither the board (nor an ancestor) has moved nor
+  // the camera has turned, turning again would give the same rotation, so it is skipped.
+  bool turned_ = false;
+  unsigned long long seenChange_ = 0;
+  engine::Quaternion seenCamera_;
 };
 
 }  // namespace Vantor

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/animation/animator.h"
 #include "engine/graphics/camera.h"
@@ -118,6 +119,54 @@ TEST_F(FaceToCamTest, BillboardsTakeTheMainCamerasOrientationAfterEveryFrame) {
     }
   }
   EXPECT_EQ(billboard.transform().position(), (Vector3{3, 1, 8}));
+}
+
+// A board that turned once is not turned again while nothing it depends on changed; each
+// change below must still turn it, to exactly the rotation a fresh turn gives.
+TEST_F(FaceToCamTest, TurnsAgainWhenTheCameraTheBoardOrItsParentChanged) {
+  auto& camObject = Create("Main Camera");
+  camObject.SetTag("MainCamera");
+  auto& cam = camObject.AddComponent<engine::Camera>();
+  camObject.transform().SetRotation(Quaternion::Euler(35, 20, 0));
+  auto& stand = Create("Stand");
+  stand.transform().SetPosition({-4, 0, 6});
+  auto& board = Create("Board", &stand.transform());
+  board.transform().SetLocalPosition({0, 2, 0});
+  board.AddComponent<FaceToCam>();
+  Frame();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the camera turns", [&] { camObject.transform().SetRotation(Quaternion::Euler(50, -70, 5)); }},
+      {"the board is turned by other code",
+       [&] { board.transform().SetRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"the board moves",
+       [&] {
+         board.transform().SetLocalPosition({1, 3, -2});
+       }},
+      {"its parent turns", [&] { stand.transform().SetRotation(Quaternion::Euler(0, 45, 10)); }},
+      {"its parent moves",
+       [&] {
+         stand.transform().SetPosition({7, 1, 1});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Frame();
+    const Quaternion got = board.transform().rotation();
+    engine::Transform& t = board.transform();
+    t.LookAt(t.position() + cam.forward(), cam.up());  // the turn made fresh
+    const Quaternion want = t.rotation();
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.z, want.z);
+    EXPECT_EQ(got.w, want.w);
+  }
 }
 
 TEST_F(FaceToCamTest, WithoutACameraTheBillboardKeepsItsRotation) {
