@@ -89,6 +89,9 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(allocations) / std::max(1L, step));
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, so that stays/step (which follows the kicks) can be compared between
+// builds: a change to the physics that keeps every report gives the same figure.
+BENCHMARK(BM_PhysicsStep)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 // The same through the frame loop: one 0.02 s frame runs exactly one physics step.
 void BM_FrameWithOnePhysicsStep(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <atomic>
+
 #include "engine/core/detail/lifecycle.h"
 #include "engine/core/detail/name_index.h"
 #include "engine/core/detail/tag_index.h"
@@ -59,8 +61,10 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned callbacks
 }
 
 void GameObject::ComponentsChanged() {
-  static std::uint64_t changes = 0;
-  componentsVersion_ = ++changes;
+  // One sequence for every object (runtimes of tests on other threads included), so a value
+  // is never repeated.
+  static std::atomic<std::uint64_t> changes{0};
+  componentsVersion_ = changes.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool GameObject::SendMessage(const std::string& method, const std::string& argument) {

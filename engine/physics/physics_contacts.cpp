@@ -44,7 +44,7 @@ void PhysicsWorldImpl::Detect(std::vector<Event>& events, std::vector<ContactPoi
   // pairs them up.
   triggers_.Update(*this);
   const TriggerPairs::Map& overlapping = triggers_.overlapping();
-  auto exitOf = [](EventType type, std::map<PairKey, PairState>::iterator it) {
+  auto exitOf = [](EventType type, PairMap::iterator it) {
     Event e{type, it->first, it->second.serial, it->second.recA, it->second.recB};
     e.bodyA = std::move(it->second.bodyA);
     e.bodyB = std::move(it->second.bodyB);
@@ -166,7 +166,7 @@ void PhysicsWorldImpl::DetectContacts(std::vector<ContactPoint>& points) {
 }
 
 void PhysicsWorldImpl::EndPairsOf(ColliderRec& c, std::vector<Event>& exits) {
-  auto end = [&](std::map<PairKey, PairState>& known, EventType exit) {
+  auto end = [&](PairMap& known, EventType exit) {
     for (auto it = known.begin(); it != known.end();) {
       if (it->first.a != c.id && it->first.b != c.id) {
         ++it;

@@ -349,9 +349,11 @@ void PhysicsWorldImpl::RunDrives(float dt) {
 void PhysicsWorldImpl::WriteBack() {
   // Parents before children: writing a parent's pose moves its children's transforms, so a
   // body below another body is written after it and keeps the pose Bullet gave it.
-  std::vector<std::pair<int, BodyRec*>>& order = writeOrder_;
+  std::vector<WriteOrder>& order = writeOrder_;
   order.clear();
+  int index = 0;
   for (auto& bp : bodies_) {
+    ++index;
     // Bullet never moves a kinematic body; only its velocities are read back below. An idle
     // body's stay what they were (Bullet does not compute them while it sleeps).
     if (bp->kinematic && bp->body) {
@@ -363,11 +365,14 @@ void PhysicsWorldImpl::WriteBack() {
     }
     int depth = 0;
     for (const Transform* t = bp->transform->parent(); t; t = t->parent()) ++depth;
-    order.emplace_back(depth, bp.get());
+    order.push_back(WriteOrder{depth, index, bp.get()});
   }
-  std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-  for (auto& [depth, bp] : order) {
-    BodyRec& b = *bp;
+  // Stable by depth (joining order within a depth) without stable_sort's temporary buffer.
+  std::sort(order.begin(), order.end(), [](const WriteOrder& x, const WriteOrder& y) {
+    return x.depth != y.depth ? x.depth < y.depth : x.index < y.index;
+  });
+  for (const WriteOrder& entry : order) {
+    BodyRec& b = *entry.body;
     Rigidbody& rb = *b.rb;
     btRigidBody* body = b.body.get();
     if (!body) continue;

@@ -315,9 +315,16 @@ void PhysicsWorldImpl::Changed(ConfigurableJoint& j, bool framesToo) {
   if (MarkChanged(j) && framesToo) j.rec_->framesSet = false;
 }
 Rigidbody* PhysicsWorldImpl::FindOwner(const Collider& c) {
-  for (Transform* t = &c.transform(); t; t = t->parent())
-    for (auto& comp : t->gameObject().components())
+  for (Transform* t = &c.transform(); t; t = t->parent()) {
+    // The object's remembered lookup answers the usual case (its first Rigidbody, in the
+    // world); only an object whose first Rigidbody is out of the world is walked.
+    GameObject& go = t->gameObject();
+    Rigidbody* first = go.GetComponent<Rigidbody>();
+    if (!first) continue;
+    if (first->rec_) return first;
+    for (auto& comp : go.components())
       if (auto* rb = comp->As<Rigidbody>(); rb && rb->rec_) return rb;
+  }
   return nullptr;
 }
 

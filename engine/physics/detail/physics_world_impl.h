@@ -26,6 +26,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -324,16 +325,25 @@ class PhysicsWorldImpl {
       graveyard_;  // shapes a compound may still name until rebuilt
   bool structureDirty_ = false;
 
-  TriggerPairs triggers_;                      // what overlaps now
-  std::map<PairKey, PairState> triggerPairs_;  // what was reported
-  std::map<PairKey, PairState> contactPairs_;
+  TriggerPairs triggers_;  // what overlaps now
+  // What was reported. The pairs' nodes come from a pool that keeps freed nodes for the next
+  // pairs, so pairs that start and end in a settled scene allocate nothing.
+  using PairMap = std::pmr::map<PairKey, PairState>;
+  std::pmr::unsynchronized_pool_resource pairPool_;
+  PairMap triggerPairs_{&pairPool_};
+  PairMap contactPairs_{&pairPool_};
   std::uint64_t serial_ = 0;
   // Scratch kept between steps so that a step allocates nothing once they are large enough.
   std::vector<Event> stepEvents_;
   std::vector<ContactPoint> stepPoints_;
   std::vector<RawContact> rawContacts_;
   std::vector<ContactNow> contactsNow_;
-  std::vector<std::pair<int, BodyRec*>> writeOrder_;
+  struct WriteOrder {
+    int depth;  // transform parents above the body
+    int index;  // place in bodies_
+    BodyRec* body;
+  };
+  std::vector<WriteOrder> writeOrder_;
   std::deque<std::vector<ContactPoint>> collisionPoints_;  // what a Collision shows, per nested delivery
   std::size_t collisionDepth_ = 0;
   std::size_t deliveryDepth_ = 0;

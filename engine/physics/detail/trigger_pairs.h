@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +78,7 @@ class TriggerPairs {
     const BodyRec* bodyRecB = nullptr;
     std::uint32_t seen = 0;  // the last update that found the pair overlapping
   };
-  using Map = std::map<PairKey, Pair>;
+  using Map = std::pmr::map<PairKey, Pair>;
 
   // After the world rebuilt shapes and bodies: lists every collider in its new role.
   void Restructure(std::vector<std::unique_ptr<ColliderRec>>& colliders);
@@ -109,8 +110,9 @@ class TriggerPairs {
   std::vector<ColliderRec*> hugeTriggers_, hugeSolids_;
   std::vector<ColliderRec*> bodyTriggers_, bodySolids_;
   std::vector<ColliderRec*> movedStatics_;
-  std::vector<ColliderRec*> changed_;  // scratch of one update
-  Map pairs_;
+  std::vector<ColliderRec*> changed_;            // scratch of one update
+  std::pmr::unsynchronized_pool_resource pool_;  // keeps freed pair nodes for the next pairs
+  Map pairs_{&pool_};
   std::uint32_t stamp_ = 0;
   std::uint32_t queries_ = 0;
   std::uint32_t gridVersion_ = 1;  // changes whenever a static collider is listed or unlisted
