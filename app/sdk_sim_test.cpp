@@ -74,7 +74,8 @@ class SdkSim : public ::testing::Test {
     const Quorvex::PropertyTree* sdk = run.summary ? run.summary->FindPropertyTree("sdk") : nullptr;
     const Quorvex::PropertyValue* value = sdk ? sdk->GetProperty(key) : nullptr;
     if (!value) return "<absent>";
-    return value->ObjectType() == Quorvex::Serialization::JsonObjectType::Null ? "null" : value->Value();
+    return value->ObjectType() == Quorvex::Serialization::JsonObjectType::Null ? "null"
+                                                                               : std::string(value->Value());
   }
 
   fs::path folder_;

@@ -12,7 +12,7 @@ namespace Quorvex::Assets {
 namespace {
 
 // Decimal integer text with an optional sign, as the record mapping reads unsigned members.
-bool ParseVersion(const std::string& text, std::uint32_t& out) {
+bool ParseVersion(std::string_view text, std::uint32_t& out) {
   std::string_view t = text;
   if (t.starts_with('+')) t.remove_prefix(1);
   if (t.starts_with("-0") && t.find_first_not_of('0', 1) == std::string_view::npos) {

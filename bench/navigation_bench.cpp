@@ -3,15 +3,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_path_cache.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/nav_mesh_system.h"
 
@@ -99,6 +103,89 @@ void BM_ObstacleSwitch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ObstacleSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A driver choosing its next goal from where it stands: the way to eight candidates (fixed
+// intersections), asked twice in a row as the autoplay driver does while it waits. Arg 0: every
+// question is a path query; arg 1: through NavMeshPathCache (one query per target, then kept).
+void BM_PathLengthsFromAStandingBus(benchmark::State& state) {
+  auto rt = MakeCity();
+  engine::NavMesh::Build();
+  const engine::Vector3 bus{-kCity / 2 + 4 * kSpacing, 0, -kCity / 2 + 7 * kSpacing};
+  std::vector<engine::Vector3> candidates;
+  for (int k = 0; k < 8; ++k)
+    candidates.push_back({-kCity / 2 + static_cast<float>((k * 7) % 21) * kSpacing, 0,
+                          -kCity / 2 + static_cast<float>((k * 11 + 3) % 21) * kSpacing});
+  const bool cached = state.range(0) == 1;
+  engine::NavMeshPath path;
+  for (auto _ : state) {
+    engine::NavMeshPathCache cache;  // one choice: a fresh cache each time
+    float sum = 0;
+    for (int round = 0; round < 2; ++round)
+      for (const auto& c : candidates) {
+        if (cached) {
+          sum += cache.Length(bus, c);
+        } else {
+          engine::NavMesh::CalculatePath(bus, c, path);
+          sum += path.length();
+        }
+      }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_PathLengthsFromAStandingBus)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One frame of path following for four agents driving between intersections (fixed seed), the
+// way the helper buses do: NavMeshSystem::OnUpdate per iteration. Arg 0: trips to a neighbouring
+// block (a few corners); arg 1: trips across the city (dozens of corners, of which a frame far
+// from the end only needs the first few).
+void BM_AgentStep(benchmark::State& state) {
+  auto rt = MakeCity();
+  engine::NavMesh::Build();
+  const bool across = state.range(0) == 1;
+  std::mt19937 rng(7);
+  const int last = static_cast<int>(kCity / kSpacing);
+  std::uniform_int_distribution<int> pick(0, last);
+  auto at = [](int i, int j) {
+    return engine::Vector3{-kCity / 2 + static_cast<float>(i) * kSpacing, 0,
+                           -kCity / 2 + static_cast<float>(j) * kSpacing};
+  };
+  struct Driver {
+    engine::NavMeshAgent* agent;
+    int i, j;
+  };
+  std::vector<Driver> drivers;
+  for (int k = 0; k < 4; ++k) {
+    auto& bus = rt->activeScene().CreateGameObject("Bus");
+    const int i = pick(rng), j = pick(rng);
+    bus.transform().SetPosition(at(i, j));
+    auto& agent = bus.AddComponent<engine::NavMeshAgent>();
+    agent.speed = 12;
+    drivers.push_back({&agent, i, j});
+  }
+  auto nextTrip = [&](Driver& d) {
+    if (across) {
+      d.i = d.i < last / 2 ? last - pick(rng) % 3 : pick(rng) % 3;
+      d.j = d.j < last / 2 ? last - pick(rng) % 3 : pick(rng) % 3;
+    } else {
+      d.i = std::clamp(d.i + (pick(rng) % 2 == 0 ? 1 : -1), 0, last);
+      d.j = std::clamp(d.j + (pick(rng) % 2 == 0 ? 1 : -1), 0, last);
+    }
+    d.agent->SetDestination(at(d.i, d.j));
+  };
+  for (auto& d : drivers) nextTrip(d);
+  auto& nav = rt->GetSubsystem<engine::NavMeshSystem>();
+  long trips = 0;
+  for (auto _ : state) {
+    nav.OnUpdate(1.0f / 60);
+    for (auto& d : drivers)
+      if (!d.agent->hasPath()) {
+        nextTrip(d);
+        ++trips;
+      }
+  }
+  state.counters["trips"] = static_cast<double>(trips);
+}
+BENCHMARK(BM_AgentStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

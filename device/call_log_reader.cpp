@@ -16,7 +16,7 @@ using Quorvex::Serialization::JsonObjectType;
 std::optional<std::string> TextField(const PropertyTree& tree, const char* key) {
   const auto* v = tree.GetProperty(key);
   if (!v || v->ObjectType() != JsonObjectType::String) return std::nullopt;
-  return v->Value();
+  return std::string(v->Value());
 }
 }  // namespace
 
@@ -36,7 +36,7 @@ std::optional<CallLogEntry> ParseCallLogLine(std::string_view line, std::string*
   CallLogEntry entry;
   const auto* t = tree->GetProperty("t");
   if (!t || t->ObjectType() != JsonObjectType::Number) return fail("no time \"t\"");
-  const std::string& text = t->Value();
+  const std::string_view text = t->Value();
   if (std::from_chars(text.data(), text.data() + text.size(), entry.t).ec != std::errc())
     return fail("bad time");
   auto kind = TextField(*tree, "kind");

@@ -128,7 +128,7 @@ const char* Expectation(KeyKind kind) {
 std::optional<double> Number(const PropertyValue& value) {
   if (value.ObjectType() != JsonObjectType::Number) return std::nullopt;
   double d = 0;
-  const std::string& text = value.Value();
+  const std::string_view text = value.Value();
   auto result = std::from_chars(text.data(), text.data() + text.size(), d);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(d))
     return std::nullopt;
@@ -229,33 +229,35 @@ void CheckLayer(const std::string& name, PropertyTree& layer, std::vector<std::s
     problems.push_back(name + ": unknown key '" + path + "' (see device/README.md)");
   };
   for (const auto& [key, value] : layer.Properties())
-    if (!Known(key)) unknown(key);
+    if (!Known(key)) unknown(std::string(key));
   // The keys inside every object of the table, at any depth (the members of a map such as
   // remote_config/values are the user's own names).
   std::function<void(const std::string&, const PropertyTree&)> inside = [&](const std::string& path,
                                                                             const PropertyTree& tree) {
     for (const auto& [inner, v] : tree.Properties())
-      if (!Known(path + "/" + inner)) unknown(path + "/" + inner);
+      if (const std::string at = path + "/" + std::string(inner); !Known(at)) unknown(at);
     for (const auto& [inner, t] : tree.Trees()) {
-      const KeyRule* rule = FindKey(path + "/" + inner);
+      const std::string at = path + "/" + std::string(inner);
+      const KeyRule* rule = FindKey(at);
       if (!rule)
-        unknown(path + "/" + inner);
+        unknown(at);
       else if (rule->kind == KeyKind::Object)
-        inside(path + "/" + inner, *t);
+        inside(at, *t);
     }
   };
   for (const auto& [key, tree] : layer.Trees()) {
-    const KeyRule* rule = FindKey(key);
+    const std::string at(key);
+    const KeyRule* rule = FindKey(at);
     if (!rule)
-      unknown(key);
+      unknown(at);
     else if (rule->kind == KeyKind::Object)
-      inside(key, *tree);
+      inside(at, *tree);
   }
 }
 
 std::string Text(const PropertyTree& tree, const char* path, std::string fallback) {
   const PropertyValue* v = tree.GetProperty(path);
-  return v && v->ObjectType() == JsonObjectType::String ? v->Value() : fallback;
+  return v && v->ObjectType() == JsonObjectType::String ? std::string(v->Value()) : fallback;
 }
 
 bool Flag(const PropertyTree& tree, const char* path, bool fallback) {
@@ -287,7 +289,7 @@ DeviceConfig FromDocument(std::shared_ptr<PropertyTree> merged) {
   c.countryIso3 = Text(d, "country_iso3", c.countryIso3);
   c.applicationId = Text(d, "application_id", c.applicationId);
   if (const PropertyTree* apps = d.FindPropertyTree("installed_apps"))
-    for (const auto& [key, value] : apps->Properties()) c.installedApps.push_back(value->Value());
+    for (const auto& [key, value] : apps->Properties()) c.installedApps.emplace_back(value->Value());
   c.storeServicesOnly = Flag(d, "store_services_only", c.storeServicesOnly);
   c.answerSeconds = Seconds(d, "answer_seconds", c.answerSeconds);
   if (const PropertyTree* values = d.FindPropertyTree("remote_config/values"))

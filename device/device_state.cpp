@@ -35,7 +35,7 @@ DeviceState::DeviceState(std::string path, std::string* problem, bool readOnly)
     } else {
       for (const auto& [key, value] : tree->Properties()) {
         if (value->ObjectType() != Quorvex::Serialization::JsonObjectType::String) {
-          why = "value of '" + key + "' is not a text";
+          why = "value of '" + std::string(key) + "' is not a text";
           values_.clear();
           break;
         }

@@ -57,7 +57,8 @@ constexpr const char* kInterstitialObject = "core_CrossPromo_Interstitials";
 std::string CreativePath(const std::string& content) {
   try {
     auto tree = Quorvex::Serialization::JsonParser::ParseJsonToPropertyTree(content);
-    if (auto* value = tree ? tree->GetProperty("$asset_path_0$") : nullptr) return value->Value();
+    if (auto* value = tree ? tree->GetProperty("$asset_path_0$") : nullptr)
+      return std::string(value->Value());
   } catch (const std::exception&) {
   }
   return {};

@@ -156,9 +156,11 @@ void FirebaseRemoteConfig::ConfigJsonReceiver(const std::string& json) {
       return;
     }
     std::map<std::string, std::string> values;
-    for (const auto& [key, value] : tree->Properties()) values[key] = value ? value->Value() : std::string();
+    for (const auto& [key, value] : tree->Properties())
+      values[std::string(key)] = value ? std::string(value->Value()) : std::string();
     for (const auto& [key, subtree] : tree->Trees())
-      values[key] = subtree ? Quorvex::Serialization::Json::GetJsonFromPropertyTree(*subtree) : std::string();
+      values[std::string(key)] =
+          subtree ? Quorvex::Serialization::Json::GetJsonFromPropertyTree(*subtree) : std::string();
     remoteConfigs_ = std::move(values);
   }
   ReportSuccess(false);

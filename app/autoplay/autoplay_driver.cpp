@@ -35,6 +35,11 @@ constexpr double kBoardPatienceSeconds = 25.0;
 constexpr double kGoalLimitSeconds = 60.0;
 constexpr double kOpenDistrictLimitSeconds = 90.0;
 constexpr double kAvoidSeconds = 60.0;
+// A pad's offer still dead this long after the bus stopped on it is stale: the driver leaves
+// the pad (to this distance from its centre, for at most that long) and comes back.
+constexpr double kStaleOfferSeconds = 1.0;
+constexpr float kRetreatDistance = 9.0f;
+constexpr double kRetreatSeconds = 8.0;
 
 double Now() { return engine::Time::timeAsDouble; }
 
@@ -43,16 +48,14 @@ float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
   return std::sqrt(dx * dx + dz * dz);
 }
 
-// Metres along the mesh; infinity when the mesh has no complete path.
-float PathLength(engine::Vector3 from, engine::Vector3 to) {
-  engine::NavMeshPath path;
-  if (!engine::NavMesh::CalculatePath(from, to, path) ||
-      path.status != engine::NavMeshPathStatus::PathComplete)
-    return std::numeric_limits<float>::infinity();
-  return path.length();
-}
-
 }  // namespace
+
+// Choosing a goal measures the way from the bus to every candidate, and again to the one it
+// picks; a bus standing still (waiting, boarding) chooses again from the same spot. Those
+// repeated questions are answered from the kept answers (same two points, same mesh).
+float AutoplayDriver::PathLength(engine::Vector3 from, engine::Vector3 to) {
+  return lengths_.Length(from, to);
+}
 
 void AutoplayDriver::Start() {
   engine::GameObject* bus = engine::Scene::FindWithTag("Player");
@@ -109,7 +112,7 @@ double AutoplayDriver::LimitSeconds(Goal goal) {
   }
 }
 
-engine::GameObject* AutoplayDriver::NearestWithTag(const std::string& tag) const {
+engine::GameObject* AutoplayDriver::NearestWithTag(const std::string& tag) {
   engine::GameObject* best = nullptr;
   float bestLength = std::numeric_limits<float>::infinity();
   engine::Vector3 from = bus_->transform().position();
@@ -250,29 +253,63 @@ bool AutoplayDriver::Done(const Plan& p) {
   return true;
 }
 
-void AutoplayDriver::Act(const Plan& p) {
-  if (!p.zone) {
-    Steer(bus_->transform().position());
-    return;
-  }
-  if (!Inside(*p.zone)) {
-    Steer(p.zone->transform().position());
-    return;
-  }
-  Steer(bus_->transform().position());  // stand still in the zone
+engine::Button* AutoplayDriver::OfferButton(const Plan& p) {
+  if (!p.zone) return nullptr;
   switch (p.goal) {
     case Goal::BuyBus:
-      if (auto* pad = p.zone->GetComponent<TownHallUpdate>()) Press(pad->seatUpgradeButton.get());
+      if (auto* pad = p.zone->GetComponent<TownHallUpdate>()) return pad->seatUpgradeButton.get();
       break;
     case Goal::BuyTicket:
-      if (auto* pad = p.zone->GetComponent<TicketPriceUpgradePanel>()) Press(pad->seatUpgradeButton.get());
+      if (auto* pad = p.zone->GetComponent<TicketPriceUpgradePanel>()) return pad->seatUpgradeButton.get();
       break;
     case Goal::BuyHelper:
-      if (auto* pad = p.zone->GetComponent<HelperBusUI>()) Press(pad->seatUpgradeButton.get());
+      if (auto* pad = p.zone->GetComponent<HelperBusUI>()) return pad->seatUpgradeButton.get();
       break;
     default:
       break;
   }
+  return nullptr;
+}
+
+void AutoplayDriver::Act(Plan& p) {
+  if (!p.zone) {
+    Steer(bus_->transform().position());
+    return;
+  }
+  const engine::Vector3 zoneAt = p.zone->transform().position();
+  if (Now() < p.retreatUntil) {
+    // Off the pad until its trigger has surely let go of the bus, then back on.
+    if (FlatDistance(bus_->transform().position(), zoneAt) < kRetreatDistance) {
+      Steer(p.retreatTo);
+      return;
+    }
+    p.retreatUntil = 0;
+  }
+  if (!Inside(*p.zone)) {
+    p.insideSince = -1;
+    Steer(zoneAt);
+    return;
+  }
+  Steer(bus_->transform().position());  // stand still in the zone
+  engine::Button* button = OfferButton(p);
+  if (!button) return;
+  if (button->IsInteractable()) {
+    p.insideSince = -1;
+    Press(button);
+    return;
+  }
+  // A pad judges its offer when the bus rolls on: with too little money then, its button stays
+  // dead however the money grows while the bus stands there (the goal is only chosen with enough
+  // money). A player drives off and back on; so does the driver, once the offer has had time to
+  // fade in.
+  if (p.insideSince < 0) p.insideSince = Now();
+  if (Now() - p.insideSince < kStaleOfferSeconds) return;
+  engine::Vector3 away = bus_->transform().position() - zoneAt;
+  away.y = 0;
+  away = away.sqrMagnitude() > 1e-4f ? away.normalized() : engine::Vector3{1, 0, 0};
+  p.retreatTo = zoneAt + away * (kRetreatDistance + 1);
+  p.retreatUntil = Now() + kRetreatSeconds;
+  p.insideSince = -1;
 }
 
 void AutoplayDriver::Steer(engine::Vector3 target) {
@@ -286,9 +323,8 @@ void AutoplayDriver::Steer(engine::Vector3 target) {
   }
   // A fresh path when the target moved or every second.
   if (FlatDistance(target, pathTarget_) > 0.5f || Now() - pathTime_ > kRepathSeconds) {
-    engine::NavMeshPath path;
     corners_.clear();
-    if (engine::NavMesh::CalculatePath(pos, target, path)) corners_ = path.corners;
+    if (engine::NavMesh::CalculatePath(pos, target, path_)) corners_ = path_.corners;
     corner_ = corners_.size() > 1 ? 1 : 0;
     pathTarget_ = target;
     pathTime_ = Now();

@@ -9,6 +9,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/vector3.h"
+#include "engine/navigation/nav_mesh_path.h"
+#include "engine/navigation/nav_mesh_path_cache.h"
 
 namespace engine {
 class GameObject;
@@ -48,16 +50,23 @@ class AutoplayDriver : public engine::Behaviour {
     engine::Ref<engine::GameObject> zone;  // where to stand
     int colour = -1;                       // Deliver: the colour being delivered
     double since = 0;                      // game time the plan was made
+    double insideSince = -1;               // game time the bus stopped on the pad with a dead offer
+    double retreatUntil = 0;               // leaving the pad (a stale offer) until then
+    engine::Vector3 retreatTo{};           // where to while leaving
   };
 
   Plan Choose();
   bool Done(const Plan& p);
   bool Avoided(const engine::GameObject* zone) const;
   static double LimitSeconds(Goal goal);
-  void Act(const Plan& p);
+  void Act(Plan& p);
+  // The buy button of the pad a buying plan stands on; null for other plans.
+  static engine::Button* OfferButton(const Plan& p);
   void Steer(engine::Vector3 target);
   void Watch();
-  engine::GameObject* NearestWithTag(const std::string& tag) const;
+  engine::GameObject* NearestWithTag(const std::string& tag);
+  // Metres along the mesh from from to to; infinity when the mesh has no complete path.
+  float PathLength(engine::Vector3 from, engine::Vector3 to);
   bool Inside(const engine::GameObject& zone) const;
   void Press(engine::Button* button);
 
@@ -69,6 +78,8 @@ class AutoplayDriver : public engine::Behaviour {
   // Zones of goals that ran out of time, skipped until the given game time.
   std::vector<std::pair<engine::Ref<engine::GameObject>, double>> avoid_;
   std::vector<engine::Vector3> corners_;
+  engine::NavMeshPath path_;          // the last steering query's answer, kept (no allocation)
+  engine::NavMeshPathCache lengths_;  // path lengths from where the bus stands
   std::size_t corner_ = 0;
   engine::Vector3 pathTarget_{1e9f, 0, 0};
   double pathTime_ = -1;

@@ -46,8 +46,10 @@ TEST(Autoplay, TenMinutesFromANewGameEarnDeliverBothOpenColoursAndSave) {
 }
 
 // Everything else is bought; the money covers a helper bus, but the bus stands on a helper pad
-// whose offer it saw without the money (its button stayed disabled): that goal cannot complete.
-TEST(Autoplay, AGoalThatCannotCompleteIsDroppedAndTheNextOneTaken) {
+// whose offer it saw without the money (its button stayed disabled). The driver must not wait
+// at the dead button until the goal's time limit: it drives off the pad and back on, which
+// renews the offer, and buys.
+TEST(Autoplay, AStaleOfferIsRenewedByDrivingOffThePadAndBackOn) {
   auto dir =
       std::filesystem::temp_directory_path() / ("wendlow-autoplay-stuck-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -70,13 +72,14 @@ TEST(Autoplay, AGoalThatCannotCompleteIsDroppedAndTheNextOneTaken) {
 
     AutoplayDriver* driver = session.EnableAutoplay();
     ASSERT_NE(driver, nullptr);
-    double longest = 0;
-    for (int f = 0; f < 5 * 3600; ++f) {
+    const double start = engine::Time::timeAsDouble;
+    double bought = -1;
+    for (int f = 0; f < 60 * 60 && bought < 0; ++f) {
       rt.Frame();
-      longest = std::max(longest, engine::Time::timeAsDouble - driver->goalSince());
+      if (c->helperBus1 + c->helperBus2 + c->helperBus3 >= 1) bought = engine::Time::timeAsDouble - start;
     }
-    EXPECT_LE(longest, 90) << "no goal held for more than 90 s";
-    EXPECT_GE(c->helperBus1 + c->helperBus2 + c->helperBus3, 1) << "a helper bus was bought after all";
+    ASSERT_GE(bought, 0) << "a helper bus was bought within a minute";
+    EXPECT_LT(bought, 20) << "seconds until the helper bus was bought";
   }
   std::filesystem::remove_all(dir);
 }

@@ -66,15 +66,13 @@ TEST_F(PromoServerTest, ServesTheDemoSetAndRecordsEveryRequest) {
   EXPECT_EQ(tree->GetProperty("app")->Value(), "com.vantor.wendlow");
   EXPECT_EQ(tree->GetPropertyTree("ad_units/interstitial")->Trees().size(), 3u);
   EXPECT_EQ(tree->GetPropertyTree("ad_units/rewarded")->Trees().size(), 0u) << "not asked for";
-  const std::string video = tree->GetProperty("ad_units/interstitial/0/assets/video")->Value();
+  const std::string video(tree->GetProperty("ad_units/interstitial/0/assets/video")->Value());
   ASSERT_EQ(video.rfind(server->BaseUrl(), 0), 0u) << "every address is on the server: " << video;
   auto picture = client.Get(video.substr(server->BaseUrl().size() - 1).c_str());
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
-  auto click = client.Get(tree->GetProperty("ad_units/interstitial/0/click_url")
-                              ->Value()
-                              .substr(server->BaseUrl().size() - 1)
-                              .c_str());
+  const std::string clickUrl(tree->GetProperty("ad_units/interstitial/0/click_url")->Value());
+  auto click = client.Get(clickUrl.substr(server->BaseUrl().size() - 1).c_str());
   EXPECT_EQ(click->status, 302);
   EXPECT_EQ(click->get_header_value("Location"),
             "https://play.google.com/store/apps/details?id=com.vantor.skyhop");

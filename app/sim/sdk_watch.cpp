@@ -108,7 +108,7 @@ void ForEachAnalyticsCall(const std::string& callLogText, const char* method, F&
 
 std::string Arg(const Quorvex::PropertyTree& args, std::size_t i) {
   const auto& p = args.Properties();
-  return i < p.size() && p[i].second ? p[i].second->Value() : std::string();
+  return i < p.size() && p[i].second ? std::string(p[i].second->Value()) : std::string();
 }
 }  // namespace
 

@@ -95,7 +95,7 @@ TEST_F(ConnectorTest, ConsentDeniedAsksOnceWithTheZeroIdentifierAndNoLookup) {
   auto units = body->GetPropertyTree("ad_units");
   ASSERT_NE(units, nullptr);
   std::vector<std::string> names;
-  for (auto& [key, value] : units->Properties()) names.push_back(value->Value());
+  for (const auto& [key, value] : units->Properties()) names.emplace_back(value->Value());
   EXPECT_EQ(names, (std::vector<std::string>{"banner", "video", "interstitial", "rewarded"}));
   for (AdUnit unit : {AdUnit::EmbeddedSquare, AdUnit::Banner, AdUnit::Rewarded}) {
     SCOPED_TRACE(ToString(unit));

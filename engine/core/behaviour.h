@@ -91,11 +91,24 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool) {}
   virtual void OnApplicationQuit() {}
 
-  // Which of Update / LateUpdate / FixedUpdate and the collision callbacks this type overrides
-  // (set by AddComponent).
-  enum Callback : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kCollision = 8 };
+  // Which of Update / LateUpdate / FixedUpdate and the physics callbacks this type overrides
+  // (set by AddComponent). kCollision: any of the three collision callbacks.
+  enum Callback : unsigned {
+    kUpdate = 1,
+    kLateUpdate = 2,
+    kFixedUpdate = 4,
+    kCollision = 8,
+    kTriggerEnter = 16,
+    kTriggerStay = 32,
+    kTriggerExit = 64,
+    kCollisionEnter = 128,
+    kCollisionStay = 256,
+    kCollisionExit = 512,
+  };
   // Whether this type overrides OnCollisionEnter, OnCollisionStay or OnCollisionExit.
   bool hearsCollisions() const { return (callbacks_ & kCollision) != 0; }
+  // The Callback bits of the callbacks this type overrides (a call to any other does nothing).
+  unsigned callbacks() const { return callbacks_; }
 
  protected:
   Behaviour() = default;

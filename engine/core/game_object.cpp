@@ -51,10 +51,16 @@ void GameObject::Attach(std::unique_ptr<Component> component, unsigned callbacks
   c->gameObject_ = this;
   components_.push_back(std::move(component));
   lookupCache_.clear();
+  ComponentsChanged();
   if (auto* b = AsBehaviour(c)) {
     b->callbacks_ = callbacks;
     scene_->runtime().lifecycle().Attached(*b);
   }
+}
+
+void GameObject::ComponentsChanged() {
+  static std::uint64_t changes = 0;
+  componentsVersion_ = ++changes;
 }
 
 bool GameObject::SendMessage(const std::string& method, const std::string& argument) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -58,10 +59,19 @@ class GameObject : public Object {
       if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>)
         callbacks |= Behaviour::kFixedUpdate;
       using CollisionCallback = void (Behaviour::*)(Collision&);
-      if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback> ||
-                    !std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback> ||
-                    !std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>)
-        callbacks |= Behaviour::kCollision;
+      if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionCallback>)
+        callbacks |= Behaviour::kCollision | Behaviour::kCollisionEnter;
+      if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), CollisionCallback>)
+        callbacks |= Behaviour::kCollision | Behaviour::kCollisionStay;
+      if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), CollisionCallback>)
+        callbacks |= Behaviour::kCollision | Behaviour::kCollisionExit;
+      using TriggerCallback = void (Behaviour::*)(Collider&);
+      if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerCallback>)
+        callbacks |= Behaviour::kTriggerEnter;
+      if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), TriggerCallback>)
+        callbacks |= Behaviour::kTriggerStay;
+      if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), TriggerCallback>)
+        callbacks |= Behaviour::kTriggerExit;
     }
     Attach(std::move(owned), callbacks);
     return ref;
@@ -111,6 +121,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added to or removed from this object; never the same
+  // value on two objects or twice on one, so a cache keyed by it can tell any change apart.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Calls the message handler registered under method on each behaviour; false if none had one.
   bool SendMessage(const std::string& method, const std::string& argument = "");
@@ -139,6 +152,8 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<std::pair<detail::TypeId, void*>> lookupCache_;
+  std::uint64_t componentsVersion_ = 0;
+  void ComponentsChanged();
   std::size_t sceneIndex_ = 0;
 };
 

@@ -343,6 +343,7 @@ void Lifecycle::DestroyComponentNow(Component& c) {
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
   go.lookupCache_.clear();
+  go.ComponentsChanged();
 }
 
 void Lifecycle::DestroyImmediate(GameObject& o) { DestroyObjectNow(o); }

@@ -44,7 +44,9 @@ std::uint64_t BackgroundWriter::reachedDisk() {
 }
 
 std::vector<std::string> BackgroundWriter::TakeErrors() {
+  if (!hasErrors_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
+  hasErrors_.store(false, std::memory_order_relaxed);
   return std::exchange(errors_, {});
 }
 
@@ -76,6 +78,7 @@ void BackgroundWriter::Run() {
       if (index > reached) reached = index;
     }
     errors_.insert(errors_.end(), failures.begin(), failures.end());
+    if (!failures.empty()) hasErrors_.store(true, std::memory_order_release);
     done_ = covered;
     written_.notify_all();
     // A short pause lets writes submitted meanwhile collapse into one (only the latest state of a

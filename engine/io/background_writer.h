@@ -5,6 +5,7 @@
 // not started yet. Every write is an atomic replace (WriteFileAtomically), so a reader or a
 // crash sees the old or the new complete file.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -56,6 +57,7 @@ class BackgroundWriter {
   std::uint64_t submitted_ = 0;  // Submit calls so far
   std::uint64_t done_ = 0;       // Submit calls whose content is written or superseded by a written one
   std::vector<std::string> errors_;
+  std::atomic<bool> hasErrors_{false};  // lets TakeErrors skip the lock when there are none
   bool stopping_ = false;
   int flushers_ = 0;  // threads waiting in Flush
   std::thread thread_;

@@ -17,6 +17,8 @@
 #include <limits>
 #include <string>
 
+#include <DetourCommon.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -30,11 +32,15 @@ namespace engine {
 namespace {
 
 constexpr int kMaxCorners = 64;
+// Corners (with the start point) looked for on a frame that steers by the first ones only.
+constexpr int kPrefixVertices = 6;
+// Corners this close to the agent are passed already (the corridor's corner search drops them).
+constexpr float kMinCornerDistance = 0.01f;
 constexpr float kArriveDistance = 1e-3f;
 constexpr float kExternalMove = 1e-3f;
 constexpr float kMaxMoveStep = 1.0f;  // metres per surface walk; keeps each walk's search small
 
-NavMeshSystem& System() { return Runtime::Current().GetSubsystem<NavMeshSystem>(); }
+NavMeshSystem& CurrentSystem() { return Runtime::Current().GetSubsystem<NavMeshSystem>(); }
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -55,6 +61,13 @@ bool OffMesh(Vector3 p, Vector3 nearest, float agentHeight) {
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<detail::NavAgentState>()) {}
 NavMeshAgent::~NavMeshAgent() = default;
+
+// The runtime's navigation subsystem, looked up once: an agent lives and dies in one runtime.
+NavMeshSystem& NavMeshAgent::System() const {
+  auto& s = *state_;
+  if (!s.system) s.system = &CurrentSystem();
+  return *s.system;
+}
 
 void NavMeshAgent::OnEnable() { System().RegisterAgent(*this); }
 
@@ -114,6 +127,7 @@ bool NavMeshAgent::Locate(Vector3 position, bool logIfOff) {
   s.hasPath = false;
   s.corners.clear();
   s.endVisible = false;
+  s.cornersComplete = true;
   s.velocity = Vector3::zero();
   WriteTransform(0, false);
   return true;
@@ -142,6 +156,7 @@ bool NavMeshAgent::Plan(Vector3 target, bool logIfOff) {
     s.hasPath = false;
     s.status = NavMeshPathStatus::PathInvalid;
     s.corners.clear();
+    s.cornersComplete = true;
     return false;
   }
   detail::P3 e(end);
@@ -158,6 +173,54 @@ void NavMeshAgent::RefreshCorners() {
   auto& s = *state_;
   s.corners.clear();
   s.endVisible = false;
+  s.cornersComplete = true;
+  if (!s.hasPath || !data) return;
+  // Most frames only need the next few corners: string pulling stops once it has found them,
+  // instead of walking the corridor to its end. Detour emits the corners in order and the ones
+  // it emits do not depend on how many it may emit, so they are the first corners of the full
+  // answer (only the flags of the last one may still change: a later corner at the same place
+  // updates them). When the whole path fits, it is the full answer.
+  float verts[kPrefixVertices * 3];
+  unsigned char flags[kPrefixVertices];
+  dtPolyRef polys[kPrefixVertices];
+  int n = 0;
+  const dtStatus status =
+      data->query().findStraightPath(s.corridor.getPos(), s.corridor.getTarget(), s.corridor.getPath(),
+                                     s.corridor.getPathCount(), verts, flags, polys, &n, kPrefixVertices);
+  if (dtStatusFailed(status)) {
+    CompleteCorners();
+    return;
+  }
+  const bool whole = (status & DT_BUFFER_TOO_SMALL) == 0;
+  // Leading corners as close as 1 cm are passed already; the corridor's corner search drops
+  // them so too (and cuts the path after an off-mesh link, which our meshes do not have).
+  const float* pos = s.corridor.getPos();
+  int first = 0;
+  while (first < n && (flags[first] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) == 0 &&
+         dtVdist2DSqr(&verts[first * 3], pos) <= kMinCornerDistance * kMinCornerDistance)
+    ++first;
+  int end = n;
+  for (int i = first; i < n; ++i)
+    if (flags[i] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) {
+      end = i + 1;
+      break;
+    }
+  if (!whole && (end != n || end - first < 2)) {
+    // Too few corners to steer by, or an off-mesh link: take the full answer.
+    CompleteCorners();
+    return;
+  }
+  for (int i = first; i < end; ++i) s.corners.push_back(detail::V(&verts[i * 3]));
+  s.cornersComplete = whole;
+  if (whole) s.endVisible = end == first || (flags[end - 1] & DT_STRAIGHTPATH_END) != 0;
+}
+
+void NavMeshAgent::CompleteCorners() const {
+  auto* data = System().data();
+  auto& s = *state_;
+  s.corners.clear();
+  s.endVisible = false;
+  s.cornersComplete = true;
   if (!s.hasPath || !data) return;
   float verts[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
@@ -166,6 +229,10 @@ void NavMeshAgent::RefreshCorners() {
   for (int i = 0; i < n; ++i) s.corners.push_back(detail::V(&verts[i * 3]));
   // No corner left means the agent stands on the end (corners closer than 1 cm are dropped).
   s.endVisible = n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END) != 0;
+}
+
+void NavMeshAgent::EnsureAllCorners() const {
+  if (!state_->cornersComplete) CompleteCorners();
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
@@ -230,6 +297,7 @@ void NavMeshAgent::ResetPath() {
   s.pending = false;
   s.corners.clear();
   s.endVisible = false;
+  s.cornersComplete = true;
   s.velocity = Vector3::zero();
   if (s.located) {
     detail::P3 p(s.position);
@@ -258,7 +326,11 @@ void NavMeshAgent::Step(float dt) {
   }
   auto* data = System().data();
 
-  float remaining = remainingDistance();
+  float remaining = CornerDistance();
+  if (!s.cornersComplete && !FarFromStop(remaining)) {
+    EnsureAllCorners();
+    remaining = CornerDistance();
+  }
   if (s.endVisible && remaining <= stoppingDistance + kArriveDistance) {
     s.velocity = Vector3::zero();
     if (stoppingDistance <= kArriveDistance) ResetPath();
@@ -295,9 +367,10 @@ void NavMeshAgent::Step(float dt) {
 
 void NavMeshAgent::WriteTransform(float dt, bool rotate) {
   auto& s = *state_;
+  Transform& t = transform();
   if (updatePosition) {
-    transform().SetPosition(s.position + Vector3{0, baseOffset, 0});
-    s.written = transform().position();
+    t.SetPosition(s.position + Vector3{0, baseOffset, 0});
+    s.written = t.position();
     s.hasWritten = true;
   }
   if (rotate && updateRotation && dt > 0) {
@@ -305,8 +378,7 @@ void NavMeshAgent::WriteTransform(float dt, bool rotate) {
     v.y = 0;
     if (v.sqrMagnitude() > 1e-6f) {
       const Quaternion target = Quaternion::LookRotation(v);
-      transform().SetRotation(
-          Quaternion::RotateTowards(transform().rotation(), target, std::max(0.0f, angularSpeed) * dt));
+      t.SetRotation(Quaternion::RotateTowards(t.rotation(), target, std::max(0.0f, angularSpeed) * dt));
     }
   }
 }
@@ -325,6 +397,13 @@ float NavMeshAgent::remainingDistance() const {
   const auto& s = *state_;
   if (s.pending) return std::numeric_limits<float>::infinity();
   if (!s.hasPath) return 0;
+  EnsureAllCorners();
+  return CornerDistance();
+}
+
+float NavMeshAgent::CornerDistance() const {
+  const auto& s = *state_;
+  if (!s.hasPath) return 0;
   float sum = 0;
   Vector3 from = s.position;
   for (const Vector3& c : s.corners) {
@@ -332,8 +411,22 @@ float NavMeshAgent::remainingDistance() const {
     from = c;
   }
   // Only the first corners are kept; beyond them the straight line is a lower bound.
-  if (!s.endVisible) sum += Vector3::Distance(from, s.destination);
+  if (!s.endVisible && s.cornersComplete) sum += Vector3::Distance(from, s.destination);
   return sum;
+}
+
+// A path's length only shapes a step near its end: arriving, braking (autoBraking), the last
+// stretch. Sums of distances only grow as corners are added (float addition of non-negative
+// terms is monotonic), so when the first corners alone reach past all of that, the rest of the
+// path cannot change the step and need not be found. The parameters are read now, since game
+// code may change them between frames.
+bool NavMeshAgent::FarFromStop(float prefixLength) const {
+  if (state_->corners.size() < 2) return false;
+  if (!(prefixLength > stoppingDistance + kArriveDistance)) return false;
+  if (autoBraking && acceleration > 0 &&
+      !(std::sqrt(2.0f * acceleration * (prefixLength - stoppingDistance)) >= std::max(0.0f, speed)))
+    return false;
+  return true;
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
@@ -345,6 +438,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 NavMeshPath NavMeshAgent::path() const {
   NavMeshPath p;
   if (!state_->hasPath) return p;
+  EnsureAllCorners();
   p.corners.push_back(state_->position);
   p.corners.insert(p.corners.end(), state_->corners.begin(), state_->corners.end());
   p.status = state_->status;

@@ -64,13 +64,24 @@ class NavMeshAgent : public Behaviour {
 
  private:
   friend class NavMeshSystem;
+  NavMeshSystem& System() const;
   // One frame of path following (dt seconds of game time).
   void Step(float dt);
   bool EnsureLocated();
   bool Locate(Vector3 position, bool logIfOff);
   bool Plan(Vector3 target, bool logIfOff);
   void WriteTransform(float dt, bool rotate);
+  // Finds the corners after the corridor changed: the first few, or all when the path is short.
   void RefreshCorners();
+  // Finds every corner (up to the kept maximum) of the corridor as it is.
+  void CompleteCorners() const;
+  // Completes the corners when only the first few are known (before the mesh changes, and for
+  // the public path accessors), so that they read as if every corner had been found.
+  void EnsureAllCorners() const;
+  // Metres along the known corners (with the straight line to the end when all are known).
+  float CornerDistance() const;
+  // Whether a path at least prefixLength long leaves this step unaffected by its end.
+  bool FarFromStop(float prefixLength) const;
 
   std::unique_ptr<detail::NavAgentState> state_;
 };

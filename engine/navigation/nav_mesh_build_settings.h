@@ -16,10 +16,10 @@ struct NavMeshBuildSettings {
   float minRegionArea = 2.0f;  // square metres: walkable islands smaller than this are dropped
   int buildThreads = 4;        // threads building tiles at once (1: only the calling thread)
   // The tile grid spans every surface the scenes declare, enabled or not, so that switching one on
-  // later builds only its tiles. Off, the grid spans the enabled surfaces (as it always has): a
-  // surface switched on beyond them rebuilds the whole mesh, and the tile borders stay where a
-  // whole build puts them.
-  bool gridOverAllSurfaces = false;
+  // later (a district opening) builds only its tiles. Off, the grid spans the enabled surfaces: a
+  // surface switched on beyond them rebuilds the whole mesh, and the tile borders sit where a
+  // whole build of the enabled surfaces puts them.
+  bool gridOverAllSurfaces = true;
 };
 
 }  // namespace engine

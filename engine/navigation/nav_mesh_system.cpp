@@ -48,6 +48,7 @@ int Gather(detail::NavBuildInput& input, const NavMeshBuildSettings& settings) {
 bool NavMeshSystem::Build() {
   profile::Scope scope(profile::Phase::Navigation);
   const auto started = std::chrono::steady_clock::now();
+  CompleteAgentCorners();
   dirty_ = false;
   detail::NavBuildInput input;
   const int surfaces = Gather(input, settings);
@@ -73,6 +74,7 @@ void NavMeshSystem::EnsureBuilt() {
   if (data_) {
     profile::Scope scope(profile::Phase::Navigation);
     const auto started = std::chrono::steady_clock::now();
+    CompleteAgentCorners();
     detail::NavBuildInput input;
     int rebuilt = 0;
     if (Gather(input, settings) > 0 && data_->Update(input, settings, &rebuilt)) {
@@ -84,6 +86,13 @@ void NavMeshSystem::EnsureBuilt() {
     }
   }
   Build();
+}
+
+// Agents may know only the first corners of their paths, the rest to be found on demand from
+// the corridor; that has to happen on the mesh the corridor belongs to, before it changes.
+void NavMeshSystem::CompleteAgentCorners() {
+  for (auto& a : agents_)
+    if (NavMeshAgent* agent = a.get()) agent->EnsureAllCorners();
 }
 
 void NavMeshSystem::RegisterAgent(NavMeshAgent& agent) {

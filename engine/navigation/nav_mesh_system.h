@@ -51,6 +51,8 @@ class NavMeshSystem : public Subsystem {
   void RegisterAgent(NavMeshAgent& agent);
 
  private:
+  void CompleteAgentCorners();
+
   std::unique_ptr<detail::NavMeshData> data_;
   std::vector<Ref<NavMeshAgent>> agents_;
   std::uint64_t generation_ = 0;

@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/prefab.h"
 #include "engine/core/runtime.h"
@@ -10,6 +12,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_obstacle.h"
+#include "engine/navigation/nav_mesh_path_cache.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/scene/scene_manager.h"
@@ -102,6 +105,70 @@ TEST_F(NavigationTest, SwitchingAnObstacleOrASurfaceRebuildsOnlyItsTilesAsAWhole
     EXPECT_EQ(incremental.first, whole.first);
     ASSERT_EQ(incremental.second.size(), whole.second.size());
     for (std::size_t i = 0; i < whole.second.size(); ++i) EXPECT_EQ(incremental.second[i], whole.second[i]);
+  }
+}
+
+TEST_F(NavigationTest, DistrictsSwitchedOnByTileGiveThePathsOfAWholeBuildOfTheOpenDistricts) {
+  // A town of crossing streets (the open district) and two districts beyond it that open later.
+  // With the tile grid over every declared surface, opening a district builds only its tiles;
+  // while the west district is closed, the tile borders sit elsewhere than in a whole build of the
+  // open districts alone, so the polygons differ. The ways must not: the same places reachable,
+  // and lengths as short. Across a grid of streets many ways are (nearly) equally short and the
+  // search may take another of them (up to 8 % longer or shorter here), so single lengths get
+  // 10 % and their sum 1 %. Once every surface is open the two grids coincide.
+  NavMesh::settings().gridOverAllSurfaces = true;
+  for (int i = -2; i <= 2; ++i) {
+    Road("NS", {static_cast<float>(i) * 20, 0, 0}, 6, 86);
+    Road("EW", {0, 0, static_cast<float>(i) * 20}, 86, 6);
+  }
+  GameObject& east = Road("EastDistrict", {80, 0, 10}, 80, 6);
+  GameObject& eastLoop = Road("EastLoop", {117, 0, -15}, 6, 56);
+  GameObject& west = Road("WestDistrict", {-75, 0, -20}, 70, 6);  // moves the grid's origin
+  for (GameObject* d : {&east, &eastLoop, &west}) d->SetActive(false);
+  ASSERT_TRUE(NavMesh::Build());
+  auto& sys = runtime().GetSubsystem<NavMeshSystem>();
+
+  const Vector3 places[] = {{-40, 0, -40}, {40, 0, 40},  {0, 0, 0},      {-40, 0, 20},
+                            {118, 0, -40}, {100, 0, 10}, {-108, 0, -20}, {20, 0, -40}};
+  auto measure = [&] {
+    std::vector<std::pair<NavMeshPathStatus, float>> out;
+    for (const Vector3& a : places)
+      for (const Vector3& b : places) {
+        NavMeshPath path;
+        NavMesh::CalculatePath(a, b, path);
+        out.emplace_back(path.status, path.length());
+      }
+    return out;
+  };
+  const std::pair<const char*, std::function<void()>> openings[] = {
+      {"east district",
+       [&] {
+         east.SetActive(true);
+         eastLoop.SetActive(true);
+       }},
+      {"west district", [&] { west.SetActive(true); }},
+  };
+  for (const auto& [name, open] : openings) {
+    SCOPED_TRACE(name);
+    open();
+    const auto byTile = measure();
+    const int builtTiles = sys.lastBuiltTiles();
+    NavMesh::settings().gridOverAllSurfaces = false;
+    ASSERT_TRUE(NavMesh::Build());
+    const auto whole = measure();
+    NavMesh::settings().gridOverAllSurfaces = true;
+    ASSERT_TRUE(NavMesh::Build());
+    EXPECT_LT(builtTiles, sys.lastBuiltTiles());  // the opening built only its own tiles
+    ASSERT_EQ(byTile.size(), whole.size());
+    double byTileSum = 0, wholeSum = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(byTile[i].first, whole[i].first);
+      EXPECT_NEAR(byTile[i].second, whole[i].second, 0.1f * whole[i].second + 0.05f);
+      byTileSum += byTile[i].second;
+      wholeSum += whole[i].second;
+    }
+    EXPECT_NEAR(byTileSum, wholeSum, 0.01 * wholeSum);
   }
 }
 
@@ -364,6 +431,102 @@ TEST_F(NavigationTest, NonFiniteInputIsRejectedAndTransformsStayFinite) {
   Frame(5);
   EXPECT_TRUE(Finite(agent.transform().position()));
   EXPECT_EQ(log().Errors().size(), 3u);
+}
+
+TEST_F(NavigationTest, AgentOnALongWindingPathMovesTheSameWhetherOrNotItsWholePathIsAskedFor) {
+  // A serpentine of ten 24 m streets joined at alternate ends: a path from the first street to
+  // the last has about twenty corners. Agents find only the next few corners while the end is
+  // far away; a trip where the whole path is read every frame (which finds every corner) must
+  // take exactly the same positions, frame by frame: arriving at the end, and stopping 70 m
+  // before it while many corners are still ahead.
+  constexpr int kStreets = 10;
+  for (int i = 0; i < kStreets; ++i) {
+    Road("Street", {0, 0, static_cast<float>(i) * 9}, 24, 5);
+    if (i + 1 < kStreets)
+      Road("Link", {i % 2 == 0 ? 10.0f : -10.0f, 0, static_cast<float>(i) * 9 + 4.5f}, 4, 9);
+  }
+  ASSERT_TRUE(NavMesh::Build());
+  NavMeshAgent& agent = Agent({-11, 0, 0});
+  agent.acceleration = 12;
+  const Vector3 start{-11, 0, 0}, end{-11, 0, (kStreets - 1) * 9.0f};
+
+  auto trip = [&](bool readWholePath) {
+    std::vector<Vector3> track;
+    agent.speed = 10;
+    EXPECT_TRUE(agent.Warp(start));
+    EXPECT_TRUE(agent.SetDestination(end));
+    EXPECT_GT(agent.path().corners.size(), 12u);
+    for (int frame = 0; frame < 60 * 120; ++frame) {
+      if (frame == 300) agent.speed = 6;  // game code changing the agent between frames
+      Frame();
+      if (readWholePath) {
+        (void)agent.remainingDistance();
+        (void)agent.path();
+      }
+      track.push_back(agent.nextPosition());
+      if (agent.velocity() == Vector3::zero() && frame > 10) break;
+    }
+    return track;
+  };
+  for (float stoppingDistance : {1.5f, 70.0f}) {
+    SCOPED_TRACE(stoppingDistance);
+    agent.stoppingDistance = stoppingDistance;
+    const std::vector<Vector3> lazy = trip(false);
+    const float left = agent.remainingDistance();
+    const std::vector<Vector3> whole = trip(true);
+    ASSERT_EQ(lazy.size(), whole.size());
+    for (std::size_t i = 0; i < lazy.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(lazy[i].x, whole[i].x);
+      ASSERT_EQ(lazy[i].y, whole[i].y);
+      ASSERT_EQ(lazy[i].z, whole[i].z);
+    }
+    if (stoppingDistance > 2) {
+      EXPECT_TRUE(agent.hasPath());
+      EXPECT_GT(agent.path().corners.size(), 6u);  // stopped with many corners still ahead
+    }
+    EXPECT_NEAR(left, stoppingDistance, 0.1f);
+  }
+}
+
+TEST_F(NavigationTest, PathCacheKeepsAnswersForOneStartAndDropsThemWhenTheMeshOrStartChanges) {
+  // An L of roads with a shortcut that opens later: a kept length must never outlive the mesh
+  // it was measured on, nor be given for another start point.
+  Road("West", {-20, 0, 0}, 6, 46);
+  Road("North", {0, 0, 20}, 46, 6);
+  GameObject& shortcut = Road("Shortcut", {0, 0, -20}, 46, 6);
+  shortcut.SetActive(false);
+  Road("East", {20, 0, 0}, 6, 46);
+  ASSERT_TRUE(NavMesh::Build());
+  auto fresh = [](Vector3 from, Vector3 to) {
+    NavMeshPath path;
+    return NavMesh::CalculatePath(from, to, path) && path.status == NavMeshPathStatus::PathComplete
+               ? path.length()
+               : std::numeric_limits<float>::infinity();
+  };
+  NavMeshPathCache cache;
+  const Vector3 bus{-20, 0, -20}, stop{20, 0, -20}, other{-20, 0, 10}, nowhere{200, 0, 200};
+
+  const float around = cache.Length(bus, stop);
+  EXPECT_EQ(around, fresh(bus, stop));
+  EXPECT_GT(around, 100.0f);  // up the west road, along the north one, down the east one
+  EXPECT_EQ(cache.Length(bus, stop), around);
+  EXPECT_EQ(cache.kept(), 1);
+
+  shortcut.SetActive(true);  // the mesh changes: the kept answer goes
+  const float direct = cache.Length(bus, stop);
+  EXPECT_EQ(direct, fresh(bus, stop));
+  EXPECT_LT(direct, 45.0f);
+  EXPECT_EQ(cache.kept(), 1);
+
+  EXPECT_EQ(cache.Length(other, stop), fresh(other, stop));  // another start point
+  EXPECT_EQ(cache.Length(bus, stop), direct);
+  EXPECT_EQ(cache.kept(), 1);
+  // A target off the mesh is measured to its nearest mesh point, and kept like any other.
+  EXPECT_EQ(cache.Length(bus, nowhere), fresh(bus, nowhere));
+  EXPECT_EQ(cache.Length(bus, nowhere), fresh(bus, nowhere));
+  EXPECT_EQ(cache.kept(), 2);
+  EXPECT_EQ(cache.questions(), 7);
 }
 
 TEST_F(NavigationTest, MoveKeepsTheCurrentPathAndTheAgentStillArrives) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "engine/math/vector3.h"
@@ -22,16 +21,34 @@ struct ContactPoint {
 };
 
 // What OnCollisionEnter/Stay/Exit receive: the other side of the contact. The references are
-// valid during the callback.
+// valid during the callback. The one a callback receives shows the world's own list of points;
+// a copy keeps a list of its own, so a Collision kept past the callback still has its points.
 class Collision {
  public:
-  Collision(Collider& other, Rigidbody* otherBody, std::vector<ContactPoint> contacts,
+  Collision(Collider& other, Rigidbody* otherBody, const std::vector<ContactPoint>& contacts,
             Vector3 relativeVelocity, Vector3 impulse)
       : collider_(&other),
         rigidbody_(otherBody),
-        contacts_(std::move(contacts)),
+        contacts_(&contacts),
         relativeVelocity_(relativeVelocity),
         impulse_(impulse) {}
+  Collision(const Collision& o)
+      : collider_(o.collider_),
+        rigidbody_(o.rigidbody_),
+        owned_(*o.contacts_),
+        contacts_(&owned_),
+        relativeVelocity_(o.relativeVelocity_),
+        impulse_(o.impulse_) {}
+  Collision& operator=(const Collision& o) {
+    if (this == &o) return *this;
+    collider_ = o.collider_;
+    rigidbody_ = o.rigidbody_;
+    owned_ = *o.contacts_;
+    contacts_ = &owned_;
+    relativeVelocity_ = o.relativeVelocity_;
+    impulse_ = o.impulse_;
+    return *this;
+  }
 
   // The other collider.
   Collider& collider() const { return *collider_; }
@@ -41,9 +58,9 @@ class Collision {
   GameObject& gameObject() const;
   Transform& transform() const;
   // The touching points (empty on exit).
-  const std::vector<ContactPoint>& contacts() const { return contacts_; }
-  int contactCount() const { return static_cast<int>(contacts_.size()); }
-  const ContactPoint& GetContact(int index) const { return contacts_.at(static_cast<std::size_t>(index)); }
+  const std::vector<ContactPoint>& contacts() const { return *contacts_; }
+  int contactCount() const { return static_cast<int>(contacts_->size()); }
+  const ContactPoint& GetContact(int index) const { return contacts_->at(static_cast<std::size_t>(index)); }
   // The other body's velocity minus this one's, metres per second, before the step's contact response.
   Vector3 relativeVelocity() const { return relativeVelocity_; }
   // Total impulse the contact applied in this step, newton-seconds, pushing this side away.
@@ -52,7 +69,8 @@ class Collision {
  private:
   Collider* collider_;
   Rigidbody* rigidbody_;
-  std::vector<ContactPoint> contacts_;
+  std::vector<ContactPoint> owned_;  // copies only
+  const std::vector<ContactPoint>* contacts_;
   Vector3 relativeVelocity_;
   Vector3 impulse_;
 };

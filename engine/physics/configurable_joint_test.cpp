@@ -141,5 +141,23 @@ TEST_F(ConfigurableJointTest, AJointWithoutARigidbodyIsLogged) {
       log().Count("ConfigurableJoint on 'Lone' needs a Rigidbody on its object; the joint does nothing"), 1);
 }
 
+TEST_F(ConfigurableJointTest, AJointToABodyWithoutCollidersHoldsItWhereItsTransformMovedIt) {
+  // A kinematic anchor without colliders is carried around by its transform for a while; a
+  // body then jointed to it, locked in place, stays where it was put, at the anchor's pose now.
+  GameObject& anchor = Create("Anchor");
+  anchor.AddComponent<Rigidbody>().SetIsKinematic(true);
+  StepPhysics(2);
+  for (int i = 1; i <= 5; ++i) {
+    anchor.transform().SetPosition({static_cast<float>(i), 2, 0});
+    StepPhysics(1);
+  }
+  GameObject& arm = Arm("Arm", {5, 2, 1});
+  auto& joint = arm.AddComponent<ConfigurableJoint>();
+  joint.SetConnectedBody(anchor.GetComponent<Rigidbody>());
+  LockPosition(joint);
+  StepPhysics(30);
+  EXPECT_NEAR(Vector3::Distance(arm.transform().position(), {5, 2, 1}), 0, 0.05f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -111,7 +111,31 @@ void PhysicsWorldImpl::Rebuild() {
   for (auto& j : joints_)
     if (j->dirty) BuildJoint(*j);
 
+  for (auto& b : bodies_) {
+    bool idle = b->body && b->kinematic && b->solids.empty() && b->triggers.empty() && b->wheels.empty();
+    if (idle)
+      for (auto& j : joints_)
+        if (j->a == b.get() || j->b == b.get()) idle = false;
+    // While idle its change count is left as last synced, so the pose is taken again once it
+    // is no longer idle. Each body gets one whole step after a rebuild.
+    b->idle = idle;
+    b->touched = true;
+    // A joint needs both its bodies in Bullet's world.
+    if (!b->body) continue;
+    if (idle && b->inWorld) {
+      world_->removeRigidBody(b->body.get());
+      b->inWorld = false;
+    } else if (!idle && !b->inWorld) {
+      world_->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter,
+                           b->solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
+      b->inWorld = true;
+    }
+  }
+
   graveyard_.clear();
+  statics_.clear();
+  for (auto& c : colliders_)
+    if (!c->body && c->object) statics_.push_back(StaticEntry{c->transform, c->seenChange, c.get()});
   triggers_.Restructure(colliders_);
 }
 
@@ -191,7 +215,8 @@ void PhysicsWorldImpl::BuildShape(ColliderRec& c) {
 void PhysicsWorldImpl::BuildBody(BodyRec& b) {
   Rigidbody& rb = *b.rb;
   if (b.body) {
-    world_->removeRigidBody(b.body.get());
+    if (b.inWorld) world_->removeRigidBody(b.body.get());
+    b.inWorld = false;
     b.body.reset();
   }
   b.compound.reset();
@@ -289,13 +314,17 @@ void PhysicsWorldImpl::BuildBody(BodyRec& b) {
   b.body->setCollisionFlags(flags);
   b.body->setActivationState(DISABLE_DEACTIVATION);
   // A kinematic body without colliders (a waiting passenger, say) touches nothing: Bullet can
-  // leave it out of its per-step work until the body is rebuilt with a collider.
-  if (b.kinematic && b.solids.empty() && b.triggers.empty() && b.wheels.empty())
-    b.body->forceActivationState(ISLAND_SLEEPING);
+  // leave it out of its per-step work until the body is rebuilt with a collider, and out of
+  // its world unless a joint names it (see Rebuild).
+  const bool touchesNothing = b.kinematic && b.solids.empty() && b.triggers.empty() && b.wheels.empty();
+  if (touchesNothing) b.body->forceActivationState(ISLAND_SLEEPING);
   b.body->setUserIndex(kRoleBody);
   b.body->setUserPointer(&b);
-  world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
-                       b.solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
+  if (!touchesNothing) {
+    world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                         b.solids.empty() ? 0 : btBroadphaseProxy::AllFilter);
+    b.inWorld = true;
+  }
   if (!b.kinematic) {
     b.body->setLinearVelocity(Bt(rb.velocity_));
     b.body->setAngularVelocity(Bt(rb.angularVelocity_));
@@ -318,6 +347,11 @@ void PhysicsWorldImpl::BuildStandalone(ColliderRec& c) {
   obj->setInterpolationWorldTransform(pose);
   obj->setUserIndex(kRoleCollider);
   obj->setUserPointer(&c);
+  // Bullet refreshes the bounds of every awake object in each step. This object only moves when
+  // the world places it (SyncTransforms for a static collider, PlaceCarried for a carried
+  // trigger), which refreshes its bounds then; asleep, the step leaves it alone. Nothing wakes
+  // it: it is never part of an island, and static and kinematic objects only wake when forced.
+  obj->forceActivationState(ISLAND_SLEEPING);
   ++c.builds;
   world_->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   c.object = std::move(obj);

@@ -51,9 +51,9 @@ void PhysicsWorldImpl::Prepare(bool stepping) {
 void PhysicsWorldImpl::SyncTransforms(bool stepping) {
   for (auto& bp : bodies_) {
     BodyRec& b = *bp;
-    if (!b.body) continue;
+    if (!b.body || (b.idle && !b.touched)) continue;
     Rigidbody& rb = *b.rb;
-    Transform& t = rb.transform();
+    Transform& t = *b.transform;
     if (stepping && (rb.hasMovePosition_ || rb.hasMoveRotation_)) {
       Vector3 p = rb.hasMovePosition_ ? rb.movePosition_ : t.position();
       Quaternion q = rb.hasMoveRotation_ ? rb.moveRotation_ : t.rotation();
@@ -66,8 +66,8 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
       // the velocity of the move and it pushes what is in the way.
       if (!b.kinematic) b.body->setInterpolationWorldTransform(w);
       b.seenChange = t.changeCount();
-      world_->updateSingleAabb(b.body.get());
-    } else if (t.changeCount() != b.seenChange) {
+      if (b.inWorld) world_->updateSingleAabb(b.body.get());
+    } else if (!b.idle && t.changeCount() != b.seenChange) {
       btTransform w = ObjectPose(t) * b.com;
       b.body->setWorldTransform(w);
       b.body->setInterpolationWorldTransform(w);
@@ -78,7 +78,7 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
     for (auto* list : {&b.solids, &b.triggers, &b.wheels})
       for (ColliderRec* c : *list) {
         if (!c) continue;
-        const Transform& ct = c->collider->transform();
+        const Transform& ct = *c->transform;
         unsigned long long cc = ct.changeCount();
         if (cc == c->seenChange) continue;
         c->seenChange = cc;
@@ -103,12 +103,12 @@ void PhysicsWorldImpl::SyncTransforms(bool stepping) {
       }
   }
   // Static colliders moved by their transform.
-  for (auto& cp : colliders_) {
-    ColliderRec& c = *cp;
-    if (c.body || !c.object) continue;
-    const Transform& ct = c.collider->transform();
-    unsigned long long cc = ct.changeCount();
-    if (cc == c.seenChange) continue;
+  for (StaticEntry& s : statics_) {
+    unsigned long long cc = s.transform->changeCount();
+    if (cc == s.seenChange) continue;
+    s.seenChange = cc;
+    ColliderRec& c = *s.rec;
+    const Transform& ct = *s.transform;
     c.seenChange = cc;
     if (!SameScale(ct.lossyScale(), c.builtScale)) {
       c.dirty = true;
@@ -148,7 +148,7 @@ void PhysicsWorldImpl::ApplyInputs(float dt) {
     BodyRec& b = *bp;
     Rigidbody& rb = *b.rb;
     btRigidBody* body = b.body.get();
-    if (!body) continue;
+    if (!body || (b.idle && !b.touched)) continue;
     if (b.kinematic) {
       rb.force_ = rb.torque_ = Vector3::zero();
       b.preVelocity = V(body->getLinearVelocity());
@@ -352,14 +352,17 @@ void PhysicsWorldImpl::WriteBack() {
   std::vector<std::pair<int, BodyRec*>>& order = writeOrder_;
   order.clear();
   for (auto& bp : bodies_) {
-    // Bullet never moves a kinematic body; only its velocities are read back below.
+    // Bullet never moves a kinematic body; only its velocities are read back below. An idle
+    // body's stay what they were (Bullet does not compute them while it sleeps).
     if (bp->kinematic && bp->body) {
+      if (bp->idle && !bp->touched) continue;
+      bp->touched = false;
       bp->rb->velocity_ = V(bp->body->getLinearVelocity());
       bp->rb->angularVelocity_ = V(bp->body->getAngularVelocity());
       continue;
     }
     int depth = 0;
-    for (const Transform* t = bp->rb->transform().parent(); t; t = t->parent()) ++depth;
+    for (const Transform* t = bp->transform->parent(); t; t = t->parent()) ++depth;
     order.emplace_back(depth, bp.get());
   }
   std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
@@ -376,7 +379,7 @@ void PhysicsWorldImpl::WriteBack() {
         body->setAngularVelocity(w);
       }
       btTransform pose = BodyObjectPose(b);
-      Transform& t = rb.transform();
+      Transform& t = *b.transform;
       if (!Finite(pose) || !Finite(v) || !Finite(w)) {
         Debug::LogError("Rigidbody on '" + rb.gameObject().name() +
                         "' reached a non-finite state; it is put back at its last pose and stopped");
@@ -414,12 +417,17 @@ void PhysicsWorldImpl::Step(float dt) {
   // The step's reports go out from a list kept between steps (no allocation once it is large
   // enough); taken out of the member while delivering, so a step started by a callback has its own.
   std::vector<Event> events;
+  std::vector<ContactPoint> points;
   events.swap(stepEvents_);
+  points.swap(stepPoints_);
   events.clear();
-  Detect(events);
-  Deliver(events);
+  points.clear();
+  Detect(events, points);
+  Deliver(events, &points);
   events.clear();
+  points.clear();
   stepEvents_.swap(events);
+  stepPoints_.swap(points);
 }
 
 }  // namespace engine::detail

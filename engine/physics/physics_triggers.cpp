@@ -133,6 +133,7 @@ void TriggerPairs::Grid(ColliderRec& c) {
   int x0 = CellOf(p.min.x(), kCellSize), x1 = CellOf(p.max.x(), kCellSize);
   int z0 = CellOf(p.min.z(), kCellSize), z1 = CellOf(p.max.z(), kCellSize);
   p.inGrid = true;
+  ++gridVersion_;
   long long cells = (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(z1) - z0 + 1);
   if (cells > kMaxCellsPerCollider) {
     p.huge = true;
@@ -150,6 +151,7 @@ void TriggerPairs::Ungrid(ColliderRec& c) {
   TriggerProxy& p = c.proxy;
   if (!p.inGrid) return;
   p.inGrid = false;
+  ++gridVersion_;
   // The grid it was listed in is the one of its trigger flag when listed.
   if (p.huge) {
     Erase(p.trigger ? hugeTriggers_ : hugeSolids_, &c);
@@ -233,27 +235,44 @@ void TriggerPairs::TestAgainst(const PhysicsWorldImpl& world, ColliderRec& x,
   for (ColliderRec* y : list) Test(world, x, *y);
 }
 
+// A body collider usually moves within the same grid cells from step to step, so the static
+// colliders of those cells are gathered once, with their bounds, and only those whose bounds
+// meet it are tested; the list is gathered again when it enters other cells or a static
+// collider is listed or unlisted anywhere.
 void TriggerPairs::TestGrid(const PhysicsWorldImpl& world, ColliderRec& x, bool solidsToo) {
-  const TriggerProxy& p = x.proxy;
+  TriggerProxy& p = x.proxy;
   int x0 = CellOf(p.min.x(), kCellSize), x1 = CellOf(p.max.x(), kCellSize);
   int z0 = CellOf(p.min.z(), kCellSize), z1 = CellOf(p.max.z(), kCellSize);
-  const std::uint32_t query = ++queries_;
-  auto scan = [&](const std::unordered_map<Cell, std::vector<ColliderRec*>>& grid,
-                  const std::vector<ColliderRec*>& huge) {
-    for (ColliderRec* y : huge) Test(world, x, *y);
-    for (int cx = x0; cx <= x1; ++cx)
-      for (int cz = z0; cz <= z1; ++cz) {
-        auto it = grid.find(CellKey(cx, cz));
-        if (it == grid.end()) continue;
-        for (ColliderRec* y : it->second) {
-          if (y->proxy.queryStamp == query) continue;
-          y->proxy.queryStamp = query;
-          Test(world, x, *y);
+  if (p.candidatesGrid != gridVersion_ || p.candidatesSolids != solidsToo || p.qx0 != x0 || p.qx1 != x1 ||
+      p.qz0 != z0 || p.qz1 != z1) {
+    p.candidates.clear();
+    const std::uint32_t query = ++queries_;
+    auto gather = [&](const std::unordered_map<Cell, std::vector<ColliderRec*>>& grid,
+                      const std::vector<ColliderRec*>& huge) {
+      for (ColliderRec* y : huge) p.candidates.push_back({y, y->proxy.min, y->proxy.max});
+      for (int cx = x0; cx <= x1; ++cx)
+        for (int cz = z0; cz <= z1; ++cz) {
+          auto it = grid.find(CellKey(cx, cz));
+          if (it == grid.end()) continue;
+          for (ColliderRec* y : it->second) {
+            if (y->proxy.queryStamp == query) continue;
+            y->proxy.queryStamp = query;
+            p.candidates.push_back({y, y->proxy.min, y->proxy.max});
+          }
         }
-      }
-  };
-  scan(triggerCells_, hugeTriggers_);
-  if (solidsToo) scan(solidCells_, hugeSolids_);
+    };
+    gather(triggerCells_, hugeTriggers_);
+    if (solidsToo) gather(solidCells_, hugeSolids_);
+    p.candidatesGrid = gridVersion_;
+    p.candidatesSolids = solidsToo;
+    p.qx0 = x0, p.qx1 = x1, p.qz0 = z0, p.qz1 = z1;
+  }
+  for (const TriggerProxy::Candidate& c : p.candidates) {
+    if (!(p.min.x() <= c.max.x() && c.min.x() <= p.max.x() && p.min.y() <= c.max.y() &&
+          c.min.y() <= p.max.y() && p.min.z() <= c.max.z() && c.min.z() <= p.max.z()))
+      continue;
+    Test(world, x, *c.rec);
+  }
 }
 
 void TriggerPairs::Test(const PhysicsWorldImpl& world, ColliderRec& x, ColliderRec& y) {

@@ -165,7 +165,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     c->collider->rec_ = nullptr;
   }
   for (auto& b : bodies_) {
-    if (b->body) world_->removeRigidBody(b->body.get());
+    if (b->body && b->inWorld) world_->removeRigidBody(b->body.get());
     b->rb->rec_ = nullptr;
   }
 }
@@ -224,11 +224,16 @@ bool PhysicsWorldImpl::MarkChanged(Component& c) {
 }
 
 void PhysicsWorldImpl::Add(Collider& c) {
-  if (Enlist(colliders_, c, &ColliderRec::collider)) structureDirty_ = true;
+  if (!Enlist(colliders_, c, &ColliderRec::collider)) return;
+  c.rec_->ref = Ref<Collider>(&c);
+  c.rec_->transform = &c.transform();
+  structureDirty_ = true;
 }
 
 void PhysicsWorldImpl::Add(Rigidbody& rb) {
-  if (Enlist(bodies_, rb, &BodyRec::rb)) structureDirty_ = true;
+  if (!Enlist(bodies_, rb, &BodyRec::rb)) return;
+  rb.rec_->transform = &rb.transform();
+  structureDirty_ = true;
 }
 
 void PhysicsWorldImpl::Add(ConfigurableJoint& j) {
@@ -258,8 +263,18 @@ void PhysicsWorldImpl::Remove(Collider& c, bool deliver) {
   }
   structureDirty_ = true;
   triggers_.Remove(*r);
-  Delist(colliders_, c);
-  if (deliver) Deliver(exits);
+  // Its record may be named by reports being delivered now (and by its own exits): it is
+  // retired, and freed when the outermost delivery ends.
+  c.rec_ = nullptr;
+  std::erase_if(statics_, [r](const StaticEntry& s) { return s.rec == r; });
+  auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& p) { return p.get() == r; });
+  retired_.push_back(std::move(*it));
+  colliders_.erase(it);
+  if (deliver) Deliver(exits, nullptr);
+  if (deliveryDepth_ == 0) {
+    retired_.clear();
+    retiredReceivers_.clear();
+  }
 }
 
 void PhysicsWorldImpl::Remove(Rigidbody& rb) {
@@ -271,7 +286,7 @@ void PhysicsWorldImpl::Remove(Rigidbody& rb) {
       j->a = j->b = nullptr;
       j->dirty = true;
     }
-  if (b->body) world_->removeRigidBody(b->body.get());
+  if (b->body && b->inWorld) world_->removeRigidBody(b->body.get());
   // Its colliders stay and become static (or move to a body further up) at the next rebuild.
   for (auto& c : colliders_)
     if (c->body == b) {

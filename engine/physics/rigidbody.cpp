@@ -68,13 +68,22 @@ void Rigidbody::SetIsKinematic(bool value) {
 
 void Rigidbody::SetUseGravity(bool value) { useGravity_ = value; }
 
+namespace {
+// The world's next step looks at this body even when it is idle (detail::BodyRec::touched).
+void Touched(detail::BodyRec* rec) {
+  if (rec) rec->touched = true;
+}
+}  // namespace
+
 void Rigidbody::SetVelocity(Vector3 v) {
   if (CheckFinite(v, "velocity")) velocity_ = v;
+  Touched(rec_);
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
   if (!CheckFinite(w, "angular velocity")) return;
   angularVelocity_ = Vector3::ClampMagnitude(w, maxAngularVelocity_);
+  Touched(rec_);
 }
 
 void Rigidbody::SetDrag(float perSecond) {
@@ -88,6 +97,7 @@ void Rigidbody::SetAngularDrag(float perSecond) {
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
   maxAngularVelocity_ = std::isfinite(radiansPerSecond) && radiansPerSecond > 0 ? radiansPerSecond : 0;
   angularVelocity_ = Vector3::ClampMagnitude(angularVelocity_, maxAngularVelocity_);
+  Touched(rec_);
 }
 
 void Rigidbody::SetCenterOfMass(Vector3 local) {
@@ -125,6 +135,7 @@ Quaternion Rigidbody::rotation() const { return transform().rotation(); }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
   if (!CheckFinite(force, "force") || isKinematic_) return;
+  Touched(rec_);
   switch (mode) {
     case ForceMode::Force:
       force_ += force;
@@ -151,6 +162,7 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode 
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   if (!CheckFinite(torque, "torque") || isKinematic_) return;
+  Touched(rec_);
   // Inertia about world axes: rotate into the body's principal frame and back.
   Quaternion r = rotation();
   auto scaled = [&](Vector3 v, bool inverse) {
@@ -187,6 +199,7 @@ void Rigidbody::MovePosition(Vector3 position) {
   if (!CheckFinite(position, "position")) return;
   movePosition_ = position;
   hasMovePosition_ = true;
+  Touched(rec_);
 }
 
 void Rigidbody::MoveRotation(Quaternion rotation) {
@@ -197,6 +210,7 @@ void Rigidbody::MoveRotation(Quaternion rotation) {
   }
   moveRotation_ = rotation.normalized();
   hasMoveRotation_ = true;
+  Touched(rec_);
 }
 
 }  // namespace engine

@@ -275,5 +275,26 @@ TEST_F(RigidbodyTest, IgnoredLayersPassThroughEachOther) {
   EXPECT_LT(ghost.transform().position().y, -1);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyWithoutCollidersStillMovesAndReportsItsOwnVelocity) {
+  // Such a body touches nothing, so the step mostly leaves it alone; what is asked of it still
+  // happens at the next step: a move, and a set velocity replaced by the world's own (at rest).
+  GameObject& walker = Create("Walker");
+  auto& rb = walker.AddComponent<Rigidbody>();
+  rb.SetIsKinematic(true);
+  StepPhysics(3);
+  rb.MovePosition({3, 0, 1});
+  EXPECT_EQ(walker.transform().position(), Vector3::zero()) << "a move waits for the step";
+  StepPhysics(1);
+  EXPECT_EQ(walker.transform().position(), Vector3(3, 0, 1));
+  rb.SetVelocity({1, 0, 0});
+  rb.SetAngularVelocity({0, 1, 0});
+  StepPhysics(1);
+  EXPECT_EQ(rb.velocity(), Vector3::zero());
+  EXPECT_EQ(rb.angularVelocity(), Vector3::zero());
+  rb.MoveRotation(Quaternion::Euler(0, 90, 0));
+  StepPhysics(2);
+  EXPECT_LT(Quaternion::Angle(walker.transform().rotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
+}
+
 }  // namespace
 }  // namespace engine

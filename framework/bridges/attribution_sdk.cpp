@@ -21,16 +21,16 @@ std::map<std::string, std::any> IAttributionSdk::CallbackStringToDictionary(cons
   for (const auto& [key, value] : tree->Properties()) {
     switch (value->ObjectType()) {
       case JsonObjectType::String:
-        out[std::string(key)] = value->Value();
+        out[std::string(key)] = std::string(value->Value());
         break;
       case JsonObjectType::Number: {
         double d = 0;
-        const std::string& t = value->Value();
+        const std::string_view t = value->Value();
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
         if (ec == std::errc() && end == t.data() + t.size())
           out[std::string(key)] = d;
         else
-          out[std::string(key)] = t;
+          out[std::string(key)] = std::string(t);
         break;
       }
       case JsonObjectType::Boolean:
@@ -41,7 +41,7 @@ std::map<std::string, std::any> IAttributionSdk::CallbackStringToDictionary(cons
         break;
       case JsonObjectType::Object:
       case JsonObjectType::Array:
-        out[std::string(key)] = value->Value();
+        out[std::string(key)] = std::string(value->Value());
         break;
     }
   }

@@ -39,9 +39,6 @@ namespace detail {
 
 namespace {
 
-// The arena whose root is being destroyed on this thread, if any.
-thread_local TreeArena* tTeardown = nullptr;
-
 void Poison(void* p, std::size_t n) {
 #if defined(QUORVEX_ASAN)
   __asan_poison_memory_region(p, n);
@@ -183,7 +180,10 @@ void TreeArena::Destroy(TreeArena* arena) noexcept {
   delete arena;
 }
 
-TreeArena::~TreeArena() { GiveBlocks(); }
+TreeArena::~TreeArena() {
+  DestroyValues();
+  GiveBlocks();
+}
 
 void TreeArena::NewValueBlock() {
   auto* block = static_cast<ValueBlock*>(TakeValueBlock());
@@ -191,6 +191,16 @@ void TreeArena::NewValueBlock() {
   valueBlocks_ = block;
   valueNext_ = reinterpret_cast<char*>(block) + kValueSlot;
   valueEnd_ = reinterpret_cast<char*>(block) + kValueBlock;
+}
+
+void TreeArena::DestroyLater(PropertyValue* value) {
+  std::lock_guard guard(lock_);
+  owning_.push_back(value);
+}
+
+void TreeArena::DestroyValues() noexcept {
+  for (PropertyValue* value : owning_) value->~PropertyValue();
+  owning_.clear();
 }
 
 void TreeArena::GiveBlocks() noexcept {
@@ -209,6 +219,7 @@ void TreeArena::GiveBlocks() noexcept {
 }
 
 void TreeArena::Recycle() noexcept {
+  DestroyValues();
   GiveBlocks();
   if (tCache.closed || tCache.spare) {
     delete this;
@@ -216,14 +227,11 @@ void TreeArena::Recycle() noexcept {
   }
   // Back to a fresh arena's state, kept as this thread's spare.
   refs_.store(1, std::memory_order_relaxed);
-  credits_ = 0;
   sealed_ = false;
   next_ = first_;
   end_ = first_ + sizeof first_;
   valueNext_ = valueEnd_ = nullptr;
   nextBlockSize_ = kFirstBlock * 4;
-  teardownReleased_ = 0;
-  outerTeardown_ = nullptr;
   ArmCache();
   tCache.spare = this;
   Poison(first_, sizeof first_);
@@ -258,43 +266,46 @@ void* TreeArena::AllocateLocked(std::size_t bytes, std::size_t align) {
   return Bump(bytes, align);
 }
 
-void TreeArena::ReleaseValue() noexcept {
-  if (tTeardown == this)
-    ++teardownReleased_;
-  else
-    Release(1);
-}
-
-void TreeArena::Seal() noexcept {
-  sealed_ = true;
-  if (credits_) refs_.fetch_sub(credits_, std::memory_order_relaxed);
-  credits_ = 0;
-}
-
-void TreeArena::Release(std::size_t count) noexcept {
-  if (refs_.fetch_sub(count, std::memory_order_acq_rel) == count) Recycle();
-}
-
-void TreeArena::BeginTeardown() noexcept {
-  outerTeardown_ = tTeardown;
-  teardownReleased_ = 0;
-  tTeardown = this;
-}
-
-void TreeArena::EndTeardown() noexcept {
-  tTeardown = outerTeardown_;
-  Release(teardownReleased_ + 1);
-}
-
 }  // namespace detail
+
+// PropertyValue's memory of its own: made on demand. A value of a document's arena is listed
+// with the arena then, which destroys it (the arena's values are otherwise never visited).
+PropertyValue::Extra& PropertyValue::TakeExtra() {
+  if (!extra_) {
+    extra_ = new Extra();
+    if (inArena_) detail::TreeArena::OwnerOfValue(this)->DestroyLater(this);
+  }
+  return *extra_;
+}
+
+void PropertyValue::SetValue(std::string value) {
+  if (value == Value()) return;
+  Extra& extra = TakeExtra();
+  extra.text = std::move(value);
+  data_ = extra.text.data();
+  size_ = static_cast<std::uint32_t>(extra.text.size());
+  extra.changed.Raise(extra.text);
+}
+
+static_assert(sizeof(PropertyValue) <= detail::TreeArena::kValueSlot &&
+              detail::TreeArena::kValueSlot % alignof(PropertyValue) == 0);
+static_assert(std::is_trivially_destructible_v<PropertyTree::PropertyEntry>,
+              "arena lists are dropped without visiting their entries");
 
 PropertyTree::PropertyTree(detail::TreeArena& arena)
     : properties_(detail::ArenaAllocator<PropertyEntry>(&arena)),
       trees_(detail::ArenaAllocator<TreeEntry>(&arena)),
+      arena_(&arena),
       inArena_(true) {}
 
 PropertyTree::~PropertyTree() {
-  if (hold_.arena) hold_.arena->BeginTeardown();
+  // Entries of a parsed document own nothing (their keys and values are the arena's), so its
+  // lists go without a visit; held values and a code-built tree's own keys are released here.
+  if (ownsEntries_ || !arena_) {
+    for (auto& entry : properties_) ReleaseProperty(entry);
+    if (!arena_)
+      for (auto& entry : trees_) ReleaseKey(entry.first);
+  }
 }
 
 void PropertyTree::TreeDeleter::operator()(PropertyTree* tree) const noexcept {
@@ -308,6 +319,50 @@ PropertyTree::TreePtr PropertyTree::MakeInArena(detail::TreeArena& arena) {
   void* memory = arena.Allocate(sizeof(PropertyTree), alignof(PropertyTree));
   return TreePtr(new (memory) PropertyTree(arena));
 }
+
+std::string_view PropertyTree::StoreKey(std::string_view key) {
+  if (arena_) return arena_->CopyText(key);
+  if (key.empty()) return std::string_view("", 0);
+  char* text = new char[key.size()];
+  std::memcpy(text, key.data(), key.size());
+  return {text, key.size()};
+}
+
+void PropertyTree::ReleaseKey(std::string_view key) noexcept {
+  if (!arena_ && !key.empty()) delete[] key.data();
+}
+
+PropertyRef PropertyTree::Hold(PropertyPtr value) {
+  PropertyRef ref;
+  ref.bits_ = reinterpret_cast<std::uintptr_t>(new PropertyPtr(std::move(value))) | 1u;
+  return ref;
+}
+
+void PropertyTree::ReleaseProperty(PropertyEntry& entry) noexcept {
+  ReleaseKey(entry.first);
+  if (entry.second.bits_ & 1u) delete reinterpret_cast<PropertyPtr*>(entry.second.bits_ - 1);
+  entry.second.bits_ = 0;
+}
+
+PropertyTree::PropertyPtr PropertyTree::Share(const PropertyRef& ref) {
+  if (ref.bits_ & 1u) return *reinterpret_cast<PropertyPtr*>(ref.bits_ - 1);
+  // A value of a document's arena: the pointer holds a reference to the arena.
+  PropertyValue* value = ref.get();
+  detail::TreeArena* arena = detail::TreeArena::OwnerOfValue(value);
+  arena->AddRef();
+  // (Should the pointer's own memory fail, the deleter runs and gives the reference back.)
+  return PropertyPtr(value, [arena](PropertyValue*) { arena->Release(1); });
+}
+
+namespace {
+
+// Room for one more entry, grown as push_back would: the entry is then added without a failure.
+template <class List>
+void MakeRoom(List& list) {
+  if (list.size() == list.capacity()) list.reserve(list.size() * 2 + 4);
+}
+
+}  // namespace
 
 std::size_t PropertyTree::KeyHash::operator()(std::uint32_t code) const {
   return std::hash<std::string_view>{}(owner->KeyOf(code));
@@ -367,6 +422,19 @@ const PropertyTree* PropertyTree::GetPropertyTree(std::string_view key) const {
   return tree;
 }
 
+PropertyValue* PropertyTree::GetProperty(std::string_view key) const {
+  if (IsNullKey(key)) {
+    Exceptions::Throw(ArgumentNullException("key"));
+    return nullptr;
+  }
+  auto [path, name] = SplitLast(key);
+  const PropertyTree* tree = path.data() ? FindPropertyTree(path) : this;
+  if (!tree) return nullptr;
+  auto code = tree->Find(name);
+  if (code < 0 || (code & 1) != 0) return nullptr;
+  return tree->properties_[static_cast<std::size_t>(code >> 1)].second.get();
+}
+
 PropertyTree::PropertyPtr PropertyTree::GetPropertyShared(std::string_view key) const {
   if (IsNullKey(key)) {
     Exceptions::Throw(ArgumentNullException("key"));
@@ -377,10 +445,8 @@ PropertyTree::PropertyPtr PropertyTree::GetPropertyShared(std::string_view key) 
   if (!tree) return nullptr;
   auto code = tree->Find(name);
   if (code < 0 || (code & 1) != 0) return nullptr;
-  return tree->properties_[static_cast<std::size_t>(code >> 1)].second;
+  return Share(tree->properties_[static_cast<std::size_t>(code >> 1)].second);
 }
-
-PropertyValue* PropertyTree::GetProperty(std::string_view key) const { return GetPropertyShared(key).get(); }
 
 PropertyTree::PropertyPtr PropertyTree::GetProperty(std::string_view key, std::string_view defaultValue) {
   if (IsNullKey(key)) {
@@ -403,8 +469,9 @@ PropertyTree::PropertyPtr PropertyTree::GetProperty(std::string_view key, std::s
     rest = tail;
   }
   auto code = tree->Find(rest);
-  if (code >= 0 && (code & 1) == 0) return tree->properties_[static_cast<std::size_t>(code >> 1)].second;
-  auto value = std::make_shared<PropertyValue>(std::string(defaultValue));
+  if (code >= 0 && (code & 1) == 0)
+    return Share(tree->properties_[static_cast<std::size_t>(code >> 1)].second);
+  auto value = std::make_shared<PropertyValue>(defaultValue);
   tree->AddProperty(rest, value);
   return tree->GetPropertyShared(rest);
 }
@@ -445,17 +512,20 @@ void PropertyTree::RefuseDuplicateKey(std::string_view key, bool forTree) {
 void PropertyTree::AddProperty(std::string_view key, PropertyPtr value) {
   if (!CheckNewKey(key, false)) return;
   if (!value) value = std::make_shared<PropertyValue>();
-  properties_.emplace_back(std::string(key), std::move(value));
+  MakeRoom(properties_);
+  const std::string_view stored = StoreKey(key);
+  properties_.push_back({stored, Hold(std::move(value))});
+  ownsEntries_ = true;
   IndexAdd(static_cast<std::uint32_t>((properties_.size() - 1) << 1));
   Changed();
 }
 
-void PropertyTree::AddProperty(std::string_view key, std::string value) {
-  AddProperty(key, std::make_shared<PropertyValue>(std::move(value)));
+void PropertyTree::AddProperty(std::string_view key, std::string_view value) {
+  AddProperty(key, std::make_shared<PropertyValue>(value));
 }
 
-void PropertyTree::AddOrUpdateProperty(std::string_view key, std::string value) {
-  AddOrUpdateProperty(key, PropertyValue(std::move(value)));
+void PropertyTree::AddOrUpdateProperty(std::string_view key, std::string_view value) {
+  AddOrUpdateProperty(key, PropertyValue(value));
 }
 
 void PropertyTree::AddOrUpdateProperty(std::string_view key, const PropertyValue& value) {
@@ -479,7 +549,9 @@ void PropertyTree::AddOrUpdateProperty(std::string_view key, const PropertyValue
 bool PropertyTree::RemoveProperty(std::string_view key) {
   auto code = Find(key);
   if (code < 0 || (code & 1) != 0) return false;
-  properties_.erase(properties_.begin() + (code >> 1));
+  auto at = properties_.begin() + (code >> 1);
+  ReleaseProperty(*at);
+  properties_.erase(at);
   DropIndex();
   Changed();
   return true;
@@ -488,7 +560,8 @@ bool PropertyTree::RemoveProperty(std::string_view key) {
 PropertyTree* PropertyTree::AddPropertyTree(std::string_view key, std::unique_ptr<PropertyTree> tree) {
   if (!CheckNewKey(key, true)) return nullptr;
   if (!tree) tree = std::make_unique<PropertyTree>();
-  trees_.emplace_back(std::string(key), TreePtr(tree.release()));
+  MakeRoom(trees_);
+  trees_.emplace_back(StoreKey(key), TreePtr(tree.release()));
   IndexAdd(static_cast<std::uint32_t>(((trees_.size() - 1) << 1) | 1u));
   Changed();
   return trees_.back().second.get();
@@ -497,29 +570,18 @@ PropertyTree* PropertyTree::AddPropertyTree(std::string_view key, std::unique_pt
 bool PropertyTree::RemovePropertyTree(std::string_view key) {
   auto code = Find(key);
   if (code < 0 || (code & 1) == 0) return false;
-  trees_.erase(trees_.begin() + (code >> 1));
+  auto at = trees_.begin() + (code >> 1);
+  const std::string_view stored = at->first;
+  trees_.erase(at);
+  ReleaseKey(stored);
   DropIndex();
   Changed();
   return true;
 }
 
-void PropertyTree::AppendPropertyUnchecked(std::string key, PropertyPtr value) {
-  // Long arrays grow by four rather than two: fewer moves of the entries already read.
-  if (properties_.size() == properties_.capacity() && properties_.size() >= 4096)
-    properties_.reserve(properties_.size() * 4);
-  properties_.emplace_back(std::move(key), std::move(value));
-  IndexAdd(static_cast<std::uint32_t>((properties_.size() - 1) << 1));
-}
-
-PropertyTree* PropertyTree::AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree) {
-  trees_.emplace_back(std::move(key), TreePtr(tree.release()));
-  IndexAdd(static_cast<std::uint32_t>(((trees_.size() - 1) << 1) | 1u));
-  return trees_.back().second.get();
-}
-
 void PropertyTree::AdoptEntries(std::span<PropertyEntry> properties, std::span<TreeEntry> trees) {
   properties_.reserve(properties_.size() + properties.size());
-  for (auto& entry : properties) properties_.push_back(std::move(entry));
+  properties_.insert(properties_.end(), properties.begin(), properties.end());
   trees_.reserve(trees_.size() + trees.size());
   for (auto& entry : trees) trees_.push_back(std::move(entry));
   DropIndex();
@@ -593,7 +655,7 @@ bool PropertyTree::MergeFrom(const PropertyTree& patch, std::vector<std::string>
     if (code >= 0 && !subtree->HasSequentialLayout()) {
       PropertyTree& existing = *trees_[static_cast<std::size_t>(code >> 1)].second;
       if (!existing.HasSequentialLayout()) {
-        path.push_back(key);
+        path.emplace_back(key);
         if (existing.MergeFrom(*subtree, path, changed)) any = true;
         path.pop_back();
         continue;
@@ -625,8 +687,17 @@ std::unique_ptr<PropertyTree> PropertyTree::Clone() const {
   auto copy = std::make_unique<PropertyTree>();
   copy->sequential_ = sequential_;
   copy->properties_.reserve(properties_.size());
-  for (const auto& [key, value] : properties_) copy->AppendPropertyUnchecked(key, CopyOf(*value));
-  for (const auto& [key, tree] : trees_) copy->AppendTreeUnchecked(key, tree->Clone());
+  copy->trees_.reserve(trees_.size());
+  // The copy's keys are new (they are this tree's), so they go in without a check or events.
+  for (const auto& [key, value] : properties_) {
+    PropertyEntry entry{copy->StoreKey(key), Hold(CopyOf(*value))};
+    copy->properties_.push_back(entry);  // reserved: cannot throw
+  }
+  copy->ownsEntries_ = true;
+  for (const auto& [key, tree] : trees_) {
+    auto child = tree->Clone();
+    copy->trees_.emplace_back(copy->StoreKey(key), TreePtr(child.release()));
+  }
   return copy;
 }
 

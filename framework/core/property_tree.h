@@ -17,6 +17,25 @@
 
 namespace Quorvex {
 
+// An entry's handle to its value: a value of the tree's document arena, or a shared one (added
+// by code). Copying it does not keep the value alive; GetPropertyShared gives a pointer that does.
+class PropertyRef {
+ public:
+  PropertyRef() = default;
+  PropertyValue* get() const {
+    return (bits_ & 1u) ? reinterpret_cast<std::shared_ptr<PropertyValue>*>(bits_ - 1)->get()
+                        : reinterpret_cast<PropertyValue*>(bits_);
+  }
+  PropertyValue* operator->() const { return get(); }
+  PropertyValue& operator*() const { return *get(); }
+  explicit operator bool() const { return bits_ != 0; }
+
+ private:
+  friend class PropertyTree;
+  // A PropertyValue* in an arena, or the address of a heap shared pointer with the low bit set.
+  std::uintptr_t bits_ = 0;
+};
+
 class PropertyTree {
  public:
   static constexpr char ConfigTreeSeparatorChar = '/';
@@ -26,8 +45,10 @@ class PropertyTree {
     void operator()(PropertyTree* tree) const noexcept;
   };
   using TreePtr = std::unique_ptr<PropertyTree, TreeDeleter>;
-  using PropertyEntry = std::pair<std::string, PropertyPtr>;
-  using TreeEntry = std::pair<std::string, TreePtr>;
+  // Keys are views of memory the tree owns (its document's arena, or its own for trees built in
+  // code); they stay valid while the entry is in the tree.
+  using PropertyEntry = std::pair<std::string_view, PropertyRef>;
+  using TreeEntry = std::pair<std::string_view, TreePtr>;
   using PropertyList = std::vector<PropertyEntry, detail::ArenaAllocator<PropertyEntry>>;
   using TreeList = std::vector<TreeEntry, detail::ArenaAllocator<TreeEntry>>;
 
@@ -48,8 +69,10 @@ class PropertyTree {
   PropertyTree* FindPropertyTree(std::string_view key);
   const PropertyTree* FindPropertyTree(std::string_view key) const;
   // The property at a path (last component names the property), or null. A null key (a
-  // default-constructed string_view) is reported through Exceptions::Throw.
+  // default-constructed string_view) is reported through Exceptions::Throw. The pointer is valid
+  // while the property is in the tree.
   PropertyValue* GetProperty(std::string_view key) const;
+  // The same as a shared pointer, which keeps the value usable after the tree is gone.
   PropertyPtr GetPropertyShared(std::string_view key) const;
   // The property at a path, creating the missing trees and the property with `defaultValue`.
   PropertyPtr GetProperty(std::string_view key, std::string_view defaultValue);
@@ -62,9 +85,9 @@ class PropertyTree {
   // Adds a property under a new direct key; a key in use or a null key is reported through
   // Exceptions::Throw (nothing is added then).
   void AddProperty(std::string_view key, PropertyPtr value);
-  void AddProperty(std::string_view key, std::string value);
+  void AddProperty(std::string_view key, std::string_view value);
   // Adds the property or replaces the text (and JSON kind) of the existing one in place.
-  void AddOrUpdateProperty(std::string_view key, std::string value);
+  void AddOrUpdateProperty(std::string_view key, std::string_view value);
   void AddOrUpdateProperty(std::string_view key, const PropertyValue& value);
   bool RemoveProperty(std::string_view key);
   // Adds a child tree under a new direct key and returns it (null when refused, see AddProperty).
@@ -92,12 +115,15 @@ class PropertyTree {
     if (suspended_ > 0) --suspended_;
   }
 
-  // Fast adds for the JSON parser, which knows its array keys are unique; no events.
-  void AppendPropertyUnchecked(std::string key, PropertyPtr value);
-  PropertyTree* AppendTreeUnchecked(std::string key, std::unique_ptr<PropertyTree> tree);
-  void ReserveProperties(std::size_t n) { properties_.reserve(n); }
-  // For the JSON parser: moves a whole level's entries in, its lists sized exactly. The parser has
-  // checked that the keys are new (RefuseDuplicateKey); no events.
+  // For the JSON parser: an entry for a value made in the document's arena.
+  static PropertyRef InArena(PropertyValue* value) {
+    PropertyRef ref;
+    ref.bits_ = reinterpret_cast<std::uintptr_t>(value);
+    return ref;
+  }
+  // For the JSON parser: moves a whole level's entries in (keys and values in the document's
+  // arena), its lists sized exactly. The parser has checked that the keys are new
+  // (RefuseDuplicateKey); no events.
   void AdoptEntries(std::span<PropertyEntry> properties, std::span<TreeEntry> trees);
   // The same for lists that hold exactly the level's entries: they are taken over whole when
   // they are not much larger than needed.
@@ -105,7 +131,10 @@ class PropertyTree {
   // For the JSON parser: an empty tree made in a document's arena, and the document's root
   // taking over the creator's reference to the arena.
   static TreePtr MakeInArena(detail::TreeArena& arena);
-  void HoldArena(detail::TreeArena* arena) { hold_.arena = arena; }
+  void HoldArena(detail::TreeArena* arena) {
+    hold_.arena = arena;
+    arena_ = arena;
+  }
   // Reports a key already in use as AddProperty (forTree false) or AddPropertyTree do: through
   // Exceptions::Throw, so it returns when that only logs.
   static void RefuseDuplicateKey(std::string_view key, bool forTree);
@@ -141,8 +170,7 @@ class PropertyTree {
   static constexpr std::size_t kIndexThreshold = 16;
 
   std::string_view KeyOf(std::uint32_t code) const {
-    return (code & 1u) ? std::string_view(trees_[code >> 1].first)
-                       : std::string_view(properties_[code >> 1].first);
+    return (code & 1u) ? trees_[code >> 1].first : properties_[code >> 1].first;
   }
   // -1 when absent; otherwise the code.
   std::int64_t Find(std::string_view key) const;
@@ -153,6 +181,13 @@ class PropertyTree {
   }
   bool CheckNewKey(std::string_view key, bool forTree);
   PropertyTree* ChildTree(std::string_view key);
+  // A key's text kept by this tree: in its arena, or on the heap for a tree built in code.
+  std::string_view StoreKey(std::string_view key);
+  void ReleaseKey(std::string_view key) noexcept;
+  // A shared value added by code, held by the entry.
+  static PropertyRef Hold(PropertyPtr value);
+  void ReleaseProperty(PropertyEntry& entry) noexcept;
+  static PropertyPtr Share(const PropertyRef& ref);
 
   // The root's reference to its document's arena, released once everything below is destroyed
   // (so it is declared before the lists: members are destroyed last to first).
@@ -162,7 +197,7 @@ class PropertyTree {
     ArenaHold(const ArenaHold&) = delete;
     ArenaHold& operator=(const ArenaHold&) = delete;
     ~ArenaHold() {
-      if (arena) arena->EndTeardown();
+      if (arena) arena->Release(1);
     }
   };
   explicit PropertyTree(detail::TreeArena& arena);
@@ -171,8 +206,13 @@ class PropertyTree {
   PropertyList properties_;
   TreeList trees_;
   mutable std::unique_ptr<std::unordered_set<std::uint32_t, KeyHash, KeyEq>> index_;
+  // The arena that holds this tree's keys (and the values the parser made); null for a tree
+  // built in code, whose keys are its own.
+  detail::TreeArena* arena_ = nullptr;
   bool sequential_ = false;
   bool inArena_ = false;
+  // Some entry holds a shared value (or the tree owns its keys): the destructor releases them.
+  bool ownsEntries_ = false;
   int suspended_ = 0;
 };
 

@@ -21,18 +21,18 @@ std::optional<std::map<std::string, int>> ParseContainer(std::string_view text,
   if (!tree || tree->HasSequentialLayout()) return std::nullopt;
   std::map<std::string, int> values;
   for (const auto& [key, property] : tree->Properties()) {
-    const std::string& v = property->Value();
+    const std::string_view v = property->Value();
     int number = 0;
     auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), number);
     if (property->ObjectType() != Serialization::JsonObjectType::Number || error != std::errc() ||
         end != v.data() + v.size()) {
-      if (problems) problems->push_back("'" + key + "' is not an integer");
+      if (problems) problems->push_back("'" + std::string(key) + "' is not an integer");
       continue;
     }
-    values[key] = number;
+    values[std::string(key)] = number;
   }
   for (const auto& [key, subtree] : tree->Trees())
-    if (problems) problems->push_back("'" + key + "' is not an integer");
+    if (problems) problems->push_back("'" + std::string(key) + "' is not an integer");
   return values;
 }
 

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "framework/json/invalid_json_format_exception.h"
 #include "framework/logger/log.h"
 
@@ -180,10 +184,18 @@ class ElementIndex {
   std::size_t first_ = kSize - 1;
 };
 
-// The number of ',' in `s`, eight bytes at a time.
+// The number of ',' in `s`: sixteen bytes at a time where SSE2 is there, else eight.
 std::size_t CountCommas(std::string_view s) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLows = 0x7F7F7F7F7F7F7F7Full;
   std::size_t count = 0, i = 0;
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; i + 16 <= s.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    count += static_cast<std::size_t>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, comma)))));
+  }
+#endif
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLows = 0x7F7F7F7F7F7F7F7Full;
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t word;
     std::memcpy(&word, s.data() + i, 8);
@@ -512,12 +524,12 @@ class Parser::LevelReader {
     std::size_t childEnd = i;
     auto child = LevelReader(p_, i + 1, array, depth_ + 1).StartNested(childEnd);
     if (isArray_) {
-      p_.Push(p_.trees_, index_.Text(), std::move(child));
+      p_.Push(p_.trees_, p_.Arena().CopyText(index_.Text()), std::move(child));
     } else {
       if (KeyInUse(key_)) {
         PropertyTree::RefuseDuplicateKey(key_, true);
       } else {
-        p_.Push(p_.trees_, key_, std::move(child));
+        p_.Push(p_.trees_, p_.Arena().CopyText(key_), std::move(child));
         KeyAdded(p_.trees_.back().first);
       }
       haveKey_ = false;
@@ -587,25 +599,28 @@ class Parser::LevelReader {
     return JsonObjectType::String;
   }
 
-  // Adds the value just read under the current key or index.
+  // Adds the value just read under the current key or index: the value, its text and its key
+  // go into the document's arena.
   void Store() {
-    // The kind first: its error line goes through the log, which must not find the thread's value
-    // arena set already (an output might read JSON itself).
     const bool quoted = value_ == Value::QuotedDone;
     const std::string_view text = quoted ? quoted_ : s_.substr(valueStart_, valueEnd_ - valueStart_);
     const JsonObjectType kind = quoted        ? JsonObjectType::String
                                 : numberRead_ ? JsonObjectType::Number
                                               : KindOf(text);
-    detail::TreeArena::SetValueArena(&p_.Arena());
-    auto property = std::allocate_shared<PropertyValue>(detail::ValueAllocator<PropertyValue>(),
-                                                        std::in_place, text, kind);
+    detail::TreeArena& arena = p_.Arena();
+    auto add = [&](std::string_view key) {
+      auto [storedKey, storedText] = arena.CopyTexts(key, text);
+      p_.Push(p_.properties_, storedKey,
+              PropertyTree::InArena(new (arena.AllocateValue())
+                                        PropertyValue(PropertyValue::InArena{}, storedText, kind)));
+    };
     if (isArray_) {
-      p_.Push(p_.properties_, index_.Text(), std::move(property));
+      add(index_.Text());
     } else {
       if (KeyInUse(key_)) {
         PropertyTree::RefuseDuplicateKey(key_, false);
       } else {
-        p_.Push(p_.properties_, key_, std::move(property));
+        add(key_);
         KeyAdded(p_.properties_.back().first);
       }
       haveKey_ = false;
@@ -668,7 +683,7 @@ class Parser::LevelReader {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
-  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  using KeySet = std::unordered_set<std::string_view, KeyHash>;  // views of the arena's keys
   static constexpr std::size_t kScannedKeys = 16;
 
   Parser& p_;

@@ -274,7 +274,7 @@ struct ReadingOutput : Logging::ILoggerOutput {
   void Log(std::string_view, unsigned, Logging::Severity, Logging::LogContext) override {
     auto tree =
         Json::GetPropertyTreeFromJson(R"({"inner":"a text read while the outer parse logs","n":[1,2]})");
-    inner.push_back(tree->GetProperty("inner")->Value());
+    inner.emplace_back(tree->GetProperty("inner")->Value());
   }
   std::vector<std::string> inner;
 };
@@ -301,7 +301,7 @@ TEST(JsonParser, AValueKeptAfterItsDocumentIsGoneStaysUsable) {
     auto tree = Json::GetPropertyTreeFromJson(
         R"({"a":{"b":"a value long enough to need its own memory"},"n":[1,"two",{"c":3}]})");
     kept = tree->GetPropertyShared("a/b");
-    listed = tree->GetPropertyTree("n")->Properties()[1].second;
+    listed = tree->GetPropertyShared("n/1");
   }
   EXPECT_EQ(kept->Value(), "a value long enough to need its own memory");
   EXPECT_EQ(listed->Value(), "two");
@@ -319,7 +319,9 @@ TEST(JsonParser, AValueKeptAfterItsDocumentIsGoneStaysUsable) {
 TEST(JsonParser, AParsedDocumentCanBeEditedLikeAnyTree) {
   auto tree = Json::GetPropertyTreeFromJson(R"({"a":{"x":1,"y":[1,2]},"b":[{"z":"q"}]})");
   PropertyTree* a = tree->GetPropertyTree("a");
+  const PropertyValue* x = a->GetProperty("x");
   for (int k = 0; k < 40; ++k) a->AddProperty("p" + std::to_string(k), std::to_string(k));
+  EXPECT_EQ(x->Value(), "1") << "a value stays where it is while its tree's lists grow";
   a->AddPropertyTree("t")->AddProperty("u", "v");
   a->AddPropertyTree("parsed", Json::GetPropertyTreeFromJson(R"({"w":true})"));
   EXPECT_TRUE(a->RemoveProperty("x"));
@@ -344,7 +346,8 @@ TEST(JsonParserThreads, ValuesReleasedOnAnotherThreadWhileTheirDocumentGoes) {
     auto tree = Json::GetPropertyTreeFromJson(text);
     std::vector<std::shared_ptr<PropertyValue>> kept;
     for (const auto& entry : tree->Properties())
-      if (std::stoi(entry.first) % 2 == round % 2) kept.push_back(entry.second);
+      if (std::stoi(std::string(entry.first)) % 2 == round % 2)
+        kept.push_back(tree->GetPropertyShared(entry.first));
     std::thread worker([kept = std::move(kept)]() mutable {
       for (const auto& value : kept) EXPECT_NE(value->Value().find(" is a longer"), std::string::npos);
       kept.clear();

@@ -90,6 +90,13 @@ void AdImpressionTracker::TrackImpression(const std::map<std::string, std::any>&
 }
 
 void AdImpressionTracker::IncreaseLifetimeRevenue(std::optional<double> revenue) {
+  // One amount from the ad network that is not a revenue (NaN, infinite, negative) would poison
+  // the lifetime sum for good, as a stored one would: it counts as no revenue.
+  if (revenue && (!std::isfinite(*revenue) || *revenue < 0)) {
+    Quorvex::Log::Warning("AdImpressionTracker :: impression revenue '" + InvariantText(*revenue) +
+                          "' is not a revenue; not counted");
+    revenue.reset();
+  }
   if (revenue) lifetimeRevenue += *revenue;
   if (ConversionReporter* reporter = ConversionReporter::Instance)
     reporter->UpdateConversionValue(static_cast<float>(lifetimeRevenue));

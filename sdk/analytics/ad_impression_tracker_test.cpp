@@ -104,6 +104,20 @@ TEST_F(AdImpressionTrackerTest, AStoredRevenueThatIsNoAmountCountsAsZero) {
   EXPECT_EQ(Milestones(), std::vector<std::string>{"ad_revenue_over_0_1"});
 }
 
+TEST_F(AdImpressionTrackerTest, AnImpressionRevenueThatIsNoAmountIsNotCounted) {
+  tracker->IncreaseLifetimeRevenue(0.05);
+  const double bads[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, -0.5};
+  for (double bad : bads) {
+    SCOPED_TRACE(bad);
+    tracker->TrackImpression({}, "AppLovinMAX", bad);
+    EXPECT_DOUBLE_EQ(tracker->lifetimeRevenue, 0.05);
+  }
+  EXPECT_TRUE(Milestones().empty());
+  EXPECT_EQ(engine::StoredSettings::GetString(AdImpressionTracker::kLifetimeRevenueKey), "0.05");
+  tracker->TrackImpression({}, "AppLovinMAX", 0.1);
+  EXPECT_EQ(Milestones(), std::vector<std::string>{"ad_revenue_over_0_1"});
+}
+
 struct RecordingReporter : ConversionReporter {
   std::vector<float> values;
   void UpdateConversionValue(float lifetimeRevenue) override { values.push_back(lifetimeRevenue); }

@@ -10,9 +10,14 @@
 #include "engine/math/vector3.h"
 #include "engine/navigation/nav_mesh_path.h"
 
+namespace engine {
+class NavMeshSystem;
+}
+
 namespace engine::detail {
 
 struct NavAgentState {
+  NavMeshSystem* system = nullptr;  // the runtime's, found at first use
   dtPathCorridor corridor;
   bool corridorReady = false;
   bool located = false;          // the corridor holds a valid polygon of the current mesh
@@ -28,6 +33,9 @@ struct NavAgentState {
   Vector3 velocity;
   std::vector<Vector3> corners;  // from the agent's position to the end, after the last step
   bool endVisible = false;       // corners reach the end of the path
+  // False while corners holds only the first few corners of the path (the rest is found when
+  // someone needs it; see NavMeshAgent::RefreshCorners).
+  bool cornersComplete = true;
   bool loggedOffMesh = false;
   bool loggedTarget = false;  // offTarget below was logged as off the mesh
   Vector3 offTarget;

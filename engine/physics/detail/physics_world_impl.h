@@ -44,6 +44,7 @@ class btGeneric6DofSpring2Constraint;
 namespace engine {
 class Behaviour;
 class Collider;
+class GameObject;
 class Rigidbody;
 class WheelCollider;
 class ConfigurableJoint;
@@ -60,9 +61,28 @@ struct BodyRec;
 // Tags on Bullet objects (user index) saying which record the user pointer is.
 enum : int { kRoleBody = 1, kRoleCollider = 2 };
 
+// The behaviours that hear a collider's reports: those of its object and, when different, of
+// its rigid body's object, in component order, each with the physics callbacks it overrides
+// (calling the others would do nothing). Kept until either object's components change or the
+// collider moves with another body, so a report costs no walk over the components.
+struct Receivers {
+  struct Entry {
+    Ref<Behaviour> behaviour;
+    unsigned callbacks = 0;
+  };
+  std::vector<Entry> list;
+  const GameObject* bodyObject = nullptr;  // the body's object when it differs, as built
+  std::uint64_t selfVersion = 0;           // componentsVersion() of each object as built (0: never)
+  std::uint64_t bodyVersion = 0;
+  unsigned heard = 0;  // every callback some entry overrides
+  int inUse = 0;       // deliveries walking the list now
+};
+
 struct ColliderRec {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
+  Ref<Collider> ref;                     // the collider, read as null once it is gone
+  const Transform* transform = nullptr;  // the collider's, which never changes
   std::uint64_t id = 0;
   std::unique_ptr<btCollisionShape> shape;         // null for wheels
   std::unique_ptr<btCollisionObject> object;       // static colliders and triggers have their own object
@@ -78,11 +98,13 @@ struct ColliderRec {
   bool trigger = false;  // as built
   bool dirty = true;
   bool warned = false;
+  Receivers receivers;
 };
 
 struct BodyRec {
   PhysicsWorldImpl* world = nullptr;
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;  // the body's, which never changes
   std::uint64_t id = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -96,6 +118,16 @@ struct BodyRec {
   float dampingDrag = -1, dampingAngular = -1, dampingDt = -1;
   bool kinematic = false;
   bool dirty = true;
+  // Kinematic, without colliders and without joints: nothing reads its pose in Bullet (it has
+  // no shape, pairs with nothing, and no joint measures it), so the step does not copy its
+  // transform there; its pose is taken again when it stops being idle or is rebuilt. Such a
+  // body stays out of Bullet's world (its per-step loops and broadphase trees) until a joint
+  // names it; inWorld says whether Bullet's world holds it.
+  bool idle = false;
+  bool inWorld = false;
+  // Its velocity, forces or moves were set since the last step: an idle body is skipped by the
+  // step only while untouched (its values then already are what the step would set again).
+  bool touched = true;
 };
 
 struct JointRec {
@@ -176,17 +208,30 @@ class PhysicsWorldImpl {
   static ColliderRec* Resolve(const btCollisionObject* o, int childIndex);
 
  private:
+  // A reported pair. Its records stay valid while it is listed: a collider leaving the world
+  // ends its pairs first.
   struct PairState {
     std::uint64_t serial = 0;
-    Ref<Collider> a, b;
+    ColliderRec* recA = nullptr;  // the collider of key.a
+    ColliderRec* recB = nullptr;
     Ref<Rigidbody> bodyA, bodyB;
   };
-  struct Touch {
-    Ref<Collider> a, b;
-    Ref<Rigidbody> bodyA, bodyB;
-    std::vector<ContactPoint> points;  // oriented towards a
-    Vector3 impulseOnA{};
-    Vector3 velocityA{}, velocityB{};
+  // One point of a solid contact found in this step, before the points are grouped by pair.
+  struct RawContact {
+    PairKey key;
+    std::uint32_t order;  // the point's place in the manifolds, kept within a pair
+    ColliderRec* a;       // the collider of key.a
+    ColliderRec* b;
+    ContactPoint point;  // oriented towards a
+    Vector3 impulseOnA;
+  };
+  // A solid pair touching in this step: its points are a range of the step's point list.
+  struct ContactNow {
+    PairKey key;
+    ColliderRec* a;
+    ColliderRec* b;
+    std::uint32_t firstPoint, pointCount;
+    Vector3 impulseOnA, velocityA, velocityB;
   };
   enum class EventType {
     TriggerEnter,
@@ -196,11 +241,20 @@ class PhysicsWorldImpl {
     CollisionStay,
     CollisionExit
   };
+  // A report to deliver. Enter and Stay read the pair's bodies from the pair, which must
+  // still be listed with the same serial; an Exit carries the bodies of the ended pair. The
+  // records stay valid until the delivery ends (records removed meanwhile are retired, not freed).
   struct Event {
+    Event(EventType t, PairKey k, std::uint64_t s, ColliderRec* a, ColliderRec* b)
+        : type(t), key(k), serial(s), recA(a), recB(b) {}
     EventType type;
     PairKey key;
     std::uint64_t serial;
-    Touch touch;
+    ColliderRec* recA;
+    ColliderRec* recB;
+    Ref<Rigidbody> bodyA, bodyB;                   // exits only
+    std::uint32_t firstPoint = 0, pointCount = 0;  // solid contacts: the points in the step's list
+    Vector3 impulseOnA{}, velocityA{}, velocityB{};
   };
 
   // Joining, leaving and changing, the same for the three kinds of record. Enlist answers
@@ -227,11 +281,14 @@ class PhysicsWorldImpl {
   void RunWheel(BodyRec& b, ColliderRec& c, float dt);
   void RunDrives(float dt);
   void WriteBack();
-  void Detect(std::vector<Event>& events);
-  void Deliver(std::vector<Event>& events);
-  void DeliverOne(Event& e);
-  void DeliverSide(Collider& self, Rigidbody* selfBody, Collider& other, Rigidbody* otherBody, const Event& e,
-                   bool sideA);
+  void Detect(std::vector<Event>& events, std::vector<ContactPoint>& points);
+  void DetectContacts(std::vector<ContactPoint>& points);
+  // Delivers the reports in order; points holds the solid contacts' points the events name.
+  void Deliver(std::vector<Event>& events, const std::vector<ContactPoint>* points);
+  void DeliverOne(const Event& e, const std::vector<ContactPoint>* points);
+  void DeliverSide(ColliderRec& self, Rigidbody* selfBody, ColliderRec& other, Rigidbody* otherBody,
+                   const Event& e, const std::vector<ContactPoint>* points, bool sideA);
+  Receivers& ReceiversOf(ColliderRec& c, Rigidbody* body);
   void EndPairsOf(ColliderRec& c, std::vector<Event>& exits);
   struct RayResult {
     ColliderRec* collider = nullptr;
@@ -255,6 +312,14 @@ class PhysicsWorldImpl {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in the order they joined
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<JointRec>> joints_;
+  // The static colliders with an object of their own, in joining order, beside the transform
+  // and change count each step compares: a step that moves none of them reads nothing else.
+  struct StaticEntry {
+    const Transform* transform;
+    unsigned long long seenChange;
+    ColliderRec* rec;
+  };
+  std::vector<StaticEntry> statics_;
   std::vector<std::unique_ptr<btCollisionShape>>
       graveyard_;  // shapes a compound may still name until rebuilt
   bool structureDirty_ = false;
@@ -265,9 +330,17 @@ class PhysicsWorldImpl {
   std::uint64_t serial_ = 0;
   // Scratch kept between steps so that a step allocates nothing once they are large enough.
   std::vector<Event> stepEvents_;
+  std::vector<ContactPoint> stepPoints_;
+  std::vector<RawContact> rawContacts_;
+  std::vector<ContactNow> contactsNow_;
   std::vector<std::pair<int, BodyRec*>> writeOrder_;
-  std::deque<std::vector<Ref<Behaviour>>> deliveryTargets_;  // one list per nested delivery
+  std::deque<std::vector<ContactPoint>> collisionPoints_;  // what a Collision shows, per nested delivery
+  std::size_t collisionDepth_ = 0;
   std::size_t deliveryDepth_ = 0;
+  // What a delivery may still walk: records of colliders that left the world and receiver
+  // lists replaced meanwhile. Freed when the outermost delivery ends.
+  std::vector<std::unique_ptr<ColliderRec>> retired_;
+  std::vector<std::vector<Receivers::Entry>> retiredReceivers_;
   std::int64_t steps_ = 0;
   float lastDt_ = 0.02f;
   Vector3 gravity_{0, -9.81f, 0};

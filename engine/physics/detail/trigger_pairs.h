@@ -54,6 +54,16 @@ struct TriggerProxy {
   std::uint32_t queryStamp = 0;              // the grid query that has already seen it
   btVector3 min{0, 0, 0}, max{0, 0, 0};      // bounds at the last test
   std::vector<ColliderRec*> partners;        // the colliders it overlaps
+  // Body: the static colliders listed in the grid cells its bounds covered at its last grid
+  // query, with their bounds, kept while it stays in those cells and the grids do not change.
+  struct Candidate {
+    ColliderRec* rec;
+    btVector3 min, max;
+  };
+  std::vector<Candidate> candidates;
+  std::uint32_t candidatesGrid = 0;  // the grids' version they were taken from (0: never)
+  int qx0 = 0, qz0 = 0, qx1 = -1, qz1 = -1;
+  bool candidatesSolids = false;
 };
 
 class TriggerPairs {
@@ -103,6 +113,7 @@ class TriggerPairs {
   Map pairs_;
   std::uint32_t stamp_ = 0;
   std::uint32_t queries_ = 0;
+  std::uint32_t gridVersion_ = 1;  // changes whenever a static collider is listed or unlisted
 };
 
 }  // namespace engine::detail

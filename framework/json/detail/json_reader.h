@@ -44,7 +44,7 @@ bool FromText(T& out, std::string_view text, JsonObjectType type) {
 // logs an error and also gives the empty value.
 template <class T>
 void SetFromText(T& member, std::string_view name, const PropertyValue& property) {
-  const std::string& text = property.Value();
+  const std::string_view text = property.Value();
   if (text == "null") {
     member = T{};
     return;
@@ -74,7 +74,7 @@ void ReadRecord(T& out, const PropertyTree& tree) {
 template <class U, class P>
 void ReadPointee(P& out, const PropertyTree& tree) {
   if constexpr (!ScalarType<U> && !TreeType<U>) {
-    auto tagProperty = tree.GetPropertyShared(EncodedTypeKey);
+    const PropertyValue* tagProperty = tree.GetProperty(EncodedTypeKey);
     if (tagProperty && !tagProperty->Value().empty()) {
       const TypeEntry* entry = TypeRegistry::FindByName(tagProperty->Value());
       if (entry && entry->create && entry->readJson) {
@@ -153,7 +153,7 @@ void Read(T& out, const PropertyTree& tree) {
     out = T{};
     for (std::size_t i = 0; i < out.size(); ++i) {
       std::string key = std::to_string(i);
-      if (auto property = tree.GetPropertyShared(key))
+      if (const PropertyValue* property = tree.GetProperty(key))
         SetFromText(out[i], "", *property);
       else if (auto* subtree = tree.FindPropertyTree(key))
         Read(out[i], *subtree);
