@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/detail/ui_structure.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 
@@ -13,7 +14,13 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::graphic() const {
   if (Graphic* g = targetGraphic.get()) return g;
-  return GetComponent<Graphic>();
+  // A Graphic made or destroyed anywhere bumps the structure version, so the first one on this
+  // object is looked up again only then.
+  if (ownGraphicVersion_ != detail::UiStructureVersion()) {
+    ownGraphic_ = GetComponent<Graphic>();
+    ownGraphicVersion_ = detail::UiStructureVersion();
+  }
+  return ownGraphic_;
 }
 
 Image* Selectable::image() const {

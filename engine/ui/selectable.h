@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/graphics/color.h"
@@ -60,6 +62,9 @@ class Selectable : public Behaviour,
   bool hovered_ = false;
   // The canvas groups above, asked on every frame's tint.
   mutable CanvasGroupChain groups_;
+  // The first Graphic on this object, as of the interface structure version kept beside it.
+  mutable Graphic* ownGraphic_ = nullptr;
+  mutable std::uint64_t ownGraphicVersion_ = 0;
 };
 
 }  // namespace engine

@@ -78,5 +78,25 @@ TEST_F(SelectableTest, StateAndTintFollowEveryChangeOfTheGroupsAbove) {
   }
 }
 
+// Without a target graphic the tint goes on the object's own first Graphic, whichever that is now.
+TEST_F(SelectableTest, TheTintFollowsTheObjectsGraphicWhenItIsReplaced) {
+  GameObject& root = Create("Canvas");
+  root.AddComponent<Canvas>();
+  GameObject& object = Create("Button", &root.transform());
+  Image& first = object.AddComponent<Image>();
+  Button& button = object.AddComponent<Button>();
+  button.interactable = false;
+  Frame();
+  EXPECT_EQ(button.graphic(), &first);
+  EXPECT_EQ(first.tint(), button.colors.disabledColor);
+  Destroy(&first);
+  Frame();
+  EXPECT_EQ(button.graphic(), nullptr);
+  Image& second = object.AddComponent<Image>();
+  Frame();
+  EXPECT_EQ(button.graphic(), &second);
+  EXPECT_EQ(second.tint(), button.colors.disabledColor);
+}
+
 }  // namespace
 }  // namespace engine
