@@ -430,7 +430,7 @@ const PropertyTree* PropertyTree::GetPropertyTree(std::string_view key) const {
   return tree;
 }
 
-PropertyValue* PropertyTree::GetProperty(std::string_view key) const {
+const PropertyRef* PropertyTree::FindPropertyRef(std::string_view key) const {
   if (IsNullKey(key)) {
     Exceptions::Throw(ArgumentNullException("key"));
     return nullptr;
@@ -440,20 +440,17 @@ PropertyValue* PropertyTree::GetProperty(std::string_view key) const {
   if (!tree) return nullptr;
   auto code = tree->Find(name);
   if (code < 0 || (code & 1) != 0) return nullptr;
-  return tree->properties_[static_cast<std::size_t>(code >> 1)].second.get();
+  return &tree->properties_[static_cast<std::size_t>(code >> 1)].second;
+}
+
+PropertyValue* PropertyTree::GetProperty(std::string_view key) const {
+  const PropertyRef* ref = FindPropertyRef(key);
+  return ref ? ref->get() : nullptr;
 }
 
 PropertyTree::PropertyPtr PropertyTree::GetPropertyShared(std::string_view key) const {
-  if (IsNullKey(key)) {
-    Exceptions::Throw(ArgumentNullException("key"));
-    return nullptr;
-  }
-  auto [path, name] = SplitLast(key);
-  const PropertyTree* tree = path.data() ? FindPropertyTree(path) : this;
-  if (!tree) return nullptr;
-  auto code = tree->Find(name);
-  if (code < 0 || (code & 1) != 0) return nullptr;
-  return Share(tree->properties_[static_cast<std::size_t>(code >> 1)].second);
+  const PropertyRef* ref = FindPropertyRef(key);
+  return ref ? Share(*ref) : nullptr;
 }
 
 PropertyTree::PropertyPtr PropertyTree::GetProperty(std::string_view key, std::string_view defaultValue) {

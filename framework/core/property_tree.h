@@ -204,6 +204,8 @@ class PropertyTree {
   static PropertyRef Hold(PropertyPtr value);
   void ReleaseProperty(PropertyEntry& entry) noexcept;
   static PropertyPtr Share(const PropertyRef& ref);
+  // The entry of the property at a path (null key reported as GetProperty does), or null.
+  const PropertyRef* FindPropertyRef(std::string_view key) const;
 
   // The root's reference to its document's arena, released once everything below is destroyed
   // (so it is declared before the lists: members are destroyed last to first).
