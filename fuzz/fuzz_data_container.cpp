@@ -6,21 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "framework/data/data_container.h"
-#include "framework/logger/logger_output_config_loader.h"
-
-namespace Quorvex::Logging {
-// The fuzz build leaves out the service core, and with it the "logger" node loader.
-std::unique_ptr<ILoggerOutputConfigLoader> CreateLoggerConfiguratorLoader() { return nullptr; }
-}  // namespace Quorvex::Logging
+#include "fuzz/json_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = [] {
-    engine::Debug::SetConsoleEcho(false);
-    return true;
-  }();
-  (void)quiet;
+  fuzz::QuietLog();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto values = Quorvex::Data::ParseContainer(text);
   if (!values) return 0;

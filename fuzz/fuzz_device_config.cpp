@@ -7,20 +7,10 @@
 #include <string>
 
 #include "device/device_config.h"
-#include "engine/core/log.h"
-#include "framework/logger/logger_output_config_loader.h"
-
-namespace Quorvex::Logging {
-// The fuzz build leaves out the service core, and with it the "logger" node loader.
-std::unique_ptr<ILoggerOutputConfigLoader> CreateLoggerConfiguratorLoader() { return nullptr; }
-}  // namespace Quorvex::Logging
+#include "fuzz/json_fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = [] {
-    engine::Debug::SetConsoleEcho(false);
-    return true;
-  }();
-  (void)quiet;
+  fuzz::QuietLog();
   const std::string defaults =
       R"({"locale": "en_US", "application_id": "com.vantor.wendlow", "answer_seconds": 0.25,
           "remote_config": {"values": {"a": "1"}, "fetch_seconds": 1.5, "fail": false},
